@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing (scripts/bootstrap), configure and build.
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX  ?= /usr/local
+BUILD   := build
+ASAN    := build-asan
+
+.PHONY: all run test build build-asan bootstrap bench install clean
+
+all: build
+
+bootstrap:
+	@sh scripts/bootstrap
+
+$(BUILD)/build.ninja: | bootstrap
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN)/build.ninja: | bootstrap
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON
+
+build: bootstrap $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: bootstrap $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS)
+
+run: build
+	sh scripts/run-demo $(BUILD)
+
+test: build build-asan
+	@echo "== tests: normal build =="
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	@echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build =="
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 900
+
+bench: build
+	sh bench/run $(BUILD)
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

@@ -1,0 +1,87 @@
+// The platform's one context object. Every piece of the layer's state hangs
+// off the current context, so a test process can start and end many
+// contexts, one after another, and each starts clean.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace w16 {
+
+// Platform options, read from the front of a program's command line.
+struct Options {
+  std::string prefix;                                  // --prefix (resolved)
+  std::vector<std::pair<char, std::string>> drives;    // --drive=L:DIR, in order
+  unsigned winver = 0x0A03;                            // GetVersion's low word
+  bool noShell = false;                                // --no-shell
+  bool noProgman = false;                              // --no-progman
+  std::string driver;                                  // --driver (empty: default)
+  std::string automate;                                // --automate=FILE
+  int screenWidth = 800, screenHeight = 600;           // --screen=WxH
+  int scale = 0;                                       // --scale (0: automatic)
+  std::string log;                                     // --log=FILE
+  bool monochrome = false;                             // --monochrome
+  std::string programName;                             // e.g. "TAVRIN"
+  std::string exePath;                                 // host path of the executable
+  // Tests set this so that the DOS services run over an in-memory file
+  // system instead of the host's directories.
+  bool memoryFileSystem = false;
+};
+
+class Context {
+ public:
+  explicit Context(Options options);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  static Context* Current();
+  const Options& options() const { return options_; }
+  Options& mutableOptions() { return options_; }
+
+  // The state of one part of the layer, created on first use and destroyed
+  // with the context, in reverse order of creation.
+  template <class T>
+  T& state() {
+    const void* key = Key<T>();
+    for (auto& s : states_)
+      if (s.key == key) return *static_cast<T*>(s.ptr.get());
+    states_.push_back(Slot{key, std::shared_ptr<void>(new T())});
+    return *static_cast<T*>(states_.back().ptr.get());
+  }
+  template <class T>
+  T* find() {
+    const void* key = Key<T>();
+    for (auto& s : states_)
+      if (s.key == key) return static_cast<T*>(s.ptr.get());
+    return nullptr;
+  }
+
+ private:
+  template <class T>
+  static const void* Key() {
+    static const char k = 0;
+    return &k;
+  }
+  struct Slot {
+    const void* key;
+    std::shared_ptr<void> ptr;
+  };
+  Options options_;
+  std::vector<Slot> states_;
+  Context* previous_;
+};
+
+// The current context; aborts with a message when there is none.
+Context& Ctx();
+template <class T>
+T& State() { return Ctx().state<T>(); }
+
+// Default prefix: $W16_PREFIX, else $XDG_DATA_HOME/win16, else
+// ~/.local/share/win16.
+std::string DefaultPrefix();
+// Creates PREFIX/drive_c/windows with WIN.INI and PROGMAN.INI when missing.
+void EnsurePrefix(const std::string& prefix);
+
+}  // namespace w16

@@ -1,0 +1,24 @@
+// The real entry point of every program built on the layer.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <climits>
+#include <unistd.h>
+
+#include "kernel/run.h"
+
+int main(int argc, char** argv) {
+  w16::ParsedCommandLine cl = w16::ParseCommandLine(argc, argv);
+  if (cl.exitNow) {
+    std::fputs(cl.output.c_str(), cl.exitCode ? stderr : stdout);
+    return cl.exitCode;
+  }
+  char exe[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = '\0';
+    cl.options.exePath = exe;
+  }
+  return w16::RunProgram(cl.options, WinMain, cl.programCommandLine);
+}

@@ -1,0 +1,38 @@
+#include "kernel/run.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace w16 {
+
+namespace {
+// Another process of the same program with the same prefix holds the lock:
+// that is the previous instance.
+int TakeInstanceLock(const Options& o, bool& previous) {
+  std::string dir = o.prefix + "/locks";
+  ::mkdir(dir.c_str(), 0755);
+  std::string path = dir + "/" + o.programName + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  previous = false;
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) previous = true;
+  return fd;
+}
+}  // namespace
+
+int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine) {
+  Context ctx(options);
+  bool previous = false;
+  int lockFd = TakeInstanceLock(ctx.options(), previous);
+  std::vector<char> cmd(commandLine.begin(), commandLine.end());
+  cmd.push_back('\0');
+  int rc = winMain(kProgramInstance, previous ? kProgramInstance : 0, cmd.data(), 1 /* SW_SHOWNORMAL */);
+  if (lockFd >= 0) ::close(lockFd);
+  return rc;
+}
+
+}  // namespace w16

@@ -1,0 +1,31 @@
+// Starting a program on the platform: options, the context, the driver and
+// the call of the program's WinMain.
+#pragma once
+#include <string>
+
+#include "kernel/context.h"
+#include "win16/types.h"
+
+namespace w16 {
+
+typedef int(PASCAL* WinMainProc)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// The instance handle every program gets.
+constexpr HINSTANCE kProgramInstance = 0x0100;
+
+// Result of reading the platform options from the front of a command line.
+struct ParsedCommandLine {
+  Options options;
+  std::string programCommandLine;  // the rest, joined by blanks
+  bool exitNow = false;            // --help, --version or an error
+  int exitCode = 0;
+  std::string output;              // what to print before exiting
+};
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+std::string UsageText(const std::string& program);
+
+// Creates the context, takes the per-program instance lock in the prefix,
+// and calls WinMain with the program's command line. Returns its exit code.
+int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine);
+
+}  // namespace w16

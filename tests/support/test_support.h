@@ -1,0 +1,42 @@
+// Helpers for the tests: temporary host directories and platform contexts.
+#pragma once
+#include <string>
+
+#include "kernel/context.h"
+
+namespace w16test {
+
+// A fresh host directory under $TMPDIR, removed with everything in it when
+// the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+// Writes a host file (creating parent directories).
+void WriteHostFile(const std::string& path, const std::string& data);
+// Reads a whole host file; empty when missing.
+std::string ReadHostFile(const std::string& path);
+bool HostExists(const std::string& path);
+
+// A platform context with its own temporary prefix, current while it lives.
+class TestContext {
+ public:
+  explicit TestContext(w16::Options options = {});
+  const std::string& prefix() const { return prefix_.path(); }
+  w16::Context& context() { return *ctx_; }
+
+ private:
+  TempDir prefix_;
+  std::unique_ptr<w16::Context> ctx_;
+};
+
+}  // namespace w16test
