@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/registry_db.h"
+
+using namespace w16::shell;
+using namespace std::string_literals;
+
+TEST(RegistryDb, PathsSplitAndKeysMatchRegardlessOfCase) {
+  EXPECT_EQ(SplitKeyPath("\\a\\\\b c\\"), (std::vector<std::string>{"a", "b c"}));
+  EXPECT_TRUE(SplitKeyPath("").empty());
+  RegKey root;
+  CreateKey(root, {"SMP", "shell", "open"}).value = "x";
+  CreateKey(root, {"smp", "SHELL", "print"});
+  ASSERT_EQ(root.subKeys.size(), 1u);
+  EXPECT_EQ(root.subKeys[0]->name, "SMP");  // the case of its creation
+  ASSERT_NE(FindKey(root, {"Smp", "Shell", "OPEN"}), nullptr);
+  EXPECT_EQ(FindKey(root, {"Smp", "Shell", "OPEN"})->value, "x");
+  EXPECT_EQ(FindKey(root, {"smp", "nothing"}), nullptr);
+  EXPECT_FALSE(RemoveKey(root, {"smp", "nothing"}));
+  EXPECT_FALSE(RemoveKey(root, {}));
+  EXPECT_TRUE(RemoveKey(root, {"SMP", "shell"}));
+  EXPECT_EQ(FindKey(root, {"SMP", "shell", "open"}), nullptr);
+  EXPECT_NE(FindKey(root, {"SMP"}), nullptr);
+}
+
+TEST(RegistryDb, FileFormIsOneLinePerKey) {
+  RegKey root;
+  CreateKey(root, {".tds"}).value = "Tandrel.Script";
+  CreateKey(root, {"Tandrel.Script", "shell", "open", "command"}).value = "C:\\TANDREL\\TAVRIN.EXE %1";
+  std::string text = FormatDatabase(root);
+  EXPECT_NE(text.find("\r\n\\.tds = Tandrel.Script\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\\Tandrel.Script\\shell\\open\\command = C:\\TANDREL\\TAVRIN.EXE %1\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n\\Tandrel.Script\\shell = \r\n"), std::string::npos) << text;
+}
+
+TEST(RegistryDb, AnyTextRoundTrips) {
+  std::string allBytes;
+  for (int c = 1; c < 256; ++c) allBytes += (char)c;
+  const std::string values[] = {"", " lead and trail ", "a = b", "^41 ^^ ^", "line\r\nbreak\n", allBytes};
+  const std::string names[] = {"k=v", " sp ", "^5C", "\t\x01", allBytes.substr(0, 91) + allBytes.substr(92)};
+  RegKey root;
+  root.value = "root value";
+  for (size_t i = 0; i < std::size(names); ++i)
+    for (size_t j = 0; j < std::size(values); ++j) CreateKey(root, {names[i], "v" + std::to_string(j)}).value = values[j];
+  RegKey back;
+  ParseDatabase(FormatDatabase(root), back);
+  EXPECT_EQ(back.value, "root value");
+  ASSERT_EQ(back.subKeys.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(back.subKeys[i]->name, names[i]);
+    for (size_t j = 0; j < std::size(values); ++j) {
+      RegKey* k = FindKey(back, {names[i], "v" + std::to_string(j)});
+      ASSERT_NE(k, nullptr);
+      EXPECT_EQ(k->value, values[j]) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(FormatDatabase(back), FormatDatabase(root));
+}
+
+TEST(RegistryDb, DamagedFileIsReadWithoutHarm) {
+  std::string text =
+      "garbage line\r\n\\a=no blanks\n\\b\\\\c = deep\r\n\\no equals\r\n=\\x\r\n\\bad ^G escape = ^zz\r\n"
+      "\\nul = a\0b\r\n\\z\0 = hidden\r\n"s + std::string(50000, '\\') + "\\" + std::string(3, '\xff');
+  RegKey root;
+  ParseDatabase(text, root);
+  ASSERT_NE(FindKey(root, {"a"}), nullptr);
+  EXPECT_EQ(FindKey(root, {"a"})->value, "no blanks");
+  ASSERT_NE(FindKey(root, {"b", "c"}), nullptr);
+  EXPECT_EQ(FindKey(root, {"b", "c"})->value, "deep");
+  EXPECT_EQ(FindKey(root, {"no equals"}), nullptr);
+  ASSERT_NE(FindKey(root, {"bad ^G escape"}), nullptr);
+  EXPECT_EQ(FindKey(root, {"bad ^G escape"})->value, "^zz");
+  ASSERT_NE(FindKey(root, {"nul"}), nullptr);
+  EXPECT_EQ(FindKey(root, {"nul"})->value, "a");
+  EXPECT_EQ(FindKey(root, {"z"}), nullptr);
+  // Parsing what we wrote gives the same tree again.
+  RegKey again;
+  ParseDatabase(FormatDatabase(root), again);
+  EXPECT_EQ(FormatDatabase(again), FormatDatabase(root));
+}
