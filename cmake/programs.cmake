@@ -1,0 +1,62 @@
+# The two programs. Each is a static library of its own code (so that tests
+# can start its WinMain in-process), its copy of common/ and its compiled
+# resources, linked with the platform's real main into the executable.
+#
+#   tavrin_lib      reconcile/ setup/ views/   + common_tavrin
+#   setlark_lib     installer/                 + common_setlark (installer variant)
+
+function(w16_program_libs prog upper dirs variant_define)
+  set(srcs)
+  foreach(d ${dirs})
+    file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB common_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
+  if(common_srcs)
+    add_library(common_${prog} STATIC ${common_srcs})
+  else()
+    add_library(common_${prog} INTERFACE)
+  endif()
+  if(common_srcs)
+    target_include_directories(common_${prog} PUBLIC ${CMAKE_SOURCE_DIR}/common ${CMAKE_SOURCE_DIR}/resources)
+    target_link_libraries(common_${prog} PUBLIC platform)
+    if(variant_define)
+      target_compile_definitions(common_${prog} PUBLIC ${variant_define})
+    endif()
+  endif()
+  add_library(${prog}_lib STATIC ${srcs})
+  foreach(d ${dirs})
+    target_include_directories(${prog}_lib PUBLIC ${CMAKE_SOURCE_DIR}/${d})
+  endforeach()
+  target_include_directories(${prog}_lib PUBLIC ${CMAKE_SOURCE_DIR}/common ${CMAKE_SOURCE_DIR}/resources)
+  target_link_libraries(${prog}_lib PUBLIC common_${prog} platform)
+  if(variant_define)
+    target_compile_definitions(${prog}_lib PUBLIC ${variant_define})
+  endif()
+
+  set(rc ${CMAKE_SOURCE_DIR}/resources/${upper}.RC)
+  add_executable(${prog} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${prog} PRIVATE platform_main ${prog}_lib)
+  if(COMMAND w16_add_resources AND EXISTS ${rc})
+    w16_add_resources(${prog} ${rc} ${upper})
+  endif()
+  install(TARGETS ${prog} RUNTIME DESTINATION bin)
+endfunction()
+
+w16_program_libs(tavrin TAVRIN "reconcile;setup;views" "")
+w16_program_libs(setlark SETLARK "installer" "COMMON_INSTALLER=1")
+
+# Tests of a program: folders tests/unit/tavrin_* and tests/unit/setlark_*
+# link the program's library and its resources (see w16_unit_test_dirs).
+function(w16_link_program_test target prog upper)
+  if(TARGET ${prog}_lib)
+    target_link_libraries(${target} PRIVATE ${prog}_lib)
+    set(rc ${CMAKE_SOURCE_DIR}/resources/${upper}.RC)
+    if(COMMAND w16_add_resources AND EXISTS ${rc})
+      w16_add_resources(${target} ${rc} ${upper})
+    endif()
+  endif()
+endfunction()
