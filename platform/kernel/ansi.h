@@ -1,0 +1,27 @@
+// ANSI (code page 1252) character services shared by the layer's modules:
+// the dictionary order of lstrcmp/lstrcmpi (list boxes sort with it) and
+// the Windows 3.1 casing of single characters.
+#pragma once
+
+namespace w16 {
+
+// The lstrcmp order (ignoreCase false) or the lstrcmpi order (true):
+// -1, 0 or 1. Null pointers count as empty strings.
+//
+// Each character has three weights. The first orders control characters,
+// then blanks, punctuation and symbols, then digits, then letters; accented
+// forms share their base letter's first weight (sharp s, ae and oe count as
+// two letters: ss, ae, oe). The second weight tells accents apart and the
+// third case (small before capital). Whole strings are compared on the
+// first weights, then on the second, then on the third, so "Aa" < "ab" and
+// "ea" < "\xE9""b". The characters 0x8A-0x9F that later versions of code
+// page 1252 added (S, Z, OE and Y with marks) sort beside their base
+// letters too, though they are not cased (see AnsiUpperChar).
+int AnsiCompare(const char* a, const char* b, bool ignoreCase);
+
+// Windows 3.1 casing: a-z and 0xE0-0xFE (except 0xF7) pair with the
+// characters 0x20 below them; everything else is returned unchanged.
+char AnsiUpperChar(char c);
+char AnsiLowerChar(char c);
+
+}  // namespace w16
