@@ -40,16 +40,19 @@ struct Spec {
   bool isLong = false; // 'l'
 };
 
-// Lays out a field of `body` (after `prefix`) in the spec's width.
-void Field(Output& out, const Spec& spec, const char* prefix, const char* body, size_t bodyLen, bool zeroPad) {
+// Lays out a field: `prefix`, `zeros` zeros, then `body`, padded to the
+// spec's width with blanks (or with zeros after the prefix when zeroPad).
+void Field(Output& out, const Spec& spec, const char* prefix, int zeros, const char* body, size_t bodyLen,
+           bool zeroPad = false) {
   size_t prefixLen = std::strlen(prefix);
-  int fill = spec.width - int(prefixLen + bodyLen);
+  long fill = long(spec.width) - long(prefixLen + bodyLen) - zeros;
   if (fill < 0) fill = 0;
-  if (!spec.left && !zeroPad) out.Pad(' ', fill);
+  if (!spec.left && !zeroPad) out.Pad(' ', int(fill));
   out.Put(prefix, prefixLen);
-  if (!spec.left && zeroPad) out.Pad('0', fill);
+  if (!spec.left && zeroPad) out.Pad('0', int(fill));
+  out.Pad('0', zeros);
   out.Put(body, bodyLen);
-  if (spec.left) out.Pad(' ', fill);
+  if (spec.left) out.Pad(' ', int(fill));
 }
 
 void Number(Output& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
@@ -57,18 +60,16 @@ void Number(Output& out, const Spec& spec, uint32_t magnitude, bool negative, un
   char tmp[16];
   int n = 0;
   do {
-    tmp[n++] = digits[magnitude % base];
+    tmp[sizeof tmp - 1 - n++] = digits[magnitude % base];
     magnitude /= base;
   } while (magnitude);
-  // Precision is the minimum number of digits; at most a field's worth.
-  int minDigits = spec.precision > 64 ? 64 : spec.precision;
-  char body[80];
-  int len = 0;
-  for (int i = n; i < minDigits; ++i) body[len++] = '0';
-  while (n) body[len++] = tmp[--n];
+  const char* body = tmp + sizeof tmp - n;
+  // The precision is the least number of digits.
+  int zeros = spec.precision > n ? spec.precision - n : 0;
   const char* prefix = negative ? "-" : "";
-  if (spec.alt && base == 16 && !(len == 1 && body[0] == '0')) prefix = upper ? "0X" : "0x";
-  Field(out, spec, prefix, body, size_t(len), spec.zero && !spec.left && spec.precision < 0);
+  if (spec.alt && base == 16 && !(n == 1 && body[0] == '0')) prefix = upper ? "0X" : "0x";
+  // As in C, the '0' flag gives way to '-' and to a precision.
+  Field(out, spec, prefix, zeros, body, size_t(n), spec.zero && !spec.left && spec.precision < 0);
 }
 
 int ReadNumber(const char*& f) {
@@ -132,7 +133,7 @@ int WINAPI wvsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, va_list args) {
       }
       case 'c': {
         char c = char(va_arg(args, int));
-        Field(out, spec, "", &c, c ? 1 : 0, false);
+        Field(out, spec, "", 0, &c, c ? 1 : 0);
         break;
       }
       case 's': {
@@ -140,7 +141,7 @@ int WINAPI wvsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, va_list args) {
         if (!s) s = "(null)";
         size_t n = 0;
         while (s[n] && (spec.precision < 0 || n < size_t(spec.precision))) ++n;
-        Field(out, spec, "", s, n, false);
+        Field(out, spec, "", 0, s, n);
         break;
       }
       default:  // "%%" and unknown letters: the letter itself

@@ -19,7 +19,8 @@
 // pointer obtained from GlobalLock before such a move is no longer valid.
 // Otherwise a block that cannot grow in place is not reallocated and the
 // result is 0. GlobalSize gives the size last asked for. One block holds at
-// most 16 MB less 64 KB, as under 386 enhanced mode.
+// most 16 MB less 64 KB, as under 386 enhanced mode. GlobalFree frees a
+// block even while it is locked; pointers into it die with it.
 // ---------------------------------------------------------------------------
 
 #define GMEM_FIXED 0x0000
@@ -67,6 +68,8 @@ DWORD WINAPI GlobalCompact(DWORD dwMinFree);
 
 // ---------------------------------------------------------------------------
 // Local memory: the same rules, in a table of its own; sizes are 16-bit.
+// A handle is never a pointer, not even for LMEM_FIXED: reach the memory
+// with LocalLock. The heap itself is not limited to 64 KB in total.
 // ---------------------------------------------------------------------------
 
 #define LMEM_FIXED 0x0000

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 
 #include "test_support.h"
@@ -19,6 +20,8 @@ struct Table {
 
 const Table kGlobalTable{"Global", GlobalAddAtom, GlobalFindAtom, GlobalDeleteAtom, GlobalGetAtomName};
 const Table kLocalTable{"Local", AddAtom, FindAtom, DeleteAtom, GetAtomName};
+
+void PrintTo(const Table& f, std::ostream* os) { *os << f.name; }
 
 class Atoms : public ::testing::TestWithParam<Table> {
  protected:

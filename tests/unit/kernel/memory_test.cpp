@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 
 #include "kernel/memory.h"
@@ -54,6 +55,8 @@ const Family kLocalFamily{
     LMEM_DISCARDABLE,
     LMEM_INVALID_HANDLE,
 };
+
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 
 class Memory : public ::testing::TestWithParam<Family> {
  protected:
