@@ -3,7 +3,6 @@
 // references to a name; integer atoms are their own value.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
