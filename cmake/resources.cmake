@@ -4,6 +4,8 @@
 # are registered under) is MODULE, else TARGET in upper case. The script is
 # rebuilt when it, a file it includes or a picture it names changes (w16rc
 # writes a dependency file).
+get_filename_component(W16_RESOURCES_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform ABSOLUTE)
+
 function(w16_add_resources TARGET RCFILE)
   if(ARGC GREATER 2)
     set(module ${ARGV2})
@@ -24,5 +26,5 @@ function(w16_add_resources TARGET RCFILE)
     VERBATIM)
   target_sources(${TARGET} PRIVATE ${out})
   # The generated code fills the layer's internal resource structures.
-  set_source_files_properties(${out} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform)
+  set_source_files_properties(${out} PROPERTIES INCLUDE_DIRECTORIES ${W16_RESOURCES_PLATFORM_DIR})
 endfunction()

@@ -149,14 +149,18 @@ class Parser {
     return v;
   }
 
+  // A resource name: an identifier, a string, or a number (an expression
+  // such as (IDD_BASE + 1) after the defines are replaced).
   ResName Name() {
-    const Token& k = Next();
+    const Token& k = Peek();
     ResName n;
-    if (k.kind == Tok::Number) {
-      if (k.value < 1 || k.value > 0xFFFF) Fail(k, "resource number out of range: " + k.text);
+    if (k.kind == Tok::Number || IsPunct(k, "(")) {
+      int64_t v = Number();
+      if (v < 1 || v > 0xFFFF) Fail(k, "resource number out of range: " + std::to_string(v));
       n.isId = true;
-      n.id = (uint16_t)k.value;
+      n.id = (uint16_t)v;
     } else if (k.kind == Tok::Ident || k.kind == Tok::String) {
+      Next();
       if (k.text.empty()) Fail(k, "empty resource name");
       n.name = k.text;
     } else {
@@ -193,11 +197,12 @@ class Parser {
       StringTable();
       return;
     }
-    if (first.kind != Tok::Ident && first.kind != Tok::Number && first.kind != Tok::String)
+    if (first.kind != Tok::Ident && first.kind != Tok::Number && first.kind != Tok::String && !IsPunct(first, "("))
       Fail(first, "syntax error: unexpected " + Describe(first));
-    const Token& type = Peek(1);
-    if (type.kind != Tok::Ident) Fail(type, "syntax error: expected a resource type after " + Describe(first) + ", found " + Describe(type));
     ResName name = Name();
+    const Token& type = Peek();
+    if (type.kind != Tok::Ident)
+      Fail(type, "syntax error: expected a resource type after " + Describe(first) + ", found " + Describe(type));
     std::string kw = Upper(Next().text);
     if (kw == "DIALOG") Dialog(name, first);
     else if (kw == "MENU") MenuStatement(name, first);

@@ -90,6 +90,32 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+// For text that is valid UTF-8: the line of the first character code page
+// 1252 cannot hold. 0 when the text is not valid UTF-8 (then it is taken as
+// code page 1252 bytes) or when every character fits.
+int FirstUnrepresentableLine(const std::string& s) {
+  int line = 1, firstBad = 0;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = (unsigned char)s[i];
+    if (c == '\n') ++line;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int n = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    if (n < 0 || i + n >= s.size()) return 0;
+    unsigned cp = c & (0x3F >> n);
+    for (int k = 1; k <= n; ++k) {
+      unsigned char d = (unsigned char)s[i + k];
+      if ((d & 0xC0) != 0x80) return 0;
+      cp = cp << 6 | (d & 0x3F);
+    }
+    if (!firstBad && w16::UnicodeToAnsi(cp) < 0) firstBad = line;
+    i += n + 1;
+  }
+  return firstBad;
+}
+
 }  // namespace
 
 void Preprocessor::Define(const std::string& name, const std::string& value) {
@@ -136,7 +162,11 @@ void Preprocessor::ProcessFile(const std::string& path, const Token* from) {
   // Scripts are UTF-8 when they are valid UTF-8 (and representable in
   // code page 1252); anything else is taken as code page 1252 already.
   std::string text;
-  if (!w16::Utf8ToAnsi(raw, text)) text = raw;
+  if (!w16::Utf8ToAnsi(raw, text)) {
+    int bad = FirstUnrepresentableLine(raw);
+    if (bad > 0) throw Error(path, bad, "character not in code page 1252");
+    text = raw;
+  }
   text = StripComments(text);
   bool header = IsHeader(path);
 
@@ -209,8 +239,12 @@ int64_t Preprocessor::EvalCondition(const std::string& text, const std::string& 
   Expand(replaced, toks, active);
   if (toks.empty()) throw Error(file, line, "#if without a condition");
   size_t pos = 0;
-  // As in C, a name that is not defined counts as 0.
-  int64_t v = EvalExpr(toks, pos, [](const Token&) -> int64_t { return 0; });
+  // As in C, a name that is not defined counts as 0 (the classic
+  // constants count as defined, as if windows.h had been read).
+  int64_t v = EvalExpr(toks, pos, [](const Token& k) -> int64_t {
+    int64_t c;
+    return LookupConstant(k.text, c) ? c : 0;
+  });
   if (pos != toks.size()) throw Error(file, line, "bad #if expression");
   return v;
 }
@@ -301,6 +335,9 @@ void Preprocessor::Directive(const std::string& text, const std::string& file, i
     // System headers that are not on the include path (windows.h and the
     // like) are skipped: the compiler knows the classic constants itself.
     if (found.empty() && angle) return;
+    // A header's own includes matter only for the names they define; a name
+    // that is missing because of them is reported where it is used.
+    if (found.empty() && header) return;
     Token from;
     from.file = file;
     from.line = line;

@@ -44,6 +44,7 @@ class CompilerTest : public ::testing::Test {
 TEST_F(CompilerTest, ErrorsNameFileLineAndReason) {
   w16test::WriteHostFile(dir_ / "bad.xpm", "\"1 1 1 1\",\n\"x c #12345\",\n\"x\"\n");
   w16test::WriteHostFile(dir_ / "ids.h", "#define IDS_ONE 1\n#if 1\n");
+  w16test::WriteHostFile(dir_ / "other.h", "#include \"elsewhere.h\"\n#define IDS_TWO 2\n");
   const struct {
     const char* script;
     const char* file;  // where the error is, in dir_
@@ -65,6 +66,11 @@ TEST_F(CompilerTest, ErrorsNameFileLineAndReason) {
       {"A ACCELERATORS\nBEGIN\n \"ab\", 5\nEND\n", "APP.RC", 3, "invalid accelerator key"},
       {"#include \"nothere.h\"\n", "APP.RC", 1, "cannot open include file 'nothere.h'"},
       {"#include \"ids.h\"\n", "ids.h", 2, "#if without #endif"},
+      // A header's missing include is passed over; the name it lacks is not.
+      {"#include \"other.h\"\nSTRINGTABLE { IDS_TWO \"2\" IDS_SIX \"6\" }\n", "APP.RC", 2,
+       "unknown name 'IDS_SIX'"},
+      {"STRINGTABLE\nBEGIN\n 1 \"ok \xC3\xA9\"\n 2 \"\xF0\x9F\x98\x80\"\nEND\n", "APP.RC", 4,
+       "character not in code page 1252"},
       {"#ifdef X\n#else\n#else\n#endif\n", "APP.RC", 3, "#else after #else"},
       {"X WIDGET 1\n", "APP.RC", 1, "unknown resource type 'WIDGET'"},
       {"D DIALOG 0, 0, 10\nBEGIN\nEND\n", "APP.RC", 2, "expected ','"},

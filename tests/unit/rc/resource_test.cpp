@@ -40,6 +40,7 @@ TEST_F(ResourceTest, StringsWithEscapesAndDefinedIds) {
       {77, "once"},       // from a header read once
       {9, "picked"},      // #if with defined() and a comparison
       {7, "seven"},       // a second STRINGTABLE with braces
+      {8, "caf\xE9 \x80"},  // UTF-8 in the script becomes code page 1252
   };
   for (const auto& c : cases) {
     char buf[64];
