@@ -1,0 +1,173 @@
+// Per-context state of the DOS services and path resolution.
+#include "dos/dos_state.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "dos/dos_internal.h"
+#include "dos/memory_fs.h"
+#include "kernel/context.h"
+
+namespace w16::dos {
+
+namespace {
+
+bool BadPathChar(unsigned char c) { return c < 0x20 || std::strchr("\"<>|", c) != nullptr; }
+
+std::string JoinParts(const std::vector<std::string>& parts, size_t from = 0) {
+  std::string s;
+  for (size_t i = from; i < parts.size(); ++i) {
+    if (i > from) s += '\\';
+    s += parts[i];
+  }
+  return s;
+}
+
+}  // namespace
+
+DosState::DosState() {
+  if (Ctx().options().memoryFileSystem) {
+    auto mem = std::make_unique<MemoryFileSystem>();
+    memory = mem.get();
+    fs = std::move(mem);
+    currentDrive = 2;
+    return;
+  }
+  fs = MakeHostFileSystem();
+  // Start where the host process stands, on the drive that maps the longest
+  // part of the working directory; the root of C: when none does or the
+  // directory is too deep for a DOS current directory.
+  char cwd[PATH_MAX];
+  Path p;
+  if (::getcwd(cwd, sizeof cwd) && fs->DosPathOf(cwd, p)) {
+    std::string dir = Upper(JoinParts(p.parts));
+    if (dir.size() <= 63) {
+      currentDrive = p.drive;
+      currentDir[p.drive] = dir;
+    } else {
+      currentDrive = p.drive;
+    }
+  }
+}
+
+DosState::~DosState() {
+  handles.clear();  // close files before the backend goes away
+  fs.reset();
+}
+
+DosState& Dos() { return State<DosState>(); }
+
+int Fail(int code) {
+  Dos().lastError = code;
+  return code;
+}
+
+int Resolve(const char* text, Path& out, bool wild) {
+  DosState& st = Dos();
+  if (!text || !*text) return 3;
+  std::string s = text;
+  size_t i = 0;
+  int drive = st.currentDrive;
+  if (s.size() >= 2 && s[1] == ':') {
+    unsigned char c = UpperChar((unsigned char)s[0]);
+    if (c < 'A' || c > 'Z') return 15;
+    drive = c - 'A';
+    i = 2;
+  }
+  out.drive = drive;
+  if (!st.fs->Mapped(drive)) return 15;
+  out.parts.clear();
+  if (i < s.size() && (s[i] == '\\' || s[i] == '/')) {
+    ++i;
+  } else {
+    const std::string& cur = st.currentDir[drive];
+    std::string part;
+    for (size_t k = 0; k <= cur.size(); ++k) {
+      if (k == cur.size() || cur[k] == '\\') {
+        if (!part.empty()) out.parts.push_back(part);
+        part.clear();
+      } else {
+        part += cur[k];
+      }
+    }
+  }
+  std::vector<std::string> comps;
+  std::string part;
+  for (size_t k = i; k <= s.size(); ++k) {
+    if (k == s.size() || s[k] == '\\' || s[k] == '/') {
+      comps.push_back(part);
+      part.clear();
+    } else {
+      part += s[k];
+    }
+  }
+  for (size_t k = 0; k < comps.size(); ++k) {
+    const std::string& c = comps[k];
+    bool last = k + 1 == comps.size();
+    if (c.empty()) {
+      if (last) break;  // a trailing "\"
+      continue;
+    }
+    if (c == ".") continue;
+    if (c == "..") {
+      if (out.parts.empty()) return 3;
+      out.parts.pop_back();
+      continue;
+    }
+    if (c.size() > 255) return 3;
+    for (unsigned char ch : c) {
+      if (BadPathChar(ch)) return 3;
+      if ((ch == '*' || ch == '?') && !(wild && last)) return 3;
+    }
+    out.parts.push_back(c);
+  }
+  if (PathText(out).size() > 127) return 3;
+  return 0;
+}
+
+int Prepare(Op op, const char* text, Path& out, bool wild) {
+  DosState& st = Dos();
+  int rc = Resolve(text, out, wild);
+  if (rc == 15) return rc;
+  // A drive that is not ready fails every operation, whatever the path.
+  if (int ready = st.fs->Ready(out.drive)) return ready;
+  if (rc) return rc;
+  return st.fs->Fault(op, Upper(PathText(out)));
+}
+
+// The interface for the rest of the layer.
+
+void SetLastError(int code) { Dos().lastError = code; }
+int LastError() { return Dos().lastError; }
+
+MemoryFileSystem* MemoryFs() { return Dos().memory; }
+
+std::string FullPath(const std::string& dosPath) {
+  Path p;
+  if (Resolve(dosPath.c_str(), p, true)) return std::string();
+  return Upper(PathText(p));
+}
+
+bool HostPathToDos(const std::string& hostPath, std::string& dosPath) {
+  Path p;
+  if (!Dos().fs->DosPathOf(hostPath, p)) return false;
+  dosPath = Upper(PathText(p));
+  return true;
+}
+
+bool DosPathToHost(const std::string& dosPath, std::string& hostPath) {
+  Path p;
+  if (Resolve(dosPath.c_str(), p)) return false;
+  return Dos().fs->HostPath(p, hostPath);
+}
+
+int DriveKind(int drive) {
+  DosState& st = Dos();
+  if (drive < 0 || drive >= 26 || !st.fs->Mapped(drive)) return 0;
+  if (st.fs->Removable(drive) || st.fs->Ready(drive) != 0) return 2;
+  return 3;
+}
+
+}  // namespace w16::dos

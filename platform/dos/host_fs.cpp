@@ -1,0 +1,602 @@
+// The host backend: drive letters mapped to host directories, DOS names
+// resolved case-insensitively against host names, 8.3 filtering, attributes
+// from permission bits, date-times from modification times, free space from
+// statvfs and the "in use" test with leases.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "dos/fs.h"
+#include "kernel/codepage.h"
+#include "kernel/context.h"
+
+namespace w16::dos {
+
+namespace {
+
+// DOS code of a host error; `io` is the code for EIO (30 reading,
+// 29 writing, 31 otherwise).
+int MapErrno(int e, int io = 31) {
+  switch (e) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EEXIST: case ENOTEMPTY: case EISDIR: return 5;
+    case EROFS: return 19;
+    case ENXIO: case ENODEV: case ENOMEDIUM: return 21;
+    case EIO: return io;
+    case EBUSY: case ETXTBSY: return 32;
+    case ENOSPC: case EDQUOT: return 82;
+    case EXDEV: return 17;
+    default: return 31;
+  }
+}
+
+unsigned char LowerChar(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return (unsigned char)(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return (unsigned char)(c + 32);
+  switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+  }
+}
+
+std::string Lower(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = (char)LowerChar((unsigned char)c);
+  return r;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string Absolute(const std::string& path, const std::string& base) {
+  std::string p = path;
+  if (p.empty()) return p;
+  if (p[0] != '/') p = Join(base, p);
+  // Lexical clean-up: no ".", "..", double or trailing slashes.
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 0; i <= p.size(); ++i) {
+    if (i == p.size() || p[i] == '/') {
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      part.clear();
+    } else {
+      part += p[i];
+    }
+  }
+  std::string r;
+  for (const auto& s : parts) r += "/" + s;
+  return r.empty() ? "/" : r;
+}
+
+std::string CurrentDir() {
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::string Identity(const struct stat& st) {
+  return "host:" + std::to_string((unsigned long long)st.st_dev) + ":" + std::to_string((unsigned long long)st.st_ino);
+}
+
+void FillEntry(const std::string& ansiName, const std::string& hostName, const struct stat& st, Entry& e) {
+  e.name = Upper(ansiName);
+  e.attrib = 0;
+  if (S_ISDIR(st.st_mode)) {
+    e.attrib |= 0x10;
+    e.size = 0;
+  } else {
+    e.attrib |= 0x20;  // archive: always set on files
+    if (!(st.st_mode & S_IWUSR)) e.attrib |= 0x01;
+    e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : (uint32_t)st.st_size;
+  }
+  if (!hostName.empty() && hostName[0] == '.') e.attrib |= 0x02;
+  HostTimeToDos((int64_t)st.st_mtime, e.date, e.time);
+}
+
+// The "in use" test: another open file description on the file means in
+// use. A write lease can be taken only when no other descriptor is open;
+// where leases are not available, a conflicting OFD lock counts.
+bool OpenElsewhere(int fd) {
+  // Lease breaks would be signalled with SIGIO, whose default action ends
+  // the process; a signal that is ignored by default is used instead, and
+  // the lease is given back at once.
+  ::fcntl(fd, F_SETSIG, SIGURG);
+  if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    return false;
+  }
+  if (errno == EAGAIN || errno == EBUSY) return true;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) return true;
+  return false;
+}
+
+// Marks an open file for the lock-based "in use" test of other processes.
+void MarkOpen(int fd, int access) {
+  struct flock fl {};
+  fl.l_type = access == 1 ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+class HostFile : public File {
+ public:
+  HostFile(int fd, std::string identity) : fd_(fd), identity_(std::move(identity)) {}
+  ~HostFile() override {
+    if (fd_ >= 0) Close();
+  }
+
+  int Read(void* buf, unsigned n, unsigned& got) override {
+    got = 0;
+    char* out = static_cast<char*>(buf);
+    while (got < n) {
+      ssize_t r = ::read(fd_, out + got, n - got);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno == EBADF ? 5 : MapErrno(errno, 30);
+      }
+      if (r == 0) break;
+      got += (unsigned)r;
+    }
+    return 0;
+  }
+
+  int Write(const void* buf, unsigned n, unsigned& put) override {
+    put = 0;
+    if (n == 0) {
+      off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+      if (pos < 0 || ::ftruncate(fd_, pos) != 0) return errno == EINVAL ? 5 : MapErrno(errno, 29);
+      wroteAfterTime_ = true;
+      return 0;
+    }
+    const char* in = static_cast<const char*>(buf);
+    while (put < n) {
+      ssize_t r = ::write(fd_, in + put, n - put);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOSPC || errno == EDQUOT) break;  // a full disk stores what fits
+        return errno == EBADF ? 5 : MapErrno(errno, 29);
+      }
+      if (r == 0) break;
+      put += (unsigned)r;
+    }
+    if (put) wroteAfterTime_ = true;
+    return 0;
+  }
+
+  int Seek(int64_t offset, int origin, int64_t& pos) override {
+    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, (off_t)offset, whence);
+    if (r < 0) return errno == EINVAL ? 131 : MapErrno(errno);
+    pos = (int64_t)r;
+    return 0;
+  }
+
+  int GetTime(uint16_t& date, uint16_t& time) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return MapErrno(errno);
+    HostTimeToDos((int64_t)st.st_mtime, date, time);
+    return 0;
+  }
+
+  int SetTime(uint16_t date, uint16_t time) override {
+    if (int rc = ApplyTime(DosTimeToHost(date, time))) return rc;
+    timeSet_ = true;
+    setTime_ = DosTimeToHost(date, time);
+    wroteAfterTime_ = false;
+    return 0;
+  }
+
+  int Close() override {
+    if (fd_ < 0) return 6;
+    // A time set before the last writes is the one the file keeps, as DOS
+    // records the time at close.
+    if (timeSet_ && wroteAfterTime_) ApplyTime(setTime_);
+    int rc = ::close(fd_) == 0 ? 0 : (errno == EINTR ? 0 : MapErrno(errno, 29));
+    fd_ = -1;
+    return rc;
+  }
+
+  std::string Identity() const override { return identity_; }
+
+ private:
+  int ApplyTime(int64_t t) {
+    struct timespec ts[2];
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    ts[1].tv_sec = (time_t)t;
+    ts[1].tv_nsec = 0;
+    return ::futimens(fd_, ts) == 0 ? 0 : MapErrno(errno);
+  }
+
+  int fd_;
+  std::string identity_;
+  bool timeSet_ = false;
+  bool wroteAfterTime_ = false;
+  int64_t setTime_ = 0;
+};
+
+class HostFileSystem : public FileSystem {
+ public:
+  HostFileSystem() {
+    const Options& o = Ctx().options();
+    std::string cwd = CurrentDir();
+    std::string prefix = Absolute(o.prefix.empty() ? DefaultPrefix() : o.prefix, cwd);
+    roots_[2] = Join(prefix, "drive_c");
+    if (const char* home = std::getenv("HOME"); home && *home) roots_['H' - 'A'] = Absolute(home, cwd);
+    roots_[25] = "/";
+    ReadDrivesIni(Join(prefix, "drives.ini"), prefix);
+    for (const auto& [letter, dir] : o.drives) {
+      int d = UpperChar((unsigned char)letter) - 'A';
+      if (d >= 0 && d < 26 && !dir.empty()) roots_[d] = Absolute(dir, cwd);
+    }
+  }
+
+  bool Mapped(int drive) override { return drive >= 0 && drive < 26 && !roots_[drive].empty(); }
+
+  int Ready(int drive) override {
+    if (!Mapped(drive)) return 15;
+    struct stat st;
+    if (::stat(roots_[drive].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 21;
+    if (::access(roots_[drive].c_str(), R_OK | X_OK) != 0) return 21;
+    return 0;
+  }
+
+  bool Removable(int) override { return false; }
+
+  int Stat(const Path& path, Entry& out) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists) return 2;
+    std::string ansi;
+    if (!path.parts.empty() && !Utf8ToAnsi(r.hostName, ansi)) ansi = Upper(path.parts.back());
+    FillEntry(ansi, r.hostName, r.st, out);
+    return 0;
+  }
+
+  int List(const Path& dir, std::vector<Entry>& out) override {
+    out.clear();
+    Resolved r;
+    if (int rc = Walk(dir, false, r)) return rc;
+    if (!r.exists || !S_ISDIR(r.st.st_mode)) return 3;
+    DIR* d = ::opendir(r.host.c_str());
+    if (!d) return MapErrno(errno) == 2 ? 3 : MapErrno(errno);
+    // One entry per upper-case name: the host name that a lookup of that
+    // name finds (the upper-case name itself, else the first in byte order).
+    std::map<std::string, std::pair<std::string, Entry>> chosen;
+    while (struct dirent* de = ::readdir(d)) {
+      std::string host = de->d_name, ansi;
+      if (host == "." || host == "..") continue;
+      if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi)) continue;
+      struct stat st;
+      if (::stat(Join(r.host, host).c_str(), &st) != 0) continue;  // dangling links are invisible
+      if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+      std::string up = Upper(ansi);
+      auto it = chosen.find(up);
+      if (it != chosen.end()) {
+        const std::string& have = it->second.first;
+        if (have == up || (host != up && have < host)) continue;
+      }
+      Entry e;
+      FillEntry(ansi, host, st, e);
+      chosen[up] = {host, e};
+    }
+    ::closedir(d);
+    for (auto& [up, he] : chosen) out.push_back(he.second);  // in order of the DOS names
+    return 0;
+  }
+
+  int Open(const Path& path, const OpenRequest& req, std::unique_ptr<File>& out) override {
+    bool creating = req.disposition != Disposition::OpenExisting;
+    Resolved r;
+    if (int rc = Walk(path, creating, r)) return rc;
+    if (path.parts.empty()) return 5;
+    if (r.exists) {
+      if (S_ISDIR(r.st.st_mode)) return 5;
+      if (req.disposition == Disposition::CreateNew) return 80;
+      if ((creating || req.access != 0) && !(r.st.st_mode & S_IWUSR)) return 5;
+    } else if (!creating) {
+      return 2;
+    }
+    int flags = O_CLOEXEC;
+    int access = creating ? 2 : req.access;
+    flags |= access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
+    if (creating && !r.exists) flags |= O_CREAT | O_EXCL;
+    mode_t mode = (req.attrib & 0x01) ? 0444 : 0666;
+    int fd = ::open(r.host.c_str(), flags, mode);
+    if (fd < 0) return errno == EEXIST ? 80 : errno == ENOENT ? 2 : MapErrno(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      int rc = MapErrno(errno);
+      ::close(fd);
+      return rc;
+    }
+    if (req.share == 0x10 && OpenElsewhere(fd)) {
+      ::close(fd);
+      return 32;
+    }
+    if (creating && r.exists && ::ftruncate(fd, 0) != 0) {
+      int rc = MapErrno(errno, 29);
+      ::close(fd);
+      return rc;
+    }
+    MarkOpen(fd, access);
+    out = std::make_unique<HostFile>(fd, Identity(st));
+    return 0;
+  }
+
+  int MakeDir(const Path& path) override {
+    Resolved r;
+    if (int rc = Walk(path, true, r)) return rc;
+    if (r.exists) return 5;
+    if (::mkdir(r.host.c_str(), 0777) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  int RemoveDir(const Path& path) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists || !S_ISDIR(r.st.st_mode)) return 3;
+    if (::rmdir(r.host.c_str()) != 0) return errno == EBUSY ? 16 : MapErrno(errno);
+    return 0;
+  }
+
+  int Delete(const Path& path) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists) return 2;
+    if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return 5;
+    if (::unlink(r.host.c_str()) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  int Rename(const Path& from, const Path& to) override {
+    Resolved a, b;
+    if (int rc = Walk(from, false, a)) return rc;
+    if (!a.exists) return 2;
+    if (int rc = Walk(to, true, b)) return rc;
+    if (b.exists) {
+      if (b.st.st_dev == a.st.st_dev && b.st.st_ino == a.st.st_ino) return 0;
+      return 5;
+    }
+    if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  int Replace(const Path& from, const Path& to) override {
+    Resolved a, b;
+    if (int rc = Walk(from, false, a)) return rc;
+    if (!a.exists) return 2;
+    if (int rc = Walk(to, true, b)) return rc;
+    if (b.exists && (S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR))) return 5;
+    if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  int SetAttr(const Path& path, unsigned attrib) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists) return 2;
+    if (attrib & (0x08 | 0x10)) return 5;
+    if (S_ISDIR(r.st.st_mode)) return 0;  // directories keep their host bits
+    mode_t mode = r.st.st_mode & 07777;
+    if (attrib & 0x01) {
+      mode &= ~(mode_t)0222;
+    } else if (!(mode & S_IWUSR)) {
+      mode_t mask = ::umask(022);
+      ::umask(mask);
+      mode |= S_IWUSR | ((mode_t)0222 & ~mask & ((mode & 0444) >> 1));
+    }
+    if (mode != (r.st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  int FreeSpace(int drive, DiskFree& out) override {
+    if (int rc = Ready(drive)) return rc;
+    struct statvfs vs;
+    if (::statvfs(roots_[drive].c_str(), &vs) != 0) return MapErrno(errno);
+    // Reported as DOS reports a FAT16 drive: 512-byte sectors, the smallest
+    // power-of-two cluster (from the fragment size up to 64 sectors) for
+    // which the total fits 65535 clusters; both counts clamped to 65535.
+    uint64_t frag = vs.f_frsize ? vs.f_frsize : vs.f_bsize;
+    uint64_t total = (uint64_t)vs.f_blocks * frag, avail = (uint64_t)vs.f_bavail * frag;
+    unsigned spc = 1;
+    while (spc < frag / 512 && spc < 64) spc *= 2;
+    while (spc < 64 && total / (512ull * spc) > 65535) spc *= 2;
+    uint64_t cluster = 512ull * spc;
+    out.bytesPerSector = 512;
+    out.sectorsPerCluster = spc;
+    out.total = (unsigned)std::min<uint64_t>(total / cluster, 65535);
+    out.avail = (unsigned)std::min<uint64_t>(avail / cluster, 65535);
+    return 0;
+  }
+
+  std::string IdentityOf(const Path& path) override {
+    Resolved r;
+    if (Walk(path, false, r) || !r.exists || !S_ISREG(r.st.st_mode)) return std::string();
+    return Identity(r.st);
+  }
+
+  bool HostPath(const Path& path, std::string& host) override {
+    Resolved r;
+    if (Walk(path, true, r)) return false;
+    host = r.host;
+    return true;
+  }
+
+  bool DosPathOf(const std::string& hostPath, Path& out) override {
+    std::string cwd = CurrentDir();
+    std::string abs = Absolute(hostPath, cwd);
+    char real[PATH_MAX];
+    if (::realpath(abs.c_str(), real)) abs = real;
+    int best = -1;
+    size_t bestLen = 0;
+    std::string bestRoot;
+    for (int d = 0; d < 26; ++d) {
+      if (roots_[d].empty()) continue;
+      std::string root = roots_[d];
+      if (::realpath(root.c_str(), real)) root = real;
+      bool inside = root == "/" || abs == root || (abs.compare(0, root.size(), root) == 0 && abs[root.size()] == '/');
+      if (inside && (best < 0 || root.size() > bestLen)) {
+        best = d;
+        bestLen = root.size();
+        bestRoot = root;
+      }
+    }
+    if (best < 0) return false;
+    out.drive = best;
+    out.parts.clear();
+    std::string rest = bestRoot == "/" ? abs.substr(1) : abs.substr(std::min(abs.size(), bestRoot.size() + 1));
+    std::string part;
+    for (size_t i = 0; i <= rest.size(); ++i) {
+      if (i == rest.size() || rest[i] == '/') {
+        if (!part.empty()) {
+          std::string ansi;
+          if (!Utf8ToAnsi(part, ansi)) return false;
+          out.parts.push_back(ansi);
+        }
+        part.clear();
+      } else {
+        part += rest[i];
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Resolved {
+    std::string host;      // full host path
+    std::string hostName;  // its last component
+    bool exists = false;
+    struct stat st {};
+  };
+
+  void ReadDrivesIni(const std::string& file, const std::string& prefix) {
+    std::ifstream in(file);
+    std::string line;
+    bool inDrives = false;
+    while (std::getline(in, line)) {
+      line = Trim(line);
+      if (line.empty() || line[0] == ';') continue;
+      if (line[0] == '[') {
+        size_t end = line.find(']');
+        inDrives = end != std::string::npos && Upper(Trim(line.substr(1, end - 1))) == "DRIVES";
+        continue;
+      }
+      size_t eq = line.find('=');
+      if (!inDrives || eq == std::string::npos) continue;
+      std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+      if (key.size() == 1 && !value.empty()) {
+        int d = UpperChar((unsigned char)key[0]) - 'A';
+        if (d >= 0 && d < 26) roots_[d] = Absolute(value, prefix);
+      }
+    }
+  }
+
+  // Finds `name` (ANSI) in a host directory: the exact name first, else the
+  // first case-insensitive match in byte order; then the same for its 8.3
+  // form, as DOS cuts long names. True with the host name when found.
+  bool FindInDir(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st) {
+    std::vector<std::string> wanted{name};
+    std::string short83 = Make83(name);
+    if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
+    for (const std::string& w : wanted) {
+      std::string utf8 = AnsiToUtf8(w);
+      if (::stat(Join(dir, utf8).c_str(), &st) == 0) {
+        hostName = utf8;
+        return true;
+      }
+      DIR* d = ::opendir(dir.c_str());
+      if (!d) continue;
+      std::string up = Upper(w), best;
+      while (struct dirent* de = ::readdir(d)) {
+        std::string host = de->d_name, ansi;
+        if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi) || Upper(ansi) != up) continue;
+        struct stat s2;
+        if (::stat(Join(dir, host).c_str(), &s2) != 0) continue;
+        if (best.empty() || host < best) {
+          best = host;
+          st = s2;
+        }
+      }
+      ::closedir(d);
+      if (!best.empty()) {
+        hostName = best;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Walks a DOS path down the host directories. Every directory on the way
+  // must exist (else 3). The last part may be missing: then, when creating,
+  // `host` names the new entry in lower case (8.3 form) and `exists` is false.
+  int Walk(const Path& path, bool creating, Resolved& r) {
+    if (int rc = Ready(path.drive)) return rc;
+    std::string cur = roots_[path.drive];
+    r = Resolved{};
+    if (path.parts.empty()) {
+      r.host = cur;
+      r.exists = ::stat(cur.c_str(), &r.st) == 0;
+      return r.exists ? 0 : 21;
+    }
+    for (size_t i = 0; i < path.parts.size(); ++i) {
+      bool last = i + 1 == path.parts.size();
+      std::string hostName;
+      struct stat st;
+      if (FindInDir(cur, path.parts[i], hostName, st)) {
+        if (!last && !S_ISDIR(st.st_mode)) return 3;
+        cur = Join(cur, hostName);
+        if (last) {
+          r.host = cur;
+          r.hostName = hostName;
+          r.exists = true;
+          r.st = st;
+        }
+        continue;
+      }
+      if (!last) return 3;
+      std::string fresh = Make83(path.parts[i]);
+      if (fresh.empty()) return creating ? 3 : 2;
+      r.hostName = AnsiToUtf8(Lower(fresh));
+      r.host = Join(cur, r.hostName);
+      r.exists = false;
+    }
+    return 0;
+  }
+
+  std::string roots_[26];
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeHostFileSystem() { return std::make_unique<HostFileSystem>(); }
+
+}  // namespace w16::dos

@@ -1,0 +1,127 @@
+// DOS names, wildcard matching and date-time packing.
+#include <cstring>
+#include <ctime>
+
+#include "dos/fs.h"
+
+namespace w16::dos {
+
+std::string PathText(const Path& p) {
+  std::string s;
+  s += (char)('A' + p.drive);
+  s += ":\\";
+  for (size_t i = 0; i < p.parts.size(); ++i) {
+    if (i) s += '\\';
+    s += p.parts[i];
+  }
+  return s;
+}
+
+unsigned char UpperChar(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return (unsigned char)(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return (unsigned char)(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;  // s caron
+    case 0x9C: return 0x8C;  // oe
+    case 0x9E: return 0x8E;  // z caron
+    case 0xFF: return 0x9F;  // y diaeresis
+    default: return c;
+  }
+}
+
+std::string Upper(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = (char)UpperChar((unsigned char)c);
+  return r;
+}
+
+namespace {
+
+bool ForbiddenChar(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  return std::strchr(" \"*+,/:;<=>?[\\]|.", c) != nullptr;
+}
+
+}  // namespace
+
+bool IsValid83(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;  // "NAME." is not a stored name
+  for (unsigned char c : base)
+    if (ForbiddenChar(c)) return false;
+  for (unsigned char c : ext)
+    if (ForbiddenChar(c)) return false;
+  return true;
+}
+
+std::string Make83(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.size() > 8) base.resize(8);
+  if (ext.size() > 3) ext.resize(3);
+  std::string r = Upper(ext.empty() ? base : base + "." + ext);
+  return IsValid83(r) ? r : std::string();
+}
+
+std::string FcbForm(const std::string& name) {
+  std::string out(11, ' ');
+  size_t dot = name.find('.');
+  if (name == "." || name == "..") dot = std::string::npos;
+  auto fill = [&](const std::string& part, size_t at, size_t width) {
+    for (size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        for (size_t j = i; j < width; ++j) out[at + j] = '?';
+        return;
+      }
+      out[at + i] = (char)UpperChar((unsigned char)part[i]);
+    }
+  };
+  fill(name.substr(0, dot), 0, 8);
+  if (dot != std::string::npos) fill(name.substr(dot + 1), 8, 3);
+  return out;
+}
+
+bool MatchPattern(const std::string& pattern, const std::string& name) {
+  std::string p = FcbForm(pattern), n = FcbForm(name);
+  for (size_t i = 0; i < 11; ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+void HostTimeToDos(int64_t t, uint16_t& date, uint16_t& time) {
+  time_t tt = (time_t)t;
+  struct tm tm {};
+  if (!localtime_r(&tt, &tm) || tm.tm_year + 1900 < 1980) {
+    date = 0;
+    time = 0;
+    return;
+  }
+  if (tm.tm_year + 1900 > 2107) {
+    date = PackDate(2107, 12, 31);
+    time = PackTime(23, 59, 58);
+    return;
+  }
+  date = PackDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  time = PackTime(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec);
+}
+
+int64_t DosTimeToHost(uint16_t date, uint16_t time) {
+  // Fields out of range (month 0, hour 25, ...) are brought to the nearest
+  // valid value, so every 16-bit pair sets some definite time.
+  auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+  struct tm tm {};
+  tm.tm_year = 80 + (date >> 9);
+  tm.tm_mon = clamp((date >> 5) & 15, 1, 12) - 1;
+  tm.tm_mday = clamp(date & 31, 1, 31);
+  tm.tm_hour = clamp(time >> 11, 0, 23);
+  tm.tm_min = clamp((time >> 5) & 63, 0, 59);
+  tm.tm_sec = clamp((time & 31) * 2, 0, 58);
+  tm.tm_isdst = -1;
+  return (int64_t)mktime(&tm);
+}
+
+}  // namespace w16::dos

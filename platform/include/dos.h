@@ -1,0 +1,106 @@
+// The DOS run-time services of the platform: directory listings, drives and
+// current directories, files by handle, attributes, date-times, free space
+// and the extended error code. Every failed service records its DOS extended
+// error code, which dosexterr returns until the next failure.
+//
+// Handles returned here and the HFILE handles of OpenFile, _lopen and
+// _lcreat come from one table; either family of calls works on either.
+#pragma once
+#include <stdint.h>
+
+#define _A_NORMAL 0x00
+#define _A_RDONLY 0x01
+#define _A_HIDDEN 0x02
+#define _A_SYSTEM 0x04
+#define _A_VOLID 0x08
+#define _A_SUBDIR 0x10
+#define _A_ARCH 0x20
+
+// Access modes for _dos_open: O_RDONLY 0, O_WRONLY 1, O_RDWR 2 (the host's
+// values are the same).
+#include <fcntl.h>
+
+// Share modes for _dos_open (combined with the access mode).
+#define SH_COMPAT 0x00
+#define SH_DENYRW 0x10
+#define SH_DENYWR 0x20
+#define SH_DENYRD 0x30
+#define SH_DENYNO 0x40
+
+// Origins for _dos_seek.
+#define DOS_SEEK_SET 0
+#define DOS_SEEK_CUR 1
+#define DOS_SEEK_END 2
+
+struct find_t {
+  char reserved[21];  // the state of the listing; do not change between calls
+  char attrib;
+  unsigned short wr_time;
+  unsigned short wr_date;
+  uint32_t size;
+  char name[13];
+};
+
+// Lists the entries that match `spec` (a path whose last part may hold the
+// wildcards * and ?, matched as DOS does: "*.*" also matches names without an
+// extension). attrib 0 lists ordinary files; _A_HIDDEN, _A_SYSTEM and
+// _A_SUBDIR add those entries. Returns 0, or 18 when nothing (more) matches,
+// 3 when the directory is missing, 15 or 21 for a bad drive.
+unsigned _dos_findfirst(const char* spec, unsigned attrib, struct find_t* f);
+unsigned _dos_findnext(struct find_t* f);
+
+int getdisk(void);    // current drive, 0-based (A = 0)
+int setdisk(int drive);  // selects a drive (0-based) if it exists; returns the number of drives (26)
+// The current directory of a drive (1-based, 0 = current) without the drive
+// and the leading "\" ("" at the root) into dir (64 bytes). 0, or -1.
+int getcurdir(int drive, char* dir);
+// Changes the current directory of the path's drive (not the current
+// drive). 0, or -1.
+int _chdir(const char* path);
+int _mkdir(const char* path);
+int _rmdir(const char* path);
+int _unlink(const char* path);
+int _rename(const char* oldpath, const char* newpath);  // same drive only
+
+struct dfree {
+  unsigned df_avail;  // available clusters
+  unsigned df_total;  // total clusters
+  unsigned df_bsec;   // bytes per sector
+  unsigned df_sclus;  // sectors per cluster; 0xFFFF on failure
+};
+void getdfree(unsigned char drive, struct dfree* d);  // drive 1-based, 0 = current
+
+unsigned _dos_creat(const char* path, unsigned attrib, int* handle);     // create or truncate
+unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle);  // 80 if it exists
+unsigned _dos_open(const char* path, unsigned mode, int* handle);
+unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread);
+// A full disk stores fewer bytes than asked and reports no error. Writing 0
+// bytes cuts the file at the current position.
+unsigned _dos_write(int h, const void* buf, unsigned n, unsigned* nwritten);
+unsigned _dos_close(int h);
+long _dos_seek(int h, long offset, int origin);  // the new position, or -1
+unsigned _dos_getftime(int h, unsigned* date, unsigned* time);
+unsigned _dos_setftime(int h, unsigned date, unsigned time);
+unsigned _dos_getfileattr(const char* path, unsigned* attr);
+unsigned _dos_setfileattr(const char* path, unsigned attr);
+
+struct DOSERROR {
+  int exterror;
+  char eclass;
+  char action;
+  char locus;
+};
+// The extended error code of the last failure (0 when none yet); fills e
+// (with the classic class, action and locus) when it is not null.
+int dosexterr(struct DOSERROR* e);
+
+struct dosdate_t {
+  unsigned char day, month;
+  unsigned short year;
+  unsigned char dayofweek;  // 0 = Sunday
+};
+struct dostime_t {
+  unsigned char hour, minute, second, hsecond;
+};
+void _dos_getdate(struct dosdate_t* d);
+void _dos_gettime(struct dostime_t* t);
