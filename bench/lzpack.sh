@@ -1,0 +1,54 @@
+#!/bin/sh
+# Compresses and expands a 32 MiB file of mixed text and binary with lzpack
+# and with Debian's mscompress/msexpand in the same run, and prints the time
+# ratios (lzpack / peer) and the compressed-size ratio.
+# Goals: expansion at least as fast as msexpand (time ratio <= 1), compressed
+# size at most 97 % of mscompress's.
+set -e
+BUILD=${1:-build}
+SIZE=${LZPACK_BENCH_SIZE:-33554432}
+LZPACK="$BUILD/tools/lzpack/lzpack"
+MKDATA="$BUILD/bench/bench_mkdata"
+for f in "$LZPACK" "$MKDATA"; do
+  if [ ! -x "$f" ]; then echo "lzpack: $f is not built" >&2; exit 1; fi
+done
+if ! command -v mscompress >/dev/null 2>&1 || ! command -v msexpand >/dev/null 2>&1; then
+  echo "lzpack: mscompress/msexpand not installed, nothing to compare with"
+  exit 0
+fi
+
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+now() { date +%s%N; }
+# Runs a command and prints its wall time in nanoseconds.
+timed() {
+  t0=$(now)
+  "$@"
+  t1=$(now)
+  echo $((t1 - t0))
+}
+
+"$MKDATA" "$TMP/mixed.dat" "$SIZE"
+mkdir "$TMP/peer"
+cp "$TMP/mixed.dat" "$TMP/peer/mixed.dat"
+
+c_ours=$(timed "$LZPACK" compress "$TMP/mixed.dat" "$TMP/ours.da_")
+c_peer=$(timed sh -c 'cd "$1" && mscompress mixed.dat >/dev/null' sh "$TMP/peer")
+e_ours=$(timed "$LZPACK" expand "$TMP/ours.da_" "$TMP/ours.out")
+e_peer=$(timed sh -c 'msexpand < "$1" > "$2"' sh "$TMP/peer/mixed.dat_" "$TMP/peer.out")
+
+cmp -s "$TMP/ours.out" "$TMP/mixed.dat" || { echo "lzpack: lzpack's round trip differs" >&2; exit 1; }
+cmp -s "$TMP/peer.out" "$TMP/mixed.dat" || { echo "lzpack: the peer's round trip differs" >&2; exit 1; }
+
+s_ours=$(wc -c < "$TMP/ours.da_")
+s_peer=$(wc -c < "$TMP/peer/mixed.dat_")
+
+awk -v size="$SIZE" -v co="$c_ours" -v cp="$c_peer" -v eo="$e_ours" -v ep="$e_peer" \
+    -v so="$s_ours" -v sp="$s_peer" 'BEGIN {
+  printf "input: %d bytes of mixed text and binary\n", size
+  printf "compress: lzpack %.3f s, mscompress %.3f s, time ratio %.3f\n", co / 1e9, cp / 1e9, co / cp
+  printf "expand:   lzpack %.3f s, msexpand %.3f s, time ratio %.3f (goal <= 1.000): %s\n", \
+    eo / 1e9, ep / 1e9, eo / ep, (eo <= ep ? "met" : "NOT met")
+  printf "size:     lzpack %d bytes, mscompress %d bytes, ratio %.2f %% (goal <= 97 %%): %s\n", \
+    so, sp, 100 * so / sp, (so <= 0.97 * sp ? "met" : "NOT met")
+}'
