@@ -49,6 +49,9 @@ DosState& Dos();
 int Resolve(const char* text, Path& out, bool wild = false);
 // Resolve, then the drive's readiness and any injected fault for `op`.
 int Prepare(Op op, const char* text, Path& out, bool wild = false);
+// Opens or creates a file into the handle table (`op` Open or Create);
+// 0 or the DOS code, which is recorded.
+unsigned OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle);
 // Records a failure and passes the code on.
 int Fail(int code);
 

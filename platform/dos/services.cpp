@@ -44,7 +44,9 @@ bool ShareConflict(const std::string& identity, int access, int share) {
   return false;
 }
 
-unsigned OpenCommon(Op op, const char* path, const OpenRequest& req, int* handle) {
+}  // namespace
+
+unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle) {
   if (handle) *handle = -1;
   DosState& st = Dos();
   Path p;
@@ -76,6 +78,8 @@ unsigned OpenCommon(Op op, const char* path, const OpenRequest& req, int* handle
   if (handle) *handle = slot + DosState::kFirstHandle;
   return Ok();
 }
+
+namespace {
 
 int DosResult(int rc) {
   if (rc == 0) return 0;
@@ -272,7 +276,7 @@ unsigned _dos_creat(const char* path, unsigned attrib, int* handle) {
   req.access = 2;
   req.disposition = Disposition::CreateAlways;
   req.attrib = attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM);
-  return OpenCommon(Op::Create, path, req, handle);
+  return OpenHandle(Op::Create, path, req, handle);
 }
 
 unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle) {
@@ -280,7 +284,7 @@ unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle) {
   req.access = 2;
   req.disposition = Disposition::CreateNew;
   req.attrib = attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM);
-  return OpenCommon(Op::Create, path, req, handle);
+  return OpenHandle(Op::Create, path, req, handle);
 }
 
 unsigned _dos_open(const char* path, unsigned mode, int* handle) {
@@ -288,7 +292,7 @@ unsigned _dos_open(const char* path, unsigned mode, int* handle) {
   req.access = (int)(mode & 3);
   req.share = (int)(mode & 0x70);
   if (req.share > SH_DENYNO) return Fail(12);
-  return OpenCommon(Op::Open, path, req, handle);
+  return OpenHandle(Op::Open, path, req, handle);
 }
 
 unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread) {
@@ -319,9 +323,11 @@ unsigned _dos_close(int h) {
   DosState& st = Dos();
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(6);
-  if (int rc = st.fs->Fault(Op::Close, hd->path)) return Fail(rc);
+  // The file is closed and the handle freed even when closing fails.
+  int fault = st.fs->Fault(Op::Close, hd->path);
   int rc = hd->file->Close();
-  st.handles[h - DosState::kFirstHandle].reset();  // the handle is free even when closing failed
+  st.handles[h - DosState::kFirstHandle].reset();
+  if (fault) rc = fault;
   return rc ? Fail(rc) : Ok();
 }
 

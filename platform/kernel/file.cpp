@@ -78,9 +78,13 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
   }
   int h = -1;
   unsigned rc;
-  if (fuMode & OF_CREATE)
-    rc = _dos_creat(full.c_str(), _A_NORMAL, &h);
-  else
+  if (fuMode & OF_CREATE) {
+    w16::dos::OpenRequest req;
+    req.access = 2;
+    req.share = (int)(fuMode & 0x70);
+    req.disposition = w16::dos::Disposition::CreateAlways;
+    rc = w16::dos::OpenHandle(w16::dos::Op::Create, full.c_str(), req, &h);
+  } else
     rc = _dos_open(full.c_str(), (fuMode & 0x03) | (fuMode & 0x70), &h);
   if (rc) return fail(rc);
   unsigned date = 0, time = 0;

@@ -1,0 +1,49 @@
+// DOS names and wildcard matching.
+#include <gtest/gtest.h>
+
+#include "dos/fs.h"
+
+using namespace w16::dos;
+
+TEST(DosNames, WildcardsMatchAsTheFcbTemplate) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "README", true},   {"*.*", "A.TXT", true},    {"*", "README", true},
+      {"*", "A.TXT", false},     {"A?C", "ABC", true},      {"A?C", "AC", false},
+      {"A?C", "ABC.TXT", false}, {"AB?", "AB", true},       {"*.T*", "A.TXT", true},
+      {"*.T*", "A.DOC", false},  {"*.T*", "A", false},      {"*.?", "A", true},
+      {"A*B.TXT", "AXYZ.TXT", true},  // what follows "*" in a part is ignored
+      {"readme.txt", "README.TXT", true}, {"????????.???", "ABCDEFGH.IJK", true},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true}, {"*.", "README", true}, {"*.", "A.B", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(DosNames, Valid83NamesAndTheirShortForms) {
+  struct Case {
+    const char* name;
+    bool valid;
+    const char* short83;
+  } cases[] = {
+      {"README", true, "README"},      {"a.txt", true, "A.TXT"},         {"ABCDEFGH.IJK", true, "ABCDEFGH.IJK"},
+      {"ABCDEFGHI", false, "ABCDEFGH"}, {"A.TEXT", false, "A.TEX"},      {".hidden", false, ""},
+      {"a.b.c", false, ""},            {"two words", false, ""},         {"A+B", false, ""},
+      {"NAME.", false, "NAME"},        {"\xe9t\xe9.txt", true, "\xc9T\xc9.TXT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
+    EXPECT_EQ(Make83(c.name), c.short83) << c.name;
+  }
+}
+
+TEST(DosNames, DateTimesRoundTripThroughHostTime) {
+  uint16_t date = PackDate(2004, 2, 29), time = PackTime(17, 3, 41);
+  uint16_t d2 = 0, t2 = 0;
+  HostTimeToDos(DosTimeToHost(date, time), d2, t2);
+  EXPECT_EQ(d2, date);
+  EXPECT_EQ(t2, time);
+  EXPECT_EQ(t2 & 31, 20);  // seconds kept as halves, rounded down
+}
