@@ -82,6 +82,9 @@ void EnsurePrefix(const std::string& prefix) {
                  "Group2=C:\\WINDOWS\\ACCESSOR.GRP\r\n"
                  "Group3=C:\\WINDOWS\\GAMES.GRP\r\n"
                  "Group4=C:\\WINDOWS\\STARTUP.GRP\r\n");
+  // The registration database starts empty: its text form is one line per
+  // key, and lines that do not start with "\" are comments.
+  WriteIfMissing(win + "/regdb.txt", "; registration database\r\n");
   static const char* const kGroups[][2] = {
       {"main.grp", "Main"}, {"accessor.grp", "Accessories"}, {"games.grp", "Games"}, {"startup.grp", "StartUp"}};
   for (const auto& g : kGroups)
