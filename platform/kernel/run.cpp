@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "drivers/driver.h"
+#include "user/automation.h"
+
 namespace w16 {
 
 namespace {
@@ -24,13 +27,28 @@ int TakeInstanceLock(const Options& o, bool& previous) {
 }
 }  // namespace
 
-int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine) {
+int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
+               const std::function<void()>& beforeMain) {
   Context ctx(options);
   bool previous = false;
   int lockFd = TakeInstanceLock(ctx.options(), previous);
   std::vector<char> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back('\0');
-  int rc = winMain(kProgramInstance, previous ? kProgramInstance : 0, cmd.data(), 1 /* SW_SHOWNORMAL */);
+  int rc = 0;
+  // The driver comes first: the headless one switches to the virtual clock,
+  // which everything after it (automation's waits) reads.
+  InstallDriver(CreateDriver(DefaultDriverName()));
+  try {
+    if (!ctx.options().automate.empty() && !automation::StartScript(ctx.options().automate)) {
+      rc = automation::kExitStepFailed;
+    } else {
+      if (beforeMain) beforeMain();
+      rc = winMain(kProgramInstance, previous ? kProgramInstance : 0, cmd.data(), 1 /* SW_SHOWNORMAL */);
+    }
+  } catch (const automation::ProgramExit& e) {
+    // Automation ended the program (a failed step, a script that ran out).
+    rc = e.code;
+  }
   if (lockFd >= 0) ::close(lockFd);
   return rc;
 }

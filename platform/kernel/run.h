@@ -1,6 +1,7 @@
 // Starting a program on the platform: options, the context, the driver and
 // the call of the program's WinMain.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "kernel/context.h"
@@ -25,7 +26,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText(const std::string& program);
 
 // Creates the context, takes the per-program instance lock in the prefix,
-// and calls WinMain with the program's command line. Returns its exit code.
-int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine);
+// sets up the driver and, with --automate, the automation script, and calls
+// WinMain with the program's command line. Returns its exit code, or the
+// automation's exit status (70: a step failed or the script is malformed,
+// 71: the script ran out). `beforeMain` runs in the new context just before
+// WinMain (the in-process test API attaches itself there).
+int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
+               const std::function<void()>& beforeMain = {});
 
 }  // namespace w16

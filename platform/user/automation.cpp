@@ -1,15 +1,25 @@
 #include "user/automation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "kernel/ansi.h"
 #include "kernel/codepage.h"
+#include "gdi/gdi_internal.h"
+#include "kernel/clock.h"
 #include "kernel/context.h"
+#include "user/dump.h"
+#include "user/idle.h"
+#include "user/input.h"
+#include "user/user_state.h"
+#include "user/window_internal.h"
 #include "win16/user.h"
 
 namespace w16::automation {
@@ -256,13 +266,475 @@ bool TextEquals(const std::string& shownAnsi, const std::string& wantedAnsi) {
 // ---------------------------------------------------------------------------
 // The log
 
-void LogLine(const std::string& ansiText) {
+void LogLine(const std::string& utf8Text) {
   const std::string& path = Ctx().options().log;
   if (path.empty()) return;
   // Opened for each line, so that every line is on disk even if the program
   // ends abruptly.
   std::ofstream out(path, std::ios::app | std::ios::binary);
-  out << AnsiToUtf8(ansiText) << '\n';
+  out << utf8Text << '\n';
+}
+
+// ---------------------------------------------------------------------------
+// What the engine uses of the window manager: its idle hooks, the raw input
+// queue (input as the user gives it) and the stack of modal windows.
+
+namespace {
+
+void SetHooks(std::function<bool()> idle, std::function<void()> stalled) {
+  user::SetIdleHook(std::move(idle));
+  user::SetStalledHook(std::move(stalled));
+}
+
+void KeyInput(UINT vk, bool down) { user::InjectKey(vk, down); }
+void CharInput(char c) { user::InjectChar((BYTE)c); }
+void MouseMove(int x, int y) { user::InjectMouseMove(x, y); }
+void MouseButton(bool down, int x, int y) { user::InjectMouseButton(0, down, x, y); }
+
+HWND TopModalWindow() {
+  HWND m = user::TopModal();
+  return IsWindow(m) ? m : 0;
+}
+
+// While a wait runs, a layer timer stands at its limit: the headless clock,
+// which jumps from timer to timer while the program waits, then reaches the
+// limit instead of finding nothing to wait for.
+constexpr UINT kWaitTimerId = 0xA070;
+void SetWaitTimer(uint32_t ms) { user::AddInternalTimer(0, kWaitTimerId, (UINT)std::min<uint32_t>(ms, 0xFFFF), [] {}, true); }
+void KillWaitTimer() { user::RemoveInternalTimer(0, kWaitTimerId); }
+
+// ---------------------------------------------------------------------------
+// Windows as the commands see them
+
+// List box and button messages, by their classic numbers (the controls
+// answer them; any class that answers them works).
+constexpr UINT kLbSetSel = WM_USER + 6;
+constexpr UINT kLbSetCurSel = WM_USER + 7;
+constexpr LRESULT kLbErr = -1;
+constexpr WORD kLbnSelChange = 1;
+constexpr WORD kLbnDblClk = 2;
+constexpr DWORD kLbsMultipleSel = 0x0008;
+constexpr DWORD kLbsExtendedSel = 0x0800;
+
+using dump::ClassOf;
+using dump::IsCheckable;
+using dump::IsChecked;
+using dump::IsListBox;
+using dump::ListItems;
+using dump::TextOf;
+
+bool IsButtonLike(HWND hwnd) { return Lower(ClassOf(hwnd)).find("button") != std::string::npos; }
+
+std::vector<HWND> ChildrenOf(HWND hwnd) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+  return out;
+}
+
+void Descendants(HWND hwnd, std::vector<HWND>& out) {
+  for (HWND c : ChildrenOf(hwnd)) {
+    out.push_back(c);
+    Descendants(c, out);
+  }
+}
+
+// Everything a window shows: its text, its list items, and the screen text
+// drawn in it.
+void ShownTexts(HWND hwnd, const std::vector<gdi::TextRun>& runs, std::vector<std::string>& out) {
+  out.push_back(TextOf(hwnd));
+  if (IsListBox(hwnd))
+    for (std::string& item : ListItems(hwnd)) out.push_back(std::move(item));
+  for (const gdi::TextRun& r : runs)
+    if (r.hwnd == hwnd) out.push_back(r.text);
+}
+
+bool Shows(HWND hwnd, bool withDescendants, const std::string& wanted) {
+  std::vector<HWND> windows{hwnd};
+  if (withDescendants) Descendants(hwnd, windows);
+  std::vector<gdi::TextRun> runs = gdi::ScreenText();
+  std::vector<std::string> texts;
+  for (HWND w : windows)
+    if (w == hwnd || IsWindowVisible(w)) ShownTexts(w, runs, texts);
+  for (const std::string& t : texts)
+    if (TextContains(t, wanted)) return true;
+  return false;
+}
+
+HWND FindControl(HWND parent, long id) {
+  std::vector<HWND> all;
+  Descendants(parent, all);
+  for (HWND c : all)
+    if (GetWindowWord(c, GWW_ID) == (WORD)id) return c;
+  return 0;
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void ClickAt(int x, int y, int times) {
+  MouseMove(x, y);
+  for (int i = 0; i < times; ++i) {
+    MouseButton(true, x, y);
+    MouseButton(false, x, y);
+  }
+}
+
+std::string Ansi(const std::string& utf8) {
+  std::string a;
+  Utf8ToAnsi(utf8, a);
+  return a;
+}
+
+long Number(const std::string& s) {
+  long n = 0;
+  ParseNumber(s, n);
+  return n;
+}
+
+std::string Quoted(const std::string& ansi) { return dump::Quote(ansi); }
+
+// ---------------------------------------------------------------------------
+// The engine
+
+constexpr uint32_t kWaitLimitMs = 60000;
+
+struct EngineState {
+  Source source;
+  bool attached = false;
+  bool active = false;  // `current` has started and not finished
+  Step current;
+  uint32_t startTick = 0;
+  uint32_t target = 0;  // advance: the tick to reach
+  int clicks = 0;       // check: clicks given so far
+  int depth = 0;        // re-entrance guard
+};
+
+EngineState& Engine() { return State<EngineState>(); }
+
+Outcome Fail(const std::string& why) { return Outcome{Status::Failed, why}; }
+Outcome Ok() { return Outcome{}; }
+
+// A wait: Done when the condition holds, Pending until the limit, then Failed.
+Outcome Waiting(bool holds, bool stalled, const std::string& what) {
+  if (holds) return Ok();
+  EngineState& e = Engine();
+  uint32_t waited = clock::TickCount() - e.startTick;
+  if (waited >= kWaitLimitMs || stalled) {
+    if (waited < kWaitLimitMs) clock::Advance(kWaitLimitMs - waited);  // nothing can change: the time passes
+    return Fail(what + " (waited 60 seconds)");
+  }
+  SetWaitTimer(kWaitLimitMs - waited);
+  return Outcome{Status::Pending, ""};
+}
+
+bool AnyCaptionContains(const std::string& wanted) {
+  std::vector<HWND> tops;
+  EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      (LPARAM)&tops);
+  for (HWND h : tops)
+    if (IsWindowVisible(h) && TextContains(TextOf(h), wanted)) return true;
+  return false;
+}
+
+Outcome Execute(const Step& step, bool first, bool stalled) {
+  EngineState& e = Engine();
+  if (first) {
+    e.startTick = clock::TickCount();
+    e.clicks = 0;
+  }
+  if (step.call) {
+    step.call();
+    return Ok();
+  }
+  const std::string& n = step.name;
+  const std::vector<std::string>& a = step.args;
+  HWND active = ActiveWindow();
+  auto noActive = [&]() { return Fail("there is no active window"); };
+
+  if (n == "wait") {
+    return Waiting(active && TextContains(TextOf(active), Ansi(a[0])), stalled,
+                   "no active window with the caption " + Quoted(Ansi(a[0])));
+  }
+  if (n == "wait-text") {
+    return Waiting(active && Shows(active, true, Ansi(a[0])), stalled,
+                   "the active window does not show " + Quoted(Ansi(a[0])));
+  }
+  if (n == "wait-item") {
+    HWND c = active ? FindControl(active, Number(a[0])) : 0;
+    return Waiting(c && Shows(c, true, Ansi(a[1])), stalled,
+                   "control " + a[0] + " of the active window does not show " + Quoted(Ansi(a[1])));
+  }
+  if (n == "wait-gone") {
+    return Waiting(!AnyCaptionContains(Ansi(a[0])), stalled,
+                   "a window with the caption " + Quoted(Ansi(a[0])) + " is still there");
+  }
+  if (n == "expect" || n == "expect-not") {
+    if (!active) return noActive();
+    bool shows = Shows(active, true, Ansi(a[0]));
+    if (shows == (n == "expect")) return Ok();
+    return Fail(std::string("the active window ") + (shows ? "shows " : "does not show ") + Quoted(Ansi(a[0])));
+  }
+  if (n == "press") {
+    if (!active) return noActive();
+    std::vector<HWND> all;
+    Descendants(active, all);
+    long id = 0;
+    bool byId = ParseNumber(a[0], id);
+    HWND found = 0;
+    for (int pass = 0; pass < 2 && !found; ++pass)
+      for (HWND c : all) {
+        if (!IsWindowVisible(c) || (pass == 0 && !IsButtonLike(c))) continue;
+        if (byId ? GetWindowWord(c, GWW_ID) == (WORD)id : TextEquals(TextOf(c), Ansi(a[0]))) {
+          found = c;
+          break;
+        }
+      }
+    if (!found) return Fail("the active window has no button " + Quoted(Ansi(a[0])));
+    if (!IsWindowEnabled(found)) return Fail("the button " + Quoted(TextOf(found)) + " is disabled");
+    POINT p = CentreOf(found);
+    ClickAt(p.x, p.y, 1);
+    return Ok();
+  }
+  if (n == "type") {
+    for (char c : Ansi(a[0])) CharInput(c);
+    return Ok();
+  }
+  if (n == "key") {
+    KeyChord k;
+    ParseKey(a[0], k);
+    if (k.shift) KeyInput(VK_SHIFT, true);
+    if (k.ctrl) KeyInput(VK_CONTROL, true);
+    if (k.alt) KeyInput(VK_MENU, true);
+    KeyInput(k.vk, true);
+    KeyInput(k.vk, false);
+    if (k.alt) KeyInput(VK_MENU, false);
+    if (k.ctrl) KeyInput(VK_CONTROL, false);
+    if (k.shift) KeyInput(VK_SHIFT, false);
+    return Ok();
+  }
+  if (n == "click" || n == "dblclick-at") {
+    ClickAt((int)Number(a[0]), (int)Number(a[1]), n == "click" ? 1 : 2);
+    return Ok();
+  }
+  if (n == "menu") {
+    HWND top = GetActiveWindow();
+    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    if (!top) return Fail("there is no active top-level window");
+    PostMessage(top, WM_COMMAND, (WPARAM)Number(a[0]), 0);
+    return Ok();
+  }
+  if (n == "advance") {
+    if (first) e.target = e.startTick + (uint32_t)Number(a[0]);
+    uint32_t now = clock::TickCount();
+    if ((int32_t)(e.target - now) <= 0) return Ok();
+    // Small steps, so that every timer that falls due on the way runs in
+    // its turn; with nothing left to run the rest passes at once.
+    uint32_t step = stalled ? e.target - now : std::min<uint32_t>(e.target - now, 10);
+    clock::Advance(step);
+    return Outcome{Status::Busy, ""};
+  }
+  if (n == "snapshot") {
+    if (!gdi::WritePng(a[0])) return Fail("cannot write " + a[0]);
+    return Ok();
+  }
+  if (n == "dump") {
+    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+    out << dump::DumpScreen();
+    out.close();
+    if (!out) return Fail("cannot write " + a[0]);
+    return Ok();
+  }
+  if (n == "log") {
+    LogLine(a[0]);
+    return Ok();
+  }
+
+  // The commands on one control of the active window.
+  if (!active) return noActive();
+  HWND c = FindControl(active, Number(a[0]));
+  if (!c) return Fail("the active window has no control " + a[0]);
+  if (n == "settext") {
+    SetWindowText(c, Ansi(a[1]).c_str());
+    return Ok();
+  }
+  if (!IsWindowEnabled(c)) return Fail("control " + a[0] + " is disabled");
+  if (n == "select" || (n == "dblclick" && a.size() == 2)) {
+    if (!IsListBox(c)) return Fail("control " + a[0] + " is not a list box");
+    std::vector<std::string> items = ListItems(c);
+    size_t i = 0;
+    while (i < items.size() && !TextEquals(items[i], Ansi(a[1]))) ++i;
+    if (i == items.size()) return Fail("list box " + a[0] + " has no item " + Quoted(Ansi(a[1])));
+    SetFocus(c);
+    if (GetWindowLong(c, GWL_STYLE) & (kLbsMultipleSel | kLbsExtendedSel))
+      SendMessage(c, kLbSetSel, TRUE, (LPARAM)i);
+    else if (SendMessage(c, kLbSetCurSel, (WPARAM)i, 0) == kLbErr)
+      return Fail("list box " + a[0] + " does not select " + Quoted(Ansi(a[1])));
+    WORD id = GetWindowWord(c, GWW_ID);
+    HWND parent = GetParent(c);
+    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnSelChange));
+    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnDblClk));
+    return Ok();
+  }
+  if (n == "dblclick") {
+    POINT p = CentreOf(c);
+    ClickAt(p.x, p.y, 2);
+    return Ok();
+  }
+  if (n == "check") {
+    if (!IsCheckable(c)) return Fail("control " + a[0] + " is not a check box or radio button");
+    bool want = Lower(a[1]) == "on";
+    bool is = IsChecked(c);
+    if (is == want) return Ok();
+    if (e.clicks >= 3) return Fail("control " + a[0] + " does not turn " + Lower(a[1]));
+    ++e.clicks;
+    RECT r;
+    GetClientRect(c, &r);
+    LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessage(c, WM_LBUTTONUP, 0, at);
+    return Outcome{Status::Busy, ""};
+  }
+  return Fail("unknown command \"" + n + "\"");
+}
+
+std::string StepText(const Step& s) {
+  std::string text = s.source;
+  if (text.empty()) {
+    text = s.name;
+    for (const std::string& a : s.args) text += " " + dump::Quote(Ansi(a));
+  }
+  return s.line ? "line " + std::to_string(s.line) + ": " + text : text;
+}
+
+// Runs (or goes on with) the current step. True when something was done.
+bool RunOnce(bool stalled) {
+  EngineState& e = Engine();
+  bool first = false;
+  if (!e.active) {
+    Step next;
+    if (!e.source.next || !e.source.next(next)) {
+      if (e.source.ranOut) e.source.ranOut(stalled);
+      return false;
+    }
+    e.current = std::move(next);
+    e.active = true;
+    first = true;
+  }
+  Outcome o = Execute(e.current, first, stalled);
+  if (o.status == Status::Pending) return false;
+  if (o.status == Status::Busy) return true;
+  e.active = false;
+  KillWaitTimer();
+  Step done = std::move(e.current);
+  e.current = Step{};
+  if (!done.call)
+    LogLine("automation: " + StepText(done) + (o.status == Status::Failed ? ": FAILED: " + o.message : ""));
+  if (e.source.finished) e.source.finished(done, o);
+  return true;
+}
+
+struct DepthGuard {
+  int& d;
+  explicit DepthGuard(int& depth) : d(depth) { ++d; }
+  ~DepthGuard() { --d; }
+};
+
+bool IdleHook() {
+  EngineState& e = Engine();
+  if (e.depth > 0) return false;  // a step's own message loop: never a step inside a step
+  DepthGuard g(e.depth);
+  return RunOnce(false);
+}
+
+void StalledHook() {
+  EngineState& e = Engine();
+  if (e.depth > 0) return;
+  DepthGuard g(e.depth);
+  // Nothing is queued and no timer is due: a wait can no longer come true,
+  // and a script that has nothing more to say has run out.
+  RunOnce(true);
+}
+
+}  // namespace
+
+HWND ActiveWindow() {
+  if (HWND m = TopModalWindow()) return m;
+  HWND a = GetActiveWindow();
+  return IsWindow(a) ? a : 0;
+}
+
+void Attach(Source source) {
+  EngineState& e = Engine();
+  e.source = std::move(source);
+  e.attached = true;
+  e.active = false;
+  SetHooks(IdleHook, StalledHook);
+}
+
+void Detach() {
+  EngineState& e = Engine();
+  e.attached = false;
+  e.source = Source{};
+  SetHooks(nullptr, nullptr);
+}
+
+std::string CurrentDump() { return dump::DumpScreen(); }
+
+bool StartScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "automation: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto steps = std::make_shared<std::vector<Step>>();
+  int line = 0;
+  std::string error;
+  if (!ParseScript(text.str(), *steps, line, error)) {
+    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, error.c_str());
+    LogLine("automation: " + path + ":" + std::to_string(line) + ": " + error);
+    return false;
+  }
+  auto index = std::make_shared<size_t>(0);
+  Source s;
+  s.next = [steps, index](Step& out) {
+    if (*index >= steps->size()) return false;
+    out = (*steps)[(*index)++];
+    return true;
+  };
+  s.finished = [path](const Step& step, const Outcome& o) {
+    if (o.status != Status::Failed) return;
+    std::string text = "automation: " + path + ": " + StepText(step) + ": " + o.message + "\n" + dump::DumpScreen();
+    std::fputs(text.c_str(), stderr);
+    throw ProgramExit{kExitStepFailed};
+  };
+  // The script has run out: the program is ended once it waits for input,
+  // that is when the clock has moved on while it was idle (a busy program
+  // polling with PeekMessage keeps the virtual clock still) or when nothing
+  // is left that could wake it.
+  auto idleSince = std::make_shared<int64_t>(-1);
+  s.ranOut = [path, idleSince](bool stalled) {
+    uint32_t now = clock::TickCount();
+    if (!stalled && (*idleSince < 0 || (uint32_t)*idleSince == now)) {
+      *idleSince = now;
+      return;
+    }
+    LogLine("automation: the script has run out");
+    std::string text =
+        "automation: " + path + ": the script has run out and the program waits for input\n" + dump::DumpScreen();
+    std::fputs(text.c_str(), stderr);
+    throw ProgramExit{kExitRanOut};
+  };
+  Attach(std::move(s));
+  return true;
 }
 
 }  // namespace w16::automation

@@ -45,6 +45,9 @@ struct Step {
   std::string name;               // the command word, e.g. "wait-text"
   std::vector<std::string> args;  // arguments as written (UTF-8)
   std::string source;             // the line as written, for messages
+  // The in-process test API runs functions of its own as steps: when set,
+  // the step calls it instead of running a command.
+  std::function<void()> call;
 };
 
 // Splits one line into words (see above). False, with a reason, on an
@@ -73,7 +76,9 @@ bool TextContains(const std::string& shownAnsi, const std::string& wantedAnsi);
 bool TextEquals(const std::string& shownAnsi, const std::string& wantedAnsi);
 
 // The outcome of running a step once.
-enum class Status { Done, Pending, Failed };
+// Pending: waiting, nothing done (the clock may move on); Busy: it queued
+// input and wants to look again once the program has handled it.
+enum class Status { Done, Pending, Busy, Failed };
 struct Outcome {
   Status status = Status::Done;
   std::string message;  // why it failed
@@ -81,11 +86,12 @@ struct Outcome {
 
 // Runs the steps of one source from the idle hook of the current context.
 // `next` hands out the next step (false: there is none now; `ranOut` is then
-// called); `finished` hears of every step that completed or failed.
+// called, with stalled true when the program waits with nothing that could
+// wake it); `finished` hears of every step that completed or failed.
 struct Source {
   std::function<bool(Step&)> next;
   std::function<void(const Step&, const Outcome&)> finished;
-  std::function<void()> ranOut;
+  std::function<void(bool stalled)> ranOut;
 };
 // Installs the idle and stalled hooks of the current context for `source`.
 void Attach(Source source);
@@ -102,9 +108,9 @@ HWND ActiveWindow();
 // after printing the step and a dump on standard error.
 bool StartScript(const std::string& path);
 
-// Appends one line to the --log file of the current context (nothing
-// without --log). Texts are ANSI; the file is UTF-8.
-void LogLine(const std::string& ansiText);
+// Appends one line (UTF-8) to the --log file of the current context
+// (nothing without --log).
+void LogLine(const std::string& utf8Text);
 
 // The dump text of the current screen (see dump.h).
 std::string CurrentDump();

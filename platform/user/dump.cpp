@@ -1,8 +1,12 @@
 #include "user/dump.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
+#include "gdi/gdi_internal.h"
 #include "kernel/codepage.h"
+#include "win16/user.h"
 
 namespace w16::dump {
 
@@ -51,5 +55,108 @@ std::string Format(const std::vector<Window>& topLevel, std::vector<TextRun> run
   for (const TextRun& r : runs) out += std::to_string(r.y) + " " + std::to_string(r.x) + " " + Quote(r.text) + "\n";
   return out;
 }
+
+// Button and list box messages by their classic numbers.
+namespace {
+constexpr UINT kBmGetCheck = WM_USER + 0;
+constexpr UINT kLbGetText = WM_USER + 10;
+constexpr UINT kLbGetTextLen = WM_USER + 11;
+constexpr UINT kLbGetCount = WM_USER + 12;
+
+bool SameName(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+  return true;
+}
+}  // namespace
+
+std::string TextOf(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string buf((size_t)std::max(n, 0) + 256, '\0');
+  int got = GetWindowText(hwnd, buf.data(), (int)buf.size());
+  buf.resize((size_t)std::clamp(got, 0, (int)buf.size()));
+  return buf;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[128] = "";
+  GetClassName(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+bool IsListBox(HWND hwnd) { return SameName(ClassOf(hwnd), "LISTBOX"); }
+
+std::vector<std::string> ListItems(HWND list) {
+  std::vector<std::string> items;
+  LRESULT n = SendMessage(list, kLbGetCount, 0, 0);
+  for (LRESULT i = 0; i < n && i < 0x8000; ++i) {
+    LRESULT len = SendMessage(list, kLbGetTextLen, (WPARAM)i, 0);
+    if (len < 0) continue;
+    std::string buf((size_t)len + 1, '\0');
+    SendMessage(list, kLbGetText, (WPARAM)i, (LPARAM)buf.data());
+    buf.resize(std::strlen(buf.c_str()));
+    items.push_back(buf);
+  }
+  return items;
+}
+
+bool IsCheckable(HWND hwnd) {
+  if (!SameName(ClassOf(hwnd), "BUTTON")) return false;
+  switch (GetWindowLong(hwnd, GWL_STYLE) & 0x0F) {
+    case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x09: return true;  // check boxes, radio buttons
+    default: return false;
+  }
+}
+
+bool IsChecked(HWND hwnd) { return SendMessage(hwnd, kBmGetCheck, 0, 0) != 0; }
+
+namespace {
+Window Collect(HWND h, bool topLevel) {
+  Window w;
+  w.className = ClassOf(h);
+  w.text = TextOf(h);
+  w.id = topLevel ? 0 : GetWindowWord(h, GWW_ID);
+  RECT r{};
+  GetWindowRect(h, &r);
+  w.x = r.left;
+  w.y = r.top;
+  w.width = r.right - r.left;
+  w.height = r.bottom - r.top;
+  DWORD style = (DWORD)GetWindowLong(h, GWL_STYLE);
+  w.hidden = !(style & WS_VISIBLE);
+  w.disabled = (style & WS_DISABLED) != 0;
+  w.focus = GetFocus() == h;
+  w.active = GetActiveWindow() == h;
+  w.checked = IsCheckable(h) && IsChecked(h);
+  if (IsListBox(h)) {
+    w.isListBox = true;
+    w.items = ListItems(h);
+  }
+  for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) w.children.push_back(Collect(c, false));
+  return w;
+}
+}  // namespace
+
+std::vector<Window> CollectWindows() {
+  std::vector<HWND> tops;
+  EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      (LPARAM)&tops);
+  std::vector<Window> out;
+  for (HWND h : tops) out.push_back(Collect(h, true));
+  return out;
+}
+
+std::vector<TextRun> CollectScreenText() {
+  std::vector<TextRun> out;
+  for (const gdi::TextRun& r : gdi::ScreenText()) out.push_back(TextRun{r.x, r.y, r.text});
+  return out;
+}
+
+std::string DumpScreen() { return Format(CollectWindows(), CollectScreenText()); }
 
 }  // namespace w16::dump

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "win16/types.h"
+
 namespace w16::dump {
 
 struct Window {
@@ -36,6 +38,14 @@ struct TextRun {
 // Quotes an ANSI text as the dump writes it.
 std::string Quote(const std::string& ansi);
 std::string Format(const std::vector<Window>& topLevel, std::vector<TextRun> runs);
+
+// What one window shows, read through its messages (ANSI).
+std::string TextOf(HWND hwnd);
+std::string ClassOf(HWND hwnd);
+bool IsListBox(HWND hwnd);                    // class LISTBOX
+std::vector<std::string> ListItems(HWND list);  // LB_GETCOUNT, LB_GETTEXT
+bool IsCheckable(HWND hwnd);                  // a BUTTON with a check box or radio button style
+bool IsChecked(HWND hwnd);                    // BM_GETCHECK non-zero
 
 // Collects the windows and screen text of the current context.
 std::vector<Window> CollectWindows();
