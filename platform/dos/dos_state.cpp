@@ -66,6 +66,8 @@ int Fail(int code) {
 
 int Resolve(const char* text, Path& out, bool wild) {
   DosState& st = Dos();
+  out.drive = st.currentDrive;
+  out.parts.clear();
   if (!text || !*text) return 3;
   std::string s = text;
   size_t i = 0;

@@ -429,7 +429,7 @@ namespace w16::dos {
 int ReadWholeFile(const std::string& dosPath, std::string& out) {
   out.clear();
   int h = -1;
-  if (unsigned rc = _dos_open(dosPath.c_str(), O_RDONLY | SH_DENYWR, &h)) return (int)rc;
+  if (unsigned rc = _dos_open(dosPath.c_str(), O_RDONLY | SH_DENYNO, &h)) return (int)rc;
   char buf[32768];
   for (;;) {
     unsigned got = 0;

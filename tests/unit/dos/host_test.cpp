@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
@@ -450,6 +451,66 @@ TEST_F(HostDos, HostAndDosPathsMapByTheLongestPrefix) {
   ASSERT_TRUE(w16::dos::DosPathToHost("D:\\INNER\\NEW.TXT", host));
   EXPECT_EQ(host, d_ / "inner/new.txt");
   EXPECT_FALSE(w16::dos::DosPathToHost("Q:\\X", host));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostDrives, DrivesIniMapsLettersAndStartIsTheHostWorkingDirectory) {
+  TempDir data;
+  mkdir((data / "work").c_str(), 0755);
+  mkdir((data / "work/deep").c_str(), 0755);
+  w16test::TestContext ctx;
+  WriteHostFile(ctx.prefix() + "/drives.ini",
+                "; mapped drives\r\n[Other]\r\nK=/nowhere\r\n[drives]\r\n k = " + data.path() + " \r\n");
+  char saved[4096];
+  ASSERT_TRUE(getcwd(saved, sizeof saved));
+  ASSERT_EQ(chdir((data / "work/deep").c_str()), 0);
+  int drive = getdisk();
+  char dir[64] = "";
+  int rc = getcurdir(0, dir);
+  ASSERT_EQ(chdir(saved), 0);
+  EXPECT_EQ(drive, 'K' - 'A');
+  EXPECT_EQ(rc, 0);
+  EXPECT_STREQ(dir, "WORK\\DEEP");
+  std::string host;
+  ASSERT_TRUE(w16::dos::DosPathToHost("C:\\WINDOWS\\WIN.INI", host));
+  EXPECT_EQ(host, ctx.prefix() + "/drive_c/windows/win.ini");  // C: is the prefix's drive_c
+}
+
+TEST(HostDrives, BadInputIsRefusedWithItsCode) {
+  TempDir d;
+  w16::Options o;
+  o.drives = {{'D', d.path()}};
+  w16test::TestContext ctx(o);
+  std::string deep = "D:\\" + std::string(200, 'A');
+  std::string longPath = "D:";
+  for (int i = 0; i < 20; ++i) longPath += "\\ABCDEFGH";
+  struct Case {
+    std::string path;
+    int code;
+  } cases[] = {
+      {"", 3}, {deep, 3}, {longPath, 3}, {"D:\\A*\\B.TXT", 3}, {"D:\\A|B", 3}, {"D:\\..", 3}, {"?:\\X", 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int h = 0;
+    EXPECT_EQ(_dos_open(c.path.c_str(), O_RDONLY, &h), (unsigned)c.code);
+    EXPECT_EQ(_mkdir(c.path.c_str()), -1);
+    EXPECT_EQ(dosexterr(nullptr), c.code);
+  }
+  int h = 0;
+  EXPECT_EQ(_dos_open(nullptr, O_RDONLY, &h), 3u);
+  EXPECT_EQ(_dos_open("D:\\X", 3, &h), 12u);  // no such access mode
+  struct find_t f;
+  std::memset(&f, 0x7F, sizeof f);
+  EXPECT_EQ(_dos_findnext(&f), 18u);  // a listing that was never started
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile(longPath.c_str(), &of, OF_PARSE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, 3u);
+  EXPECT_EQ(_dos_write(99, "x", 1, nullptr), 6u);
+  EXPECT_EQ(_dos_seek(99, 0, 0), -1);
 }
 
 }  // namespace
