@@ -126,12 +126,12 @@ unsigned NextFound(struct find_t* f) {
 
 }  // namespace
 
-unsigned _dos_findfirst(const char* spec, unsigned attrib, struct find_t* f) {
+unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
   if (!f) return Fail(87);
   std::memset(f, 0, sizeof *f);
   DosState& st = Dos();
   Path p;
-  if (int rc = Prepare(Op::Find, spec, p, true)) return Fail(rc);
+  if (int rc = Prepare(Op::Find, path, p, true)) return Fail(rc);
   // No volume labels exist, and a listing without a pattern has nothing to
   // match; a search that finds nothing ends with 18, never 2, so that a
   // caller sees an empty listing rather than an error.

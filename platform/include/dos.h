@@ -41,12 +41,12 @@ struct find_t {
   char name[13];
 };
 
-// Lists the entries that match `spec` (a path whose last part may hold the
+// Lists the entries that match `path` (a path whose last part may hold the
 // wildcards * and ?, matched as DOS does: "*.*" also matches names without an
 // extension). attrib 0 lists ordinary files; _A_HIDDEN, _A_SYSTEM and
 // _A_SUBDIR add those entries. Returns 0, or 18 when nothing (more) matches,
 // 3 when the directory is missing, 15 or 21 for a bad drive.
-unsigned _dos_findfirst(const char* spec, unsigned attrib, struct find_t* f);
+unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f);
 unsigned _dos_findnext(struct find_t* f);
 
 int getdisk(void);    // current drive, 0-based (A = 0)

@@ -34,10 +34,10 @@ class HostDos : public ::testing::Test {
     return o;
   }
 
-  std::vector<std::string> List(const char* spec, unsigned attrib = _A_NORMAL) {
+  std::vector<std::string> List(const char* search, unsigned attrib = _A_NORMAL) {
     std::vector<std::string> names;
     struct find_t f;
-    for (unsigned rc = _dos_findfirst(spec, attrib, &f); rc == 0; rc = _dos_findnext(&f)) names.push_back(f.name);
+    for (unsigned rc = _dos_findfirst(search, attrib, &f); rc == 0; rc = _dos_findnext(&f)) names.push_back(f.name);
     return names;
   }
 
@@ -236,7 +236,7 @@ TEST_F(HostDos, WildcardsMatchAsDos) {
     WriteHostFile(d_ / name, "x");
   mkdir((d_ / "sub").c_str(), 0755);
   struct Case {
-    const char* spec;
+    const char* search;
     unsigned attrib;
     std::set<std::string> names;
   } cases[] = {
@@ -251,8 +251,8 @@ TEST_F(HostDos, WildcardsMatchAsDos) {
       {"D:\\SUB\\*.*", _A_SUBDIR, {".", ".."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    auto got = List(c.spec, c.attrib);
+    SCOPED_TRACE(c.search);
+    auto got = List(c.search, c.attrib);
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), c.names);
   }
   struct find_t f;
