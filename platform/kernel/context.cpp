@@ -63,7 +63,7 @@ std::string DefaultPrefix() {
 
 void EnsurePrefix(const std::string& prefix) {
   std::string win = prefix + "/drive_c/windows";
-  MakeDirs(win);
+  MakeDirs(win + "/system");
   WriteIfMissing(win + "/win.ini",
                  "[windows]\r\n"
                  "load=\r\n"

@@ -79,6 +79,7 @@ TEST(Module, PrefixIsCreatedOnFirstUse) {
   TestContext t;
   EXPECT_TRUE(w16test::HostExists(t.prefix() + "/drive_c/windows/win.ini"));
   EXPECT_TRUE(w16test::HostExists(t.prefix() + "/drive_c/windows/regdb.txt"));
+  EXPECT_TRUE(w16test::HostExists(t.prefix() + "/drive_c/windows/system"));
   std::string progman = w16test::ReadHostFile(t.prefix() + "/drive_c/windows/progman.ini");
   for (const char* g : {"MAIN.GRP", "ACCESSOR.GRP", "GAMES.GRP", "STARTUP.GRP"})
     EXPECT_NE(progman.find(g), std::string::npos) << g;
