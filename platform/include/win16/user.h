@@ -1,0 +1,885 @@
+// USER: window classes and windows, the message queue, timers, painting,
+// input, focus and activation, window scroll bars, cursors, icons, the caret,
+// system metrics and colours, and the rectangle helpers.
+//
+// Behaviour follows Windows 3.1 wherever a program can observe it. Points
+// where Windows 3.1 leaves room are decided as a user would expect and noted
+// beside the declaration.
+#pragma once
+#include "win16/types.h"
+
+// ---------------------------------------------------------------------------
+// Window messages
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_SETREDRAW 0x000B
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
+#define WM_QUIT 0x0012
+#define WM_QUERYOPEN 0x0013
+#define WM_ERASEBKGND 0x0014
+#define WM_SYSCOLORCHANGE 0x0015
+#define WM_ENDSESSION 0x0016
+#define WM_SHOWWINDOW 0x0018
+#define WM_CTLCOLOR 0x0019
+#define WM_WININICHANGE 0x001A
+#define WM_DEVMODECHANGE 0x001B
+#define WM_ACTIVATEAPP 0x001C
+#define WM_FONTCHANGE 0x001D
+#define WM_TIMECHANGE 0x001E
+#define WM_CANCELMODE 0x001F
+#define WM_SETCURSOR 0x0020
+#define WM_MOUSEACTIVATE 0x0021
+#define WM_CHILDACTIVATE 0x0022
+#define WM_QUEUESYNC 0x0023
+#define WM_GETMINMAXINFO 0x0024
+#define WM_PAINTICON 0x0026
+#define WM_ICONERASEBKGND 0x0027
+#define WM_NEXTDLGCTL 0x0028
+#define WM_SPOOLERSTATUS 0x002A
+#define WM_DRAWITEM 0x002B
+#define WM_MEASUREITEM 0x002C
+#define WM_DELETEITEM 0x002D
+#define WM_VKEYTOITEM 0x002E
+#define WM_CHARTOITEM 0x002F
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_QUERYDRAGICON 0x0037
+#define WM_COMPAREITEM 0x0039
+#define WM_COMPACTING 0x0041
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_POWER 0x0048
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCCALCSIZE 0x0083
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_NCACTIVATE 0x0086
+#define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
+#define WM_KEYFIRST 0x0100
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_DEADCHAR 0x0103
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_SYSDEADCHAR 0x0107
+#define WM_KEYLAST 0x0108
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_SYSTIMER 0x0118
+#define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
+#define WM_ENTERIDLE 0x0121
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSELAST 0x0209
+#define WM_PARENTNOTIFY 0x0210
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_MDICREATE 0x0220
+#define WM_MDIDESTROY 0x0221
+#define WM_MDIACTIVATE 0x0222
+#define WM_MDIRESTORE 0x0223
+#define WM_MDINEXT 0x0224
+#define WM_MDIMAXIMIZE 0x0225
+#define WM_MDITILE 0x0226
+#define WM_MDICASCADE 0x0227
+#define WM_MDIICONARRANGE 0x0228
+#define WM_MDIGETACTIVE 0x0229
+#define WM_MDISETMENU 0x0230
+#define WM_DROPFILES 0x0233
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
+#define WM_RENDERFORMAT 0x0305
+#define WM_RENDERALLFORMATS 0x0306
+#define WM_DESTROYCLIPBOARD 0x0307
+#define WM_DRAWCLIPBOARD 0x0308
+#define WM_PAINTCLIPBOARD 0x0309
+#define WM_VSCROLLCLIPBOARD 0x030A
+#define WM_SIZECLIPBOARD 0x030B
+#define WM_ASKCBFORMATNAME 0x030C
+#define WM_CHANGECBCHAIN 0x030D
+#define WM_HSCROLLCLIPBOARD 0x030E
+#define WM_QUERYNEWPALETTE 0x030F
+#define WM_PALETTEISCHANGING 0x0310
+#define WM_PALETTECHANGED 0x0311
+#define WM_USER 0x0400
+
+// WM_ACTIVATE
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// WM_SIZE
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
+#define SIZENORMAL SIZE_RESTORED
+#define SIZEICONIC SIZE_MINIMIZED
+#define SIZEFULLSCREEN SIZE_MAXIMIZED
+
+// WM_SHOWWINDOW lParam
+#define SW_PARENTCLOSING 1
+#define SW_OTHERZOOM 2
+#define SW_PARENTOPENING 3
+#define SW_OTHERUNZOOM 4
+
+// WM_MOUSEACTIVATE results
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+
+// WM_CTLCOLOR types (HIWORD(lParam))
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
+// WM_QUERYENDSESSION / WM_ENDSESSION
+#define ENDSESSION_LOGOFF 0x80000000L
+
+// ---------------------------------------------------------------------------
+// Window styles
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_MINIMIZE 0x20000000L
+#define WS_MAXIMIZE 0x01000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_ICONIC WS_MINIMIZE
+#define WS_SIZEBOX WS_THICKFRAME
+#define WS_CHILDWINDOW WS_CHILD
+#define WS_OVERLAPPEDWINDOW \
+  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+#define WS_TILED WS_OVERLAPPED
+#define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
+
+#define WS_EX_DLGMODALFRAME 0x00000001L
+#define WS_EX_NOPARENTNOTIFY 0x00000004L
+#define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_ACCEPTFILES 0x00000010L
+#define WS_EX_TRANSPARENT 0x00000020L
+
+// Class styles
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_KEYCVTWINDOW 0x0004
+#define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_CLASSDC 0x0040
+#define CS_PARENTDC 0x0080
+#define CS_NOKEYCVT 0x0100
+#define CS_NOCLOSE 0x0200
+#define CS_SAVEBITS 0x0800
+#define CS_BYTEALIGNCLIENT 0x1000
+#define CS_BYTEALIGNWINDOW 0x2000
+#define CS_GLOBALCLASS 0x4000
+
+// Button styles (the controls themselves live with the dialog manager)
+#define BS_PUSHBUTTON 0x00L
+#define BS_DEFPUSHBUTTON 0x01L
+#define BS_CHECKBOX 0x02L
+#define BS_AUTOCHECKBOX 0x03L
+#define BS_RADIOBUTTON 0x04L
+#define BS_3STATE 0x05L
+#define BS_AUTO3STATE 0x06L
+#define BS_GROUPBOX 0x07L
+#define BS_USERBUTTON 0x08L
+#define BS_AUTORADIOBUTTON 0x09L
+#define BS_OWNERDRAW 0x0BL
+#define BS_LEFTTEXT 0x20L
+
+// Dialog box command ids
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
+// ---------------------------------------------------------------------------
+// ShowWindow
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+
+// SetWindowPos
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_DRAWFRAME SWP_FRAMECHANGED
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+#define SWP_NOCOPYBITS 0x0100
+#define SWP_NOOWNERZORDER 0x0200
+#define SWP_NOREPOSITION SWP_NOOWNERZORDER
+
+#define HWND_DESKTOP ((HWND)0)
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+#define HWND_BROADCAST ((HWND)0xFFFF)
+
+#define CW_USEDEFAULT ((int)0x8000)
+
+// GetWindow
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+
+// Get/SetWindowLong and Word offsets
+#define GWL_WNDPROC (-4)
+#define GWW_HINSTANCE (-6)
+#define GWW_HWNDPARENT (-8)
+#define GWW_ID (-12)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+
+// Get/SetClassLong and Word offsets
+#define GCL_MENUNAME (-8)
+#define GCW_HBRBACKGROUND (-10)
+#define GCW_HCURSOR (-12)
+#define GCW_HICON (-14)
+#define GCW_HMODULE (-16)
+#define GCW_CBWNDEXTRA (-18)
+#define GCW_CBCLSEXTRA (-20)
+#define GCL_WNDPROC (-24)
+#define GCW_STYLE (-26)
+#define GCW_ATOM (-32)
+
+// WM_NCHITTEST results
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTGROWBOX 4
+#define HTSIZE HTGROWBOX
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTREDUCE HTMINBUTTON
+#define HTMAXBUTTON 9
+#define HTZOOM HTMAXBUTTON
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+#define HTSIZEFIRST HTLEFT
+#define HTSIZELAST HTBOTTOMRIGHT
+
+// WM_SYSCOMMAND
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_ICON SC_MINIMIZE
+#define SC_MAXIMIZE 0xF030
+#define SC_ZOOM SC_MAXIMIZE
+#define SC_NEXTWINDOW 0xF040
+#define SC_PREVWINDOW 0xF050
+#define SC_CLOSE 0xF060
+#define SC_VSCROLL 0xF070
+#define SC_HSCROLL 0xF080
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
+#define SC_ARRANGE 0xF110
+#define SC_RESTORE 0xF120
+#define SC_TASKLIST 0xF130
+#define SC_SCREENSAVE 0xF140
+#define SC_HOTKEY 0xF150
+
+// Scroll bars
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_BOTH 0x0003
+#define ESB_DISABLE_LEFT 0x0001
+#define ESB_DISABLE_RIGHT 0x0002
+#define ESB_DISABLE_UP 0x0001
+#define ESB_DISABLE_DOWN 0x0002
+#define ESB_DISABLE_LTUP ESB_DISABLE_LEFT
+#define ESB_DISABLE_RTDN ESB_DISABLE_RIGHT
+
+// ScrollWindowEx flags (accepted; see ScrollWindowEx below)
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+
+// ---------------------------------------------------------------------------
+// Virtual keys
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
+#define VK_MBUTTON 0x04
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_CLEAR 0x0C
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_SELECT 0x29
+#define VK_PRINT 0x2A
+#define VK_EXECUTE 0x2B
+#define VK_SNAPSHOT 0x2C
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_HELP 0x2F
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define VK_F13 0x7C
+#define VK_F14 0x7D
+#define VK_F15 0x7E
+#define VK_F16 0x7F
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+
+// Mouse key states (wParam of mouse messages)
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+
+// PeekMessage
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
+
+// Queue status (GetQueueStatus/GetInputState)
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_ALLINPUT 0x007F
+
+// ---------------------------------------------------------------------------
+// Cursors and icons (MAKEINTRESOURCE values)
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_UPARROW MAKEINTRESOURCE(32516)
+#define IDC_SIZE MAKEINTRESOURCE(32640)
+#define IDC_ICON MAKEINTRESOURCE(32641)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+
+// ---------------------------------------------------------------------------
+// System metrics (Windows 3.1 VGA values; screen sizes follow --screen)
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYVTHUMB 9
+#define SM_CXHTHUMB 10
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXCURSOR 13
+#define SM_CYCURSOR 14
+#define SM_CYMENU 15
+#define SM_CXFULLSCREEN 16
+#define SM_CYFULLSCREEN 17
+#define SM_CYKANJIWINDOW 18
+#define SM_MOUSEPRESENT 19
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_DEBUG 22
+#define SM_SWAPBUTTON 23
+#define SM_RESERVED1 24
+#define SM_RESERVED2 25
+#define SM_RESERVED3 26
+#define SM_RESERVED4 27
+#define SM_CXMIN 28
+#define SM_CYMIN 29
+#define SM_CXSIZE 30
+#define SM_CYSIZE 31
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXMINTRACK 34
+#define SM_CYMINTRACK 35
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
+#define SM_CXICONSPACING 38
+#define SM_CYICONSPACING 39
+#define SM_MENUDROPALIGNMENT 40
+#define SM_PENWINDOWS 41
+#define SM_DBCSENABLED 42
+#define SM_CMOUSEBUTTONS 43
+#define SM_CMETRICS 44
+
+// System colours
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+
+// GetDCEx flags
+#define DCX_WINDOW 0x00000001L
+#define DCX_CACHE 0x00000002L
+#define DCX_CLIPCHILDREN 0x00000008L
+#define DCX_CLIPSIBLINGS 0x00000010L
+#define DCX_PARENTCLIP 0x00000020L
+#define DCX_EXCLUDERGN 0x00000040L
+#define DCX_INTERSECTRGN 0x00000080L
+
+// ---------------------------------------------------------------------------
+// Structures
+typedef struct tagWNDCLASS {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+} WNDCLASS, *LPWNDCLASS, *PWNDCLASS, NEAR* NPWNDCLASS;
+
+typedef struct tagCREATESTRUCT {
+  void FAR* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCT, *LPCREATESTRUCT;
+
+typedef struct tagMINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+} MINMAXINFO, *LPMINMAXINFO;
+
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[16];
+} PAINTSTRUCT, *LPPAINTSTRUCT, NEAR* NPPAINTSTRUCT;
+
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
+typedef struct tagNCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS FAR* lppos;
+} NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
+
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+
+// ---------------------------------------------------------------------------
+// Rectangles
+void WINAPI SetRect(LPRECT lprc, int left, int top, int right, int bottom);
+void WINAPI SetRectEmpty(LPRECT lprc);
+void WINAPI CopyRect(LPRECT dst, LPCRECT src);
+void WINAPI InflateRect(LPRECT lprc, int dx, int dy);
+void WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
+// Both return FALSE and an empty result when the result is empty.
+BOOL WINAPI IntersectRect(LPRECT dst, LPCRECT a, LPCRECT b);
+BOOL WINAPI UnionRect(LPRECT dst, LPCRECT a, LPCRECT b);
+BOOL WINAPI SubtractRect(LPRECT dst, LPCRECT a, LPCRECT b);
+BOOL WINAPI EqualRect(LPCRECT a, LPCRECT b);
+BOOL WINAPI IsRectEmpty(LPCRECT lprc);
+BOOL WINAPI PtInRect(LPCRECT lprc, POINT pt);
+
+// ---------------------------------------------------------------------------
+// Classes
+ATOM WINAPI RegisterClass(const WNDCLASS FAR* lpwc);
+// Fails while windows of the class exist, as on Windows 3.1.
+BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE hinst);
+BOOL WINAPI GetClassInfo(HINSTANCE hinst, LPCSTR lpszClassName, WNDCLASS FAR* lpwc);
+int WINAPI GetClassName(HWND hwnd, LPSTR lpszClassName, int cchClassName);
+WORD WINAPI GetClassWord(HWND hwnd, int offset);
+WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value);
+LONG WINAPI GetClassLong(HWND hwnd, int offset);
+LONG WINAPI SetClassLong(HWND hwnd, int offset, LONG value);
+
+// ---------------------------------------------------------------------------
+// Windows
+HWND WINAPI CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                         int cx, int cy, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam);
+HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                           int x, int y, int cx, int cy, HWND hwndParent, HMENU hmenu, HINSTANCE hinst,
+                           void FAR* lpvParam);
+BOOL WINAPI DestroyWindow(HWND hwnd);
+BOOL WINAPI IsWindow(HWND hwnd);
+BOOL WINAPI IsWindowVisible(HWND hwnd);
+BOOL WINAPI IsChild(HWND hwndParent, HWND hwnd);
+BOOL WINAPI IsIconic(HWND hwnd);
+BOOL WINAPI IsZoomed(HWND hwnd);
+HWND WINAPI GetParent(HWND hwnd);
+HWND WINAPI SetParent(HWND hwndChild, HWND hwndNewParent);
+HWND WINAPI GetWindow(HWND hwnd, UINT fuRel);
+HWND WINAPI GetTopWindow(HWND hwnd);
+HWND WINAPI GetNextWindow(HWND hwnd, UINT uFlag);
+HWND WINAPI GetDesktopWindow(void);
+BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
+BOOL WINAPI EnumChildWindows(HWND hwndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
+// Top-level windows only; a null class or title matches any.
+HWND WINAPI FindWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName);
+
+BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow);
+void WINAPI UpdateWindow(HWND hwnd);
+void WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx, int cy, UINT fuFlags);
+void WINAPI BringWindowToTop(HWND hwnd);
+BOOL WINAPI OpenIcon(HWND hwnd);
+void WINAPI CloseWindow(HWND hwnd);
+
+void WINAPI GetClientRect(HWND hwnd, LPRECT lprc);
+void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc);
+void WINAPI AdjustWindowRect(LPRECT lprc, DWORD dwStyle, BOOL fMenu);
+void WINAPI AdjustWindowRectEx(LPRECT lprc, DWORD dwStyle, BOOL fMenu, DWORD dwExStyle);
+void WINAPI ClientToScreen(HWND hwnd, LPPOINT lppt);
+void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt);
+void WINAPI MapWindowPoints(HWND hwndFrom, HWND hwndTo, LPPOINT lppt, UINT cPoints);
+HWND WINAPI WindowFromPoint(POINT pt);
+HWND WINAPI ChildWindowFromPoint(HWND hwndParent, POINT pt);
+
+void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz);
+int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cchMax);
+int WINAPI GetWindowTextLength(HWND hwnd);
+
+LONG WINAPI GetWindowLong(HWND hwnd, int offset);
+LONG WINAPI SetWindowLong(HWND hwnd, int offset, LONG value);
+WORD WINAPI GetWindowWord(HWND hwnd, int offset);
+WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value);
+// GWL_WNDPROC: window procedures are host pointers, wider than a LONG. The
+// layer hands out 32-bit tokens that stand for them: GetWindowLong returns
+// one, SetWindowLong takes one (or a procedure, through the overload), and
+// CallWindowProc accepts a token in either form as well as a procedure.
+LONG WINAPI SetWindowLong(HWND hwnd, int offset, WNDPROC proc);
+LONG WINAPI WndProcToLong(WNDPROC proc);
+WNDPROC WINAPI LongToWndProc(LONG value);
+LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI CallWindowProc(LONG proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+HANDLE WINAPI GetProp(HWND hwnd, LPCSTR lpsz);
+BOOL WINAPI SetProp(HWND hwnd, LPCSTR lpsz, HANDLE hData);
+HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR lpsz);
+
+// ---------------------------------------------------------------------------
+// Focus, activation, enabling, capture
+HWND WINAPI SetFocus(HWND hwnd);
+HWND WINAPI GetFocus(void);
+HWND WINAPI SetActiveWindow(HWND hwnd);
+HWND WINAPI GetActiveWindow(void);
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WINAPI IsWindowEnabled(HWND hwnd);
+HWND WINAPI SetCapture(HWND hwnd);
+void WINAPI ReleaseCapture(void);
+HWND WINAPI GetCapture(void);
+HWND WINAPI SetSysModalWindow(HWND hwnd);
+HWND WINAPI GetSysModalWindow(void);
+
+// ---------------------------------------------------------------------------
+// Messages and the queue
+LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PostAppMessage(HTASK htask, UINT msg, WPARAM wParam, LPARAM lParam);
+void WINAPI PostQuitMessage(int nExitCode);
+BOOL WINAPI GetMessage(MSG FAR* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax);
+BOOL WINAPI PeekMessage(MSG FAR* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax, UINT fuRemove);
+BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg);
+LONG WINAPI DispatchMessage(const MSG FAR* lpmsg);
+void WINAPI WaitMessage(void);
+// Always FALSE: every program is one task, and a message sent inside the
+// task is a direct call of the window procedure.
+BOOL WINAPI InSendMessage(void);
+DWORD WINAPI GetMessageTime(void);
+DWORD WINAPI GetMessagePos(void);
+LONG WINAPI GetMessageExtraInfo(void);
+DWORD WINAPI GetQueueStatus(UINT fuFlags);
+BOOL WINAPI GetInputState(void);
+DWORD WINAPI GetTickCount(void);
+DWORD WINAPI GetCurrentTime(void);
+HTASK WINAPI GetCurrentTask(void);
+HTASK WINAPI GetWindowTask(HWND hwnd);
+BOOL WINAPI SetMessageQueue(int cMsg);
+void WINAPI Yield(void);
+
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------
+// Timers
+UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
+BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
+
+// ---------------------------------------------------------------------------
+// Painting
+HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* lpps);
+void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
+void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase);
+void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
+void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc);
+void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT lprc, BOOL fErase);
+// Returns the region type (NULLREGION 1, SIMPLEREGION 2, COMPLEXREGION 3)
+// or ERROR 0.
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
+HDC WINAPI GetDC(HWND hwnd);
+HDC WINAPI GetWindowDC(HWND hwnd);
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgnClip, DWORD flags);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+BOOL WINAPI LockWindowUpdate(HWND hwnd);
+// Moves the pixels of the client area (or of lprcScroll) by dx, dy and
+// invalidates what the move uncovers. With a null scroll rectangle the child
+// windows move too.
+void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT lprcScroll, LPCRECT lprcClip);
+int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT lprcScroll, LPCRECT lprcClip, HRGN hrgnUpdate,
+                          LPRECT lprcUpdate, UINT flags);
+
+// ---------------------------------------------------------------------------
+// Window scroll bars (SB_HORZ, SB_VERT)
+int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
+int WINAPI GetScrollPos(HWND hwnd, int fnBar);
+void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMin, int nMax, BOOL fRedraw);
+void WINAPI GetScrollRange(HWND hwnd, int fnBar, LPINT lpnMin, LPINT lpnMax);
+void WINAPI ShowScrollBar(HWND hwnd, int fnBar, BOOL fShow);
+BOOL WINAPI EnableScrollBar(HWND hwnd, int fnBar, UINT fuArrowFlags);
+
+// ---------------------------------------------------------------------------
+// Keyboard and mouse state
+// High bit set while the key is down; low bit toggled by each press (as
+// seen by the messages read so far).
+int WINAPI GetKeyState(int vkey);
+// The state now, whatever the program has read: high bit down, low bit
+// "pressed since the last call".
+int WINAPI GetAsyncKeyState(int vkey);
+void WINAPI GetKeyboardState(BYTE FAR* lpbKeyState);
+void WINAPI SetKeyboardState(BYTE FAR* lpbKeyState);
+UINT WINAPI GetDoubleClickTime(void);
+void WINAPI SetDoubleClickTime(UINT uInterval);
+BOOL WINAPI SwapMouseButton(BOOL fSwap);
+
+// ---------------------------------------------------------------------------
+// Cursors
+HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor);
+HCURSOR WINAPI SetCursor(HCURSOR hcur);
+HCURSOR WINAPI GetCursor(void);
+int WINAPI ShowCursor(BOOL fShow);
+void WINAPI GetCursorPos(POINT FAR* lppt);
+void WINAPI SetCursorPos(int x, int y);
+void WINAPI ClipCursor(LPCRECT lprc);
+void WINAPI GetClipCursor(LPRECT lprc);
+BOOL WINAPI DestroyCursor(HCURSOR hcur);
+
+// Icons
+HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);
+BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon);
+BOOL WINAPI DestroyIcon(HICON hicon);
+
+// ---------------------------------------------------------------------------
+// The caret
+void WINAPI CreateCaret(HWND hwnd, HBITMAP hbmp, int nWidth, int nHeight);
+void WINAPI DestroyCaret(void);
+void WINAPI ShowCaret(HWND hwnd);
+void WINAPI HideCaret(HWND hwnd);
+void WINAPI SetCaretPos(int x, int y);
+void WINAPI GetCaretPos(LPPOINT lppt);
+void WINAPI SetCaretBlinkTime(UINT uMSeconds);
+UINT WINAPI GetCaretBlinkTime(void);
+
+// ---------------------------------------------------------------------------
+// System metrics and colours
+int WINAPI GetSystemMetrics(int nIndex);
+COLORREF WINAPI GetSysColor(int nIndex);
+// Sends WM_SYSCOLORCHANGE to every top-level window and repaints them.
+void WINAPI SetSysColors(int cElements, const int FAR* lpaElements, const COLORREF FAR* lpaRgbValues);

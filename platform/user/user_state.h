@@ -1,0 +1,257 @@
+// The window manager's own state and the helpers its source files share:
+// classes, the window tree, the queue, timers, input state and the open
+// display contexts. Everything lives in one per-context UserState.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gdi/region.h"
+#include "win16/types.h"
+#include "win16/user.h"
+#include "user/window_internal.h"
+
+namespace w16::user {
+
+struct WndClass {
+  std::string name;  // as registered
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int cbClsExtra = 0, cbWndExtra = 0;
+  HINSTANCE inst = 0;
+  HICON icon = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+  std::string menuName;  // "" when none; "#N" for a numbered menu
+  bool hasMenuName = false;
+  std::vector<uint8_t> extra;
+  ATOM atom = 0;
+  int windows = 0;  // windows of this class alive
+};
+
+struct ScrollBarState {
+  int min = 0, max = 0, pos = 0;
+  UINT disabled = 0;  // ESB_DISABLE_* bits
+};
+
+struct Window {
+  HWND hwnd = 0;
+  std::shared_ptr<WndClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0, exStyle = 0;
+  std::string text;
+  HWND parent = 0;  // the desktop for top-level windows; 0 only for the desktop
+  HWND owner = 0;
+  HINSTANCE inst = 0;
+  WORD id = 0;      // child id (GWW_ID); for top-level windows the menu
+  HMENU menu = 0;   // top-level windows only
+  RECT wr{};        // window rectangle, in the parent's client coordinates
+  RECT cr{};        // client rectangle, same coordinates
+  RECT normalRect{};       // restored position while minimized or maximized
+  bool hasNormalRect = false;
+  POINT iconPos{-1, -1};   // where the icon goes when minimized
+  std::vector<HWND> children;  // top of the z-order first
+  std::vector<uint8_t> extra;
+  std::vector<std::pair<std::string, HANDLE>> props;
+  gdi::Region update;  // client coordinates
+  bool ncDirty = false;
+  bool erase = false;
+  bool needSize = true;     // WM_SIZE/WM_MOVE not sent yet
+  bool destroying = false;
+  bool redrawOff = false;   // WM_SETREDRAW FALSE
+  ScrollBarState sb[2];     // SB_HORZ, SB_VERT
+  bool inPaint = false;
+  bool ncActive = false;    // caption drawn active (WM_NCACTIVATE)
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  UINT id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  uint32_t due = 0;
+  std::function<void()> internal;  // layer timers (caret, scroll repeat)
+  bool countsForWait = true;       // the headless clock may jump to it
+};
+
+// A raw input event, turned into messages when the program reads its queue.
+struct RawInput {
+  enum Kind { Key, Char, MouseMove, MouseButton } kind = MouseMove;
+  UINT vk = 0;
+  bool down = false;
+  int button = 0;  // 0 left, 1 right, 2 middle
+  int x = 0, y = 0;
+  BYTE ch = 0;
+};
+
+// A layer-side mouse tracker (caption drag, frame sizing, scroll bar): while
+// set, raw mouse events go to it instead of becoming messages.
+struct Tracker {
+  HWND hwnd = 0;
+  std::function<void(int x, int y)> move;
+  std::function<void(int x, int y)> up;
+};
+
+struct OpenDC {
+  HDC hdc = 0;
+  HWND hwnd = 0;
+  bool window = false;      // GetWindowDC
+  bool hasClip = false;     // BeginPaint: limited to the update region
+  gdi::Region clip;         // screen coordinates
+  bool clipChildren = false;
+};
+
+struct CaretState {
+  HWND hwnd = 0;
+  int width = 0, height = 0;
+  int x = 0, y = 0;
+  int hideCount = 1;       // shown when 0
+  bool on = false;         // drawn on the screen now
+  UINT blinkTime = 500;
+  uint32_t lastToggle = 0;
+  HBITMAP bitmap = 0;
+};
+
+struct UserState {
+  UserState();
+  ~UserState();
+  std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  std::vector<std::shared_ptr<WndClass>> classes;
+  HWND desktop = 0;
+  WORD nextHandle = 0x2000;
+  ATOM nextAtom = 0xC100;
+
+  HWND focus = 0, active = 0, capture = 0;
+  HWND sysModal = 0;
+  bool appActive = false;
+
+  // queue
+  std::deque<MSG> posted;
+  std::deque<RawInput> raw;
+  bool quitPosted = false;
+  int quitCode = 0;
+  DWORD msgTime = 0;
+  POINT msgPos{0, 0};
+  int sendDepth = 0;
+  std::vector<Timer> timers;
+  UINT nextTimerId = 1;
+  std::function<bool()> idleHook;
+  std::function<void()> stalledHook;
+  bool inIdleHook = false;
+  uint64_t presentedGeneration = ~0ull;
+
+  // input
+  BYTE keyState[256] = {};       // as seen through the messages read
+  BYTE asyncState[256] = {};     // now
+  BYTE asyncPressed[256] = {};   // pressed since the last GetAsyncKeyState
+  POINT cursorPos{0, 0};
+  RECT cursorClip{};
+  bool cursorClipped = false;
+  HCURSOR cursor = 0;
+  int cursorCount = 0;
+  UINT dblClickTime = 500;
+  bool swapButtons = false;
+  struct {
+    HWND hwnd = 0;
+    UINT msg = 0;
+    uint32_t time = 0;
+    POINT pt{0, 0};
+    bool valid = false;
+  } lastClick;
+  bool altAlone = false;  // Alt pressed with no other key since
+  std::unique_ptr<Tracker> tracker;
+  HWND lastMouseWindow = 0;
+
+  std::vector<OpenDC> dcs;
+  CaretState caret;
+  std::vector<std::pair<HWND, bool>> modalStack;
+
+  MenuBarHooks menuHooks;
+  COLORREF sysColors[21];
+  std::vector<HBRUSH> sysBrushes;  // lazily created solid brushes per colour
+};
+
+UserState& US();
+Window* Win(HWND hwnd);          // null when not a window (or the desktop is asked for and absent)
+Window* Desktop();
+bool IsTopLevel(const Window* w);  // parent is the desktop
+Window* TopLevelOf(Window* w);
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Geometry, all in screen coordinates.
+POINT ParentClientOrigin(const Window* w);
+RECT ScreenWindowRect(const Window* w);
+RECT ScreenClientRect(const Window* w);
+bool ReallyVisible(const Window* w);  // it and every ancestor visible, no minimized ancestor
+// The part of the screen where the window (client area only, or the whole
+// window) shows; children cut out when clipChildren.
+gdi::Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren);
+bool ClipsChildren(const Window* w);
+
+// Painting (paint.cpp)
+void InvalidateScreen(const gdi::Region& screen);           // uncovered area
+void InvalidateTree(Window* w, const gdi::Region& screen, bool erase);
+void RefreshOpenDCs();
+void PaintDesktop(const gdi::Region& screen);
+bool NeedsPaint(const Window* w);
+Window* FindWindowToPaint(HWND filter);
+void PaintIconic(Window* w);
+HBRUSH SysColorBrush(int index);
+HBRUSH RealBrush(HBRUSH hbr);  // (HBRUSH)(COLOR_x + 1) to a brush
+
+// Non-client area (nonclient.cpp)
+RECT DefaultClientRect(const Window* w, const RECT& windowRect);  // same coordinates as windowRect
+void DrawNonClient(Window* w);
+int NcHitTest(Window* w, POINT screen);
+LRESULT NcLButtonDown(Window* w, int hit, POINT screen);
+LRESULT NcLButtonDblClk(Window* w, int hit, POINT screen);
+void GetMinMaxInfo(Window* w, MINMAXINFO& mmi);
+bool HasCaption(const Window* w);
+int FrameWidth(const Window* w);
+int MenuBarHeight(const Window* w);
+RECT CaptionRect(const Window* w);  // window-relative coordinates
+LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam);
+
+// Window positions (window.cpp)
+BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
+void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
+void ActivateAnother(HWND leaving);
+RECT IconRect(Window* w);  // where a minimized window's icon sits, parent coordinates
+
+// Window scroll bars (winscroll.cpp)
+RECT ScrollBarRect(const Window* w, int bar);  // window-relative, empty when the bar is off
+void DrawScrollBars(Window* w, HDC hdc);       // hdc: the window DC
+LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen);
+
+// Queue and timers (message.cpp)
+void PostRaw(const RawInput& in);
+void AddInternalTimer(HWND hwnd, UINT id, UINT elapse, std::function<void()> fn, bool countsForWait);
+void RemoveInternalTimer(HWND hwnd, UINT id);
+void RemoveWindowTimers(HWND hwnd);
+void RemoveWindowMessages(HWND hwnd);
+
+// Input (input.cpp)
+bool TranslateRaw(const RawInput& in, MSG& out);  // false when it makes no message
+void ForgetWindowInput(HWND hwnd);                 // focus, capture, trackers of a dying window
+void SetKeyStateFromMessage(const MSG& m);
+
+// Caret (caret.cpp)
+void CaretHideForPaint(HWND hwnd);
+void CaretRestoreAfterPaint(HWND hwnd);
+void CaretBlink();
+void CaretWindowDestroyed(HWND hwnd);
+
+// Drawing helpers for the layer's own parts (nonclient.cpp)
+void FillSys(HDC hdc, const RECT& r, int colorIndex);
+void DrawRaisedBox(HDC hdc, const RECT& r);           // a Windows 3.1 button face
+enum ArrowDir { kArrowUp, kArrowDown, kArrowLeft, kArrowRight };
+void DrawArrow(HDC hdc, const RECT& box, ArrowDir dir, int colorIndex);
+
+// Icons (cursor.cpp)
+bool DrawIconAt(HDC hdc, int x, int y, HICON icon);
+
+}  // namespace w16::user
