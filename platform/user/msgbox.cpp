@@ -516,7 +516,6 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   for (HWND d : disabled) EnableWindow(d, FALSE);
   PushModal(hwnd);
   ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
   if (box.buttons[(size_t)box.focus].hwnd) SetFocus(box.buttons[(size_t)box.focus].hwnd);
 
   bool quit = !RunModalLoop(hwnd, box.done, [&box](MSG& m) { return BoxKey(&box, m); });
