@@ -20,6 +20,14 @@ struct Framebuffer {
   uint64_t generation = 0;  // bumped on every change; drivers present when it moves
 };
 Framebuffer& Screen();
+// Bumps Framebuffer::generation (for drawing done outside GDI).
+void MarkScreenChanged();
+// Moves the pixels of `area` (screen coordinates) by (dx, dy), only where
+// both the source and the destination lie in `area` and `clip`; the
+// screen-text runs that move whole move with them, runs cut by the move are
+// forgotten. What the move uncovers keeps its old pixels (the caller
+// invalidates it).
+void ScrollScreenArea(const RECT& area, int dx, int dy, const Region& clip);
 
 // A device context that draws on the screen for window `hwnd`: logical
 // (0,0) is at screen point (originX, originY); drawing is clipped to

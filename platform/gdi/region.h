@@ -1,6 +1,8 @@
 // A region: a set of non-overlapping rectangles in one coordinate space.
 // Used for clipping (visible regions of windows, clip regions of device
-// contexts) and for update regions.
+// contexts) and for update regions. The rectangles are kept in a
+// canonical banded order (by band from the top, then by x), so regions of the
+// same points have equal rectangle lists.
 #pragma once
 #include <vector>
 
@@ -28,6 +30,7 @@ class Region {
   void intersect(const RECT& r) { intersect(Region(r)); }
   void subtract(const Region& o);
   void subtract(const RECT& r) { subtract(Region(r)); }
+  void exclusiveOr(const Region& o);
   void offset(int dx, int dy);
 
  private:
