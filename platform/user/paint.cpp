@@ -401,7 +401,14 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT cli
     RECT dst = srcScreen;
     OffsetRect(&dst, dx, dy);
     UnionRect(&area, &srcScreen, &dst);
-    if (!movable.empty()) gdi::ScrollScreenArea(area, dx, dy, movable);
+    if (!movable.empty()) {
+      // The blit takes its sources and destinations from one region.
+      gdi::Region both = movable;
+      gdi::Region from = movable;
+      from.offset(-dx, -dy);
+      both.unite(from);
+      gdi::ScrollScreenArea(area, dx, dy, both);
+    }
     gdi::Region affected = srcS;
     gdi::Region moved = srcS;
     moved.offset(dx, dy);
@@ -457,4 +464,29 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT cli
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
   ScrollWindowEx(hwnd, dx, dy, scroll, clip, 0, nullptr,
                  (scroll ? 0 : SW_SCROLLCHILDREN) | SW_INVALIDATE | SW_ERASE);
+}
+
+void WINAPI UpdateWindow(HWND hwnd) {
+  // The window, then its children, are painted now if they need it.
+  Window* w = Win(hwnd);
+  if (!w || !ReallyVisible(w)) return;
+  if (w->style & WS_MINIMIZE) {
+    if (NeedsPaint(w)) PaintIconic(w);
+    return;
+  }
+  if (!w->update.empty() || w->erase) {
+    Send(hwnd, WM_PAINT, 0, 0);
+    if ((w = Win(hwnd))) {
+      // A procedure that did not validate does not get it again from here.
+      w->update.clear();
+      w->erase = false;
+      w->ncDirty = false;
+    }
+  } else if (w->ncDirty) {
+    w->ncDirty = false;
+    Send(hwnd, WM_NCPAINT, 1, 0);
+  }
+  if (!(w = Win(hwnd))) return;
+  std::vector<HWND> kids = w->children;
+  for (HWND k : kids) UpdateWindow(k);
 }

@@ -386,7 +386,15 @@ BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
           src.offset(dx, dy);
           src.intersect(newVis);
           src.intersect(newCr);
-          if (!src.empty()) gdi::ScrollScreenArea(oldCr, dx, dy, src);
+          if (!src.empty()) {
+            // The blit takes its sources and destinations from one region.
+            gdi::Region both = src;
+            gdi::Region from = src;
+            from.offset(-dx, -dy);
+            both.unite(from);
+            RECT area = both.bounds();
+            gdi::ScrollScreenArea(area, dx, dy, both);
+          }
           kept = src;
         }
       } else {
