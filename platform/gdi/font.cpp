@@ -134,16 +134,19 @@ FT_Face FaceFor(FontState& st, bool mono, bool bold, bool italic, bool& synthBol
 // Ascent and descent of a face at a pixel size.
 void NaturalMetrics(FT_Face face, int ppem, int& ascent, int& descent) {
 #if W16_HAVE_FREETYPE
-  if (face && FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem)) == 0) {
-    ascent = int((face->size->metrics.ascender + 63) >> 6);
-    descent = int((-face->size->metrics.descender + 63) >> 6);
+  // The design ascent and descent scaled and rounded, as Windows does for
+  // outline fonts.
+  if (face && face->units_per_EM) {
+    long upem = face->units_per_EM;
+    ascent = int((long(face->ascender) * ppem + upem / 2) / upem);
+    descent = int((long(-face->descender) * ppem + upem / 2) / upem);
     return;
   }
 #else
   (void)face;
 #endif
-  ascent = (ppem * 928 + 999) / 1000;
-  descent = (ppem * 236 + 999) / 1000;
+  ascent = (ppem * 928 + 500) / 1000;
+  descent = (ppem * 236 + 500) / 1000;
 }
 
 void LoadGlyph(FontInstance& f, unsigned char c) {
@@ -249,7 +252,11 @@ FontInstance* RealizeFont(DC& dc) {
   auto f = std::make_unique<FontInstance>();
   f->face = FaceFor(st, mono, bold, italic, f->synthBold, f->synthItalic);
   int cellHeight = 0;
-  if (cell) {
+  if (o->fontRole == 1) {
+    // The system font: 13-pixel characters in a 16-pixel cell, as on VGA.
+    f->ppem = std::max(1, (height * 13 + 8) / 16);
+    cellHeight = height;
+  } else if (cell) {
     // The largest size whose cell fits the height asked for.
     int ppem = height;
     for (; ppem > 1; --ppem) {

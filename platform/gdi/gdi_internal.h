@@ -46,8 +46,8 @@ Region* RegionFromHandle(HRGN hrgn);
 struct TextRun {
   HWND hwnd;
   int x, y;
-  RECT rect;  // screen rectangle the run covers
-  std::string text;
+  RECT rect;  // screen rectangle the run covers (its cell, as clipped)
+  std::string text;  // ANSI (code page 1252), prefix marks removed
 };
 std::vector<TextRun> ScreenText();  // in drawing order
 // Forgets the runs of a window (when it is destroyed or hidden).
