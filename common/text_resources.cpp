@@ -23,6 +23,8 @@ void InitTextResources(HINSTANCE hInstance) {
   for (int i = 0; i < RES_BUFFERS; i++) szResBuffers[i][0] = 0;
 }
 
+HINSTANCE ResInstance(void) { return hResInstance; }
+
 LPSTR ResString(WORD number) {
   WORD used = wResIndex;
   if (!LoadString(hResInstance, number, szResBuffers[used], RES_BUFSIZE)) szResBuffers[used][0] = 0;

@@ -13,6 +13,8 @@
 // empties the three text buffers (the program calls it at start-up, so that
 // every run starts with the rotation at the first buffer).
 void InitTextResources(HINSTANCE hInstance);
+// The instance InitTextResources remembered (for loading dialogs).
+HINSTANCE ResInstance(void);
 
 // Loads string-table entry `number` into the next of three 256-byte buffers
 // (at most 255 characters) and returns that buffer. The text stays valid
