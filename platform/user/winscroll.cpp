@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "kernel/clock.h"
 #include "kernel/context.h"
 #include "user/user_state.h"
 
@@ -220,7 +221,10 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
         Window* ww = Win(h);
         if (!ww) return;
         for (auto& t : US().timers)
-          if (t.internal && t.hwnd == h && t.id == kRepeatTimer) t.elapse = kRepeatEvery;
+          if (t.internal && t.hwnd == h && t.id == kRepeatTimer && t.elapse != kRepeatEvery) {
+            t.elapse = kRepeatEvery;
+            t.due = w16::clock::TickCount() + kRepeatEvery;
+          }
         if (PartAt(ww, bar, US().cursorPos) == part) Send(h, msg, code, 0);
       },
       false);
