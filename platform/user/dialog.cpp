@@ -282,6 +282,34 @@ void RestoreFocus(HWND dlg, Dialog* d) {
   if (target) DlgSetFocus(dlg, target);
 }
 
+// A mouse message that reached the dialog because the control under the
+// mouse (a group box, a label) lets it through: it goes on to the control
+// beneath that one, as the mouse would reach it on Windows. True when a
+// control took it.
+bool ForwardMouse(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (GetCapture()) return false;
+  POINT p{(short)LOWORD(lParam), (short)HIWORD(lParam)};
+  POINT screen = p;
+  ClientToScreen(dlg, &screen);
+  bool under = false;  // a transparent control lies above
+  for (HWND c : Children(dlg)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    if (!PtInRect(&r, screen)) continue;
+    if (SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) {
+      under = true;
+      continue;
+    }
+    if (!under || !IsWindowEnabled(c)) return false;
+    POINT q = screen;
+    ScreenToClient(c, &q);
+    SendMessage(c, msg, wParam, MAKELPARAM(q.x, q.y));
+    return true;
+  }
+  return false;
+}
+
 // Messages whose result is what the dialog procedure returned.
 bool ReturnsProcResult(UINT msg) {
   switch (msg) {
@@ -503,6 +531,12 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLOR:
       return (LRESULT)DefaultControlColor((HDC)wParam, HIWORD(lParam));
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (ForwardMouse(hwnd, msg, wParam, lParam)) return 0;
+      break;
     case WM_CLOSE:
       // The system menu's Close (and Alt+F4) cancel the dialog.
       PressCancel(hwnd, true);

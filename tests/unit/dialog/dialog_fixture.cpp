@@ -17,6 +17,7 @@ const DialogItem kTestItems[] = {
     {"STATIC", "&Name:", kLabel, kChild | SS_LEFT, 4, 4, 40, 10},
     {"BUTTON", "&Alpha", kAlpha, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 16, 60, 12},
     {"BUTTON", "Bet&a", kBeta, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 30, 60, 12},
+    {"BUTTON", "Colour", kGroup, kChild | BS_GROUPBOX, 76, 0, 60, 48},
     {"BUTTON", "&Red", kRed, kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 80, 4, 50, 12},
     {"BUTTON", "&Green", kGreen, kChild | BS_AUTORADIOBUTTON, 80, 18, 50, 12},
     {"BUTTON", "Bl&ue", kBlue, kChild | BS_AUTORADIOBUTTON, 80, 32, 50, 12},
@@ -24,6 +25,7 @@ const DialogItem kTestItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 140, 22, 40, 14},
     {"BUTTON", "&Help", kHelp, kChild | WS_TABSTOP | BS_PUSHBUTTON, 140, 40, 40, 14},
     {"STATIC", "Some words to wrap over lines", kWrapped, kChild | WS_GROUP | SS_LEFT, 4, 60, 80, 40},
+    {"STATIC", "#7", kIcon, kChild | SS_ICON, 100, 60, 0, 0},
 };
 
 const DialogItem kPanelItems[] = {
@@ -36,17 +38,42 @@ const DialogItem kDirItems[] = {
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 4, 40, 14},
 };
 
+const DialogItem kFormItems[] = {
+    {"STATIC", "&Folder:", kFolderLabel, kChild | SS_LEFT, 4, 6, 30, 10},
+    {"EDIT", "", kFolderEdit, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 36, 4, 90, 12},
+    {"LISTBOX", "", kFolderList, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY, 4, 20, 80, 60},
+    {"STATIC", "", kFolderShown, kChild | SS_LEFT, 4, 84, 120, 10},
+    {"BUTTON", "&OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 134, 4, 40, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 134, 22, 40, 14},
+};
+
 const DialogTemplate kDialogs[] = {
     {"Test", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 190, 110, "Test Dialog", nullptr,
      nullptr, "Helv", 8, kTestItems, (int)(sizeof kTestItems / sizeof kTestItems[0])},
     {"Panel", 0, 0x80000040L, 10, 10, 80, 10, "", nullptr, nullptr, "Helv", 8, kPanelItems, 1},
     {"Dirs", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 150, 90, "Dirs", nullptr, nullptr, "Helv", 8, kDirItems,
      3},
+    {"Form", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 180, 100, "Form", nullptr, nullptr, "Helv",
+     8, kFormItems, (int)(sizeof kFormItems / sizeof kFormItems[0])},
 };
-const char* const kNames[] = {"Test", "Panel", "Dirs"};
+const char* const kNames[] = {"Test", "Panel", "Dirs", "Form"};
 
-const w16::res::Module kModule = {"DLGTEST", nullptr, 0, kDialogs, 3, nullptr, 0, nullptr, 0,
-                                  nullptr, 0,       nullptr, 0, nullptr, 0};
+// Icon 7: red, with a transparent column at the left.
+struct IconPixels {
+  uint32_t pixels[32 * 32];
+  uint8_t mask[32 * 32];
+  IconPixels() {
+    for (int i = 0; i < 32 * 32; ++i) {
+      pixels[i] = 0xFF0000;
+      mask[i] = i % 32 == 0 ? 1 : 0;
+    }
+  }
+};
+const IconPixels kIconPixels;
+const w16::res::NamedBitmap kIcons[] = {{nullptr, 7, {32, 32, kIconPixels.pixels, kIconPixels.mask}}};
+
+const w16::res::Module kModule = {"DLGTEST", nullptr, 0, kDialogs, 4, nullptr, 0, nullptr, 0,
+                                  nullptr, 0,       kIcons,  1, nullptr, 0};
 
 struct ModuleRegistration {
   ModuleRegistration() { w16::res::RegisterModule(&kModule); }

@@ -17,7 +17,7 @@ constexpr UINT kOpenModal = WM_USER + 1;     // wParam: the template's index
 constexpr UINT kOpenModeless = WM_USER + 2;  // the same, modeless
 
 // Template indices.
-enum { kTest = 0, kPanel = 1, kDirs = 2 };
+enum { kTest = 0, kPanel = 1, kDirs = 2, kForm = 3 };
 
 // Control ids of the "Test" template.
 enum {
@@ -27,10 +27,16 @@ enum {
   kRed = 201,
   kGreen = 202,
   kBlue = 203,
+  kGroup = 204,
   kHelp = 301,
   kWrapped = 401,
+  kIcon = 402,
   kDirList = 501,
   kDirStatic = 502,
+  kFolderLabel = 600,
+  kFolderEdit = 601,
+  kFolderList = 602,
+  kFolderShown = 603,
 };
 
 struct Command {

@@ -178,6 +178,37 @@ TEST_F(DialogTest, MnemonicsWithAndWithoutAlt) {
   EXPECT_EQ(Result(), 1000 + IDOK);
 }
 
+TEST_F(DialogTest, MouseReachesButtonsInsideAGroupBox) {
+  ASSERT_TRUE(Open(kTest));
+  RECT r = app_.Get([] {
+    RECT rc;
+    GetWindowRect(GetDlgItem(P().dialog, kGreen), &rc);
+    return rc;
+  });
+  app_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  EXPECT_TRUE(Checked(kGreen));
+  EXPECT_EQ(FocusId(), kGreen);
+  std::vector<Command> c = Commands();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].id, kGreen);
+  // The group box itself takes no clicks; automation presses buttons by their text.
+  EXPECT_TRUE(app_.Press("OK"));
+  EXPECT_EQ(Result(), 1000 + IDOK);
+}
+
+TEST_F(DialogTest, IconFromTheResources) {
+  ASSERT_TRUE(Open(kTest));
+  RECT r = app_.Get([] {
+    RECT rc;
+    GetWindowRect(GetDlgItem(P().dialog, kIcon), &rc);
+    return rc;
+  });
+  EXPECT_EQ(r.right - r.left, 32);
+  EXPECT_EQ(r.bottom - r.top, 32);
+  EXPECT_EQ(app_.Pixel(r.left + 10, r.top + 10), RGB(255, 0, 0));
+  EXPECT_EQ(app_.Pixel(r.left, r.top + 10), GetSysColor(COLOR_WINDOW));  // transparent: the background
+}
+
 TEST_F(DialogTest, CtlColorPackingAndBrush) {
   HBRUSH brush = app_.Get([] { return (HBRUSH)CreateSolidBrush(RGB(0, 128, 0)); });
   app_.Call([brush] { P().staticBrush = brush; });
