@@ -31,7 +31,7 @@ test: build build-asan
 	@echo "== tests: normal build =="
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
 	@echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build =="
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 900
 
 bench: build

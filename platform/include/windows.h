@@ -20,6 +20,18 @@
 #if __has_include("win16/user.h")
 #include "win16/user.h"
 #endif
+#if __has_include("win16/msgbox.h")
+#include "win16/msgbox.h"
+#endif
+#if __has_include("win16/edit.h")
+#include "win16/edit.h"
+#endif
+#if __has_include("win16/listbox.h")
+#include "win16/listbox.h"
+#endif
+#if __has_include("win16/clipboard.h")
+#include "win16/clipboard.h"
+#endif
 #if __has_include("win16/resource.h")
 #include "win16/resource.h"
 #endif

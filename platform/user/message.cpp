@@ -11,10 +11,12 @@
 #include "gdi/gdi_internal.h"
 #include "kernel/clock.h"
 #include "kernel/context.h"
+#include "shell/progman.h"
 #include "user/idle.h"
 #include "user/input.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
+#include "win16/dde.h"
 
 namespace w16::user {
 
@@ -298,6 +300,9 @@ using namespace w16::user;
 
 LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
+    // The layer's Program Manager is one of the top-level windows a
+    // conversation can reach; it comes into being when first looked for.
+    if (msg == WM_DDE_INITIATE) w16::progman::EnsureServer();
     for (HWND h : TopLevelWindows()) Send(h, msg, wParam, lParam);
     return 0;
   }

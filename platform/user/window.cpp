@@ -105,7 +105,11 @@ UserState& US() {
   // The driver first: the headless one switches the context to the
   // virtual clock before any window or timer reads it.
   CurrentDriver();
-  return State<UserState>();
+  UserState& st = State<UserState>();
+  // The screen starts as the bare desktop.
+  const Options& o = Ctx().options();
+  PaintDesktop(gdi::Region(0, 0, o.screenWidth, o.screenHeight));
+  return st;
 }
 
 Window* Win(HWND hwnd) {

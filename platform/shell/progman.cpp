@@ -1,0 +1,446 @@
+#include "shell/progman.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <dos.h>
+#include <windows.h>
+
+#include "dos/dos_internal.h"
+#include "kernel/context.h"
+#include "kernel/codepage.h"
+#include "win16/dde.h"
+
+namespace w16::progman {
+
+namespace {
+
+const char kIni[] = "C:\\WINDOWS\\PROGMAN.INI";
+const char kClass[] = "Progman";
+
+struct ProgmanState {
+  HWND server = 0;
+  std::string currentGroup;  // the group AddItem adds to
+};
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i])) return false;
+  return true;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return s.substr(a, b - a);
+}
+
+std::string Profile(const char* section, const char* key, const std::string& file) {
+  std::vector<char> buf(4096);
+  GetPrivateProfileString(section, key, "", buf.data(), (int)buf.size(), file.c_str());
+  return buf.data();
+}
+
+// Keys of a section, as GetPrivateProfileString lists them with a null key.
+std::vector<std::string> Keys(const char* section, const std::string& file) {
+  std::vector<char> buf(16384);
+  int n = GetPrivateProfileString(section, nullptr, "", buf.data(), (int)buf.size(), file.c_str());
+  std::vector<std::string> keys;
+  for (int i = 0; i < n;) {
+    std::string k = buf.data() + i;
+    if (k.empty()) break;
+    keys.push_back(k);
+    i += (int)k.size() + 1;
+  }
+  return keys;
+}
+
+struct GroupRef {
+  std::string key;   // "Group3"
+  std::string file;  // "C:\WINDOWS\MAIN.GRP"
+  std::string name;  // "Main"
+};
+
+std::vector<GroupRef> Groups() {
+  std::vector<GroupRef> out;
+  for (const std::string& k : Keys("Groups", kIni)) {
+    GroupRef g;
+    g.key = k;
+    g.file = Profile("Groups", k.c_str(), kIni);
+    g.name = Profile("Group", "Name", g.file);
+    if (!g.file.empty() && !g.name.empty()) out.push_back(g);
+  }
+  return out;
+}
+
+bool FindGroup(const std::string& name, GroupRef& out) {
+  for (const GroupRef& g : Groups())
+    if (EqualNoCase(g.name, name)) {
+      out = g;
+      return true;
+    }
+  return false;
+}
+
+bool FileExists(const std::string& dosPath) {
+  std::string data;
+  return dos::ReadWholeFile(dosPath, data) == 0;
+}
+
+// An unused 8.3 group file name in the Windows directory made from the
+// group's name: its letters and digits, then digits to make it unique.
+std::string NewGroupFile(const std::string& name) {
+  std::string base;
+  for (char c : name)
+    if (std::isalnum((unsigned char)c) && base.size() < 8) base += (char)std::toupper((unsigned char)c);
+  if (base.empty()) base = "GROUP";
+  for (int n = 0; n < 1000; ++n) {
+    std::string stem = base;
+    if (n > 0) {
+      std::string digits = std::to_string(n);
+      stem = base.substr(0, 8 - digits.size()) + digits;
+    }
+    std::string path = "C:\\WINDOWS\\" + stem + ".GRP";
+    if (!FileExists(path)) return path;
+  }
+  return "";
+}
+
+std::string NewGroupKey() {
+  std::vector<std::string> keys = Keys("Groups", kIni);
+  for (int n = 1;; ++n) {
+    std::string k = "Group" + std::to_string(n);
+    bool used = false;
+    for (const std::string& e : keys) used = used || EqualNoCase(e, k);
+    if (!used) return k;
+  }
+}
+
+// --- launchers --------------------------------------------------------------
+
+std::string Slug(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c))
+      out += (char)std::tolower(c);
+    else if (!out.empty() && out.back() != '-')
+      out += '-';
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "item" : out;
+}
+
+std::string LauncherPath(const std::string& group, const std::string& caption) {
+  return LauncherDirectory() + "/win16-" + Slug(group) + "-" + Slug(caption) + ".desktop";
+}
+
+// A value of a desktop entry: one line, UTF-8, no control characters.
+std::string EntryValue(const std::string& ansi) {
+  std::string clean;
+  for (unsigned char c : ansi) clean += (c < 0x20 || c == 0x7F) ? ' ' : (char)c;
+  return AnsiToUtf8(clean);
+}
+
+// One argument of an Exec line, always quoted: inside the quotes '"', '`',
+// '$' and '\' are escaped with '\'; then the line itself is a string value,
+// in which '\' is escaped once more, and '%' is doubled for the field codes.
+std::string ExecArgument(const std::string& utf8) {
+  std::string q = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') q += '\\';
+    if (c == '%') q += '%';
+    q += c;
+  }
+  q += '"';
+  std::string out;
+  for (char c : q) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+void MakeDirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+// The item's command is a DOS command line: the program's path, then its
+// arguments. The launcher runs the program's host file with this layer's
+// prefix, so the installed program finds its drives again. Items whose
+// program is not on a host drive (the memory file system of tests) get no
+// launcher.
+void WriteLauncher(const std::string& group, const std::string& caption, const std::string& command,
+                   const std::string& defDir) {
+  std::string cmd = Trim(command);
+  size_t sp = cmd.find(' ');
+  std::string program = cmd.substr(0, sp), args = sp == std::string::npos ? "" : Trim(cmd.substr(sp + 1));
+  std::string hostProgram;
+  if (!dos::DosPathToHost(dos::FullPath(program), hostProgram)) return;
+  std::string exec = ExecArgument(hostProgram) + " " + ExecArgument("--prefix=" + Ctx().options().prefix);
+  if (!args.empty()) exec += " " + ExecArgument("--") + " " + ExecArgument(AnsiToUtf8(args));
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +
+                     "\nComment=" + EntryValue(group) + "\nExec=" + exec + "\n";
+  std::string hostDir;
+  if (!defDir.empty() && dos::DosPathToHost(dos::FullPath(defDir), hostDir)) text += "Path=" + hostDir + "\n";
+  text += "Terminal=false\nCategories=Utility;\n";
+  std::string dir = LauncherDirectory();
+  MakeDirs(dir);
+  std::string path = LauncherPath(group, caption), tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return;
+  }
+  ::chmod(tmp.c_str(), 0755);
+  std::rename(tmp.c_str(), path.c_str());
+}
+
+// --- commands ---------------------------------------------------------------
+
+bool CreateGroup(const std::vector<std::string>& a) {
+  if (a.empty() || a[0].empty()) return false;
+  auto& st = State<ProgmanState>();
+  GroupRef g;
+  if (FindGroup(a[0], g)) {  // an existing group is only made current
+    st.currentGroup = g.name;
+    return true;
+  }
+  std::string file = a.size() > 1 && !a[1].empty() ? dos::FullPath(a[1]) : NewGroupFile(a[0]);
+  if (file.empty()) return false;
+  if (!WritePrivateProfileString("Group", "Name", a[0].c_str(), file.c_str()) ||
+      !WritePrivateProfileString("Group", "Items", "0", file.c_str()) ||
+      !WritePrivateProfileString("Groups", NewGroupKey().c_str(), file.c_str(), kIni))
+    return false;
+  st.currentGroup = a[0];
+  return true;
+}
+
+bool ShowGroup(const std::vector<std::string>& a) {
+  GroupRef g;
+  if (a.empty() || !FindGroup(a[0], g)) return false;
+  State<ProgmanState>().currentGroup = g.name;
+  return true;
+}
+
+bool AddItem(const std::vector<std::string>& a) {
+  GroupRef g;
+  auto& st = State<ProgmanState>();
+  if (a.empty() || Trim(a[0]).empty() || !FindGroup(st.currentGroup, g)) return false;
+  std::string command = Trim(a[0]);
+  std::string caption = a.size() > 1 ? a[1] : "";
+  if (caption.empty()) {  // the program's name without directory and extension
+    std::string prog = command.substr(0, command.find(' '));
+    size_t slash = prog.find_last_of("\\:");
+    caption = slash == std::string::npos ? prog : prog.substr(slash + 1);
+    caption = caption.substr(0, caption.find('.'));
+  }
+  int n = (int)GetPrivateProfileInt("Group", "Items", 0, g.file.c_str()) + 1;
+  std::string section = "Item" + std::to_string(n);
+  static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X", "Y",
+                                        "DefDir", "HotKey", "Minimize"};
+  std::vector<std::string> values(a.begin(), a.end());
+  values.resize(9);
+  values[0] = command;
+  values[1] = caption;
+  for (int i = 0; i < 9; ++i)
+    if (!values[i].empty() && !WritePrivateProfileString(section.c_str(), kFields[i], values[i].c_str(), g.file.c_str()))
+      return false;
+  if (!WritePrivateProfileString("Group", "Items", std::to_string(n).c_str(), g.file.c_str())) return false;
+  WriteLauncher(g.name, caption, command, values[6]);
+  return true;
+}
+
+bool DeleteGroup(const std::vector<std::string>& a) {
+  GroupRef g;
+  if (a.empty() || !FindGroup(a[0], g)) return false;
+  int n = (int)GetPrivateProfileInt("Group", "Items", 0, g.file.c_str());
+  for (int i = 1; i <= n; ++i) {
+    std::string caption = Profile(("Item" + std::to_string(i)).c_str(), "Caption", g.file);
+    if (!caption.empty()) ::unlink(LauncherPath(g.name, caption).c_str());
+  }
+  if (!WritePrivateProfileString("Groups", g.key.c_str(), nullptr, kIni)) return false;
+  _unlink(g.file.c_str());
+  auto& st = State<ProgmanState>();
+  if (EqualNoCase(st.currentGroup, g.name)) st.currentGroup.clear();
+  return true;
+}
+
+// --- the DDE window -----------------------------------------------------------
+
+std::string AtomText(ATOM a) {
+  char buf[256] = "";
+  GlobalGetAtomName(a, buf, sizeof buf);
+  return buf;
+}
+
+HGLOBAL GroupListData() {
+  std::string text;
+  for (const std::string& n : GroupNames()) text += n + "\r\n";
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DDE_VALUE_OFFSET + text.size() + 1);
+  if (!h) return 0;
+  BYTE* p = (BYTE*)GlobalLock(h);
+  DDEDATA* d = (DDEDATA*)p;
+  d->fResponse = 1;
+  d->fRelease = 1;
+  d->cfFormat = CF_TEXT;
+  std::memcpy(p + DDE_VALUE_OFFSET, text.c_str(), text.size() + 1);
+  GlobalUnlock(h);
+  return h;
+}
+
+bool ExecuteText(const std::string& text) {
+  std::vector<Command> cmds;
+  if (!ParseCommands(text, cmds)) return false;
+  for (const Command& c : cmds)
+    if (!Execute(c)) return false;
+  return true;
+}
+
+LRESULT CALLBACK ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND client = (HWND)wParam;
+  switch (msg) {
+    case WM_DDE_INITIATE: {
+      ATOM app = LOWORD(lParam), topic = HIWORD(lParam);
+      bool appOk = !app || EqualNoCase(AtomText(app), "PROGMAN");
+      bool topicOk = !topic || EqualNoCase(AtomText(topic), "PROGMAN");
+      if (appOk && topicOk && !Ctx().options().noProgman)
+        SendMessage(client, WM_DDE_ACK, hwnd, MAKELONG(GlobalAddAtom("PROGMAN"), GlobalAddAtom("PROGMAN")));
+      return 0;
+    }
+    case WM_DDE_REQUEST: {
+      ATOM item = HIWORD(lParam);
+      if (LOWORD(lParam) == CF_TEXT && EqualNoCase(AtomText(item), "PROGMAN")) {
+        HGLOBAL data = GroupListData();
+        if (data && PostMessage(client, WM_DDE_DATA, hwnd, MAKELONG(data, item))) return 0;
+        if (data) GlobalFree(data);
+      }
+      PostMessage(client, WM_DDE_ACK, hwnd, MAKELONG(0, item));  // negative acknowledgement
+      return 0;
+    }
+    case WM_DDE_EXECUTE: {
+      HGLOBAL hCommands = HIWORD(lParam);
+      bool ok = false;
+      if (const char* p = (const char*)GlobalLock(hCommands)) {
+        DWORD size = GlobalSize(hCommands);
+        ok = ExecuteText(std::string(p, strnlen(p, size)));
+        GlobalUnlock(hCommands);
+      }
+      PostMessage(client, WM_DDE_ACK, hwnd, MAKELONG(ok ? DDE_FACK : 0, hCommands));
+      return 0;
+    }
+    case WM_DDE_ACK:  // acknowledgement of our data: the client keeps the atom
+      return 0;
+    case WM_DDE_TERMINATE:
+      PostMessage(client, WM_DDE_TERMINATE, hwnd, 0);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+std::string LauncherDirectory() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/applications";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/applications";
+}
+
+HWND EnsureServer() {
+  if (Ctx().options().noProgman) return 0;
+  auto& st = State<ProgmanState>();
+  if (st.server && IsWindow(st.server)) return st.server;
+  WNDCLASS wc{};
+  if (!GetClassInfo(0, kClass, &wc)) {
+    wc.lpfnWndProc = ServerProc;
+    wc.lpszClassName = kClass;
+    if (!RegisterClass(&wc)) return 0;
+  }
+  st.server = CreateWindow(kClass, "Program Manager", WS_OVERLAPPED, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  return st.server;
+}
+
+bool ParseCommands(const std::string& text, std::vector<Command>& out) {
+  out.clear();
+  size_t i = 0, n = text.size();
+  auto skipBlanks = [&]() {
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+  };
+  for (;;) {
+    skipBlanks();
+    if (i == n) return !out.empty();
+    if (text[i] != '[') return false;
+    ++i;
+    Command c;
+    skipBlanks();
+    while (i < n && (std::isalnum((unsigned char)text[i]))) c.name += text[i++];
+    skipBlanks();
+    if (c.name.empty()) return false;
+    if (i < n && text[i] == '(') {
+      ++i;
+      for (;;) {
+        skipBlanks();
+        std::string arg;
+        if (i < n && text[i] == '"') {
+          ++i;
+          for (;;) {
+            if (i == n) return false;
+            if (text[i] == '"') {
+              if (i + 1 < n && text[i + 1] == '"') {
+                arg += '"';
+                i += 2;
+                continue;
+              }
+              ++i;
+              break;
+            }
+            arg += text[i++];
+          }
+          skipBlanks();
+        } else {
+          while (i < n && text[i] != ',' && text[i] != ')' && text[i] != '"' && text[i] != '[' && text[i] != ']')
+            arg += text[i++];
+          arg = Trim(arg);
+        }
+        c.args.push_back(arg);
+        if (i < n && text[i] == ',') {
+          ++i;
+          continue;
+        }
+        if (i < n && text[i] == ')') {
+          ++i;
+          break;
+        }
+        return false;
+      }
+      skipBlanks();
+    }
+    if (i == n || text[i] != ']') return false;
+    ++i;
+    out.push_back(c);
+  }
+}
+
+std::vector<std::string> GroupNames() {
+  std::vector<std::string> names;
+  for (const GroupRef& g : Groups()) names.push_back(g.name);
+  return names;
+}
+
+bool Execute(const Command& c) {
+  if (EqualNoCase(c.name, "CreateGroup")) return CreateGroup(c.args);
+  if (EqualNoCase(c.name, "ShowGroup")) return ShowGroup(c.args);
+  if (EqualNoCase(c.name, "AddItem")) return AddItem(c.args);
+  if (EqualNoCase(c.name, "DeleteGroup")) return DeleteGroup(c.args);
+  return false;
+}
+
+}  // namespace w16::progman

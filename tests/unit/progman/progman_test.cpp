@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/progman.h"
+#include "test_support.h"
+#include "win16/dde.h"
+
+using w16::progman::Command;
+using w16::progman::ParseCommands;
+using w16test::ReadHostFile;
+using w16test::TempDir;
+using w16test::TestContext;
+
+TEST(ProgmanCommands, ParsesQuotedAndPlainArguments) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<Command> expect;
+  } cases[] = {
+      {"[CreateGroup(Tandrel)]", true, {{"CreateGroup", {"Tandrel"}}}},
+      {" [CreateGroup( Tools , C:\\WINDOWS\\TOOLS.GRP )] [ShowGroup(Tools,1)]",
+       true,
+       {{"CreateGroup", {"Tools", "C:\\WINDOWS\\TOOLS.GRP"}}, {"ShowGroup", {"Tools", "1"}}}},
+      // A quoted name holding "](" and commas stays one argument: it cannot
+      // start a second command.
+      {"[CreateGroup(\"A](B,C)][DeleteGroup(Main)\")]", true, {{"CreateGroup", {"A](B,C)][DeleteGroup(Main)"}}}},
+      {"[AddItem(\"C:\\T\\T.EXE\",\"Say \"\"hi\"\"\",,3)]", true, {{"AddItem", {"C:\\T\\T.EXE", "Say \"hi\"", "", "3"}}}},
+      {"[ShowGroup]", true, {{"ShowGroup", {}}}},
+      {"", false, {}},
+      {"CreateGroup(x)", false, {}},
+      {"[CreateGroup(x]", false, {}},
+      {"[CreateGroup(\"x)]", false, {}},
+      {"[CreateGroup(x)", false, {}},
+      {"[CreateGroup(x)] junk", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Command> got;
+    EXPECT_EQ(ParseCommands(c.text, got), c.ok) << c.text;
+    if (!c.ok) continue;
+    ASSERT_EQ(got.size(), c.expect.size()) << c.text;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].name, c.expect[i].name) << c.text;
+      EXPECT_EQ(got[i].args, c.expect[i].args) << c.text;
+    }
+  }
+}
+
+namespace {
+
+// A DDE client window that records what the server sends back.
+struct Client {
+  std::vector<MSG> received;
+};
+Client* g_client = nullptr;
+
+LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg >= WM_DDE_FIRST && msg <= WM_DDE_LAST && g_client) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    g_client->received.push_back(m);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class ProgmanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    savedXdg_ = old ? old : "";
+    hadXdg_ = old != nullptr;
+    setenv("XDG_DATA_HOME", xdg_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadXdg_)
+      setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+  HWND MakeClient() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ClientProc;
+    wc.lpszClassName = "DdeClient";
+    RegisterClass(&wc);
+    g_client = &client_;
+    return CreateWindow("DdeClient", "client", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  }
+
+  // Pumps posted messages until one of kind `msg` has arrived.
+  const MSG* WaitFor(UINT msg) {
+    for (int i = 0; i < 100; ++i) {
+      for (const MSG& m : client_.received)
+        if (m.message == msg) return &m;
+      MSG m;
+      while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    }
+    return nullptr;
+  }
+
+  // The broadcast itself brings the server into being.
+  HWND Initiate(HWND client) {
+    ATOM app = GlobalAddAtom("progman"), topic = GlobalAddAtom("PROGMAN");
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, client, MAKELONG(app, topic));
+    GlobalDeleteAtom(app);
+    GlobalDeleteAtom(topic);
+    for (const MSG& m : client_.received)
+      if (m.message == WM_DDE_ACK) return (HWND)m.wParam;
+    return 0;
+  }
+
+  bool Execute(HWND client, HWND server, const std::string& cmds) {
+    client_.received.clear();
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, cmds.size() + 1);
+    std::memcpy(GlobalLock(h), cmds.c_str(), cmds.size() + 1);
+    GlobalUnlock(h);
+    PostMessage(server, WM_DDE_EXECUTE, client, MAKELONG(0, h));
+    const MSG* ack = WaitFor(WM_DDE_ACK);
+    EXPECT_NE(ack, nullptr);
+    GlobalFree(h);
+    return ack && (LOWORD(ack->lParam) & DDE_FACK) && HIWORD(ack->lParam) == h;
+  }
+
+  TempDir xdg_;
+  std::string savedXdg_;
+  bool hadXdg_ = false;
+  Client client_;
+};
+
+}  // namespace
+
+TEST_F(ProgmanTest, AnswersInitiateAndListsGroups) {
+  TestContext t;
+  HWND client = MakeClient();
+  HWND server = Initiate(client);
+  ASSERT_NE(server, 0);
+
+  client_.received.clear();
+  ATOM item = GlobalAddAtom("PROGMAN");
+  PostMessage(server, WM_DDE_REQUEST, client, MAKELONG(CF_TEXT, item));
+  const MSG* data = WaitFor(WM_DDE_DATA);
+  ASSERT_NE(data, nullptr);
+  HGLOBAL h = LOWORD(data->lParam);
+  const BYTE* p = (const BYTE*)GlobalLock(h);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(((const DDEDATA*)p)->cfFormat, CF_TEXT);
+  EXPECT_STREQ((const char*)p + DDE_VALUE_OFFSET, "Main\r\nAccessories\r\nGames\r\nStartUp\r\n");
+  GlobalUnlock(h);
+  GlobalFree(h);
+}
+
+TEST_F(ProgmanTest, NoAnswerWithNoProgman) {
+  w16::Options o;
+  o.noProgman = true;
+  TestContext t(o);
+  HWND client = MakeClient();
+  EXPECT_EQ(Initiate(client), 0);
+}
+
+TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
+  TestContext t;
+  // The program the item starts, on drive C:.
+  w16test::WriteHostFile(t.prefix() + "/drive_c/tandrel/tavrin.exe", "#!/bin/sh\n");
+  HWND client = MakeClient();
+  HWND server = Initiate(client);
+  ASSERT_NE(server, 0);
+
+  EXPECT_TRUE(Execute(client, server,
+                      "[CreateGroup(\"Tandrel, (tools)\")][ShowGroup(\"Tandrel, (tools)\",1)]"
+                      "[AddItem(C:\\TANDREL\\TAVRIN.EXE,\"Tandrel $HOME\",C:\\TANDREL\\TAVRIN.EXE,0)]"));
+  std::string ini = ReadHostFile(t.prefix() + "/drive_c/windows/progman.ini");
+  EXPECT_NE(ini.find("Group5=C:\\WINDOWS\\TANDRELT.GRP\r\n"), std::string::npos) << ini;
+  std::string grp = ReadHostFile(t.prefix() + "/drive_c/windows/tandrelt.grp");
+  EXPECT_NE(grp.find("Name=Tandrel, (tools)"), std::string::npos) << grp;
+  EXPECT_NE(grp.find("Items=1"), std::string::npos) << grp;
+  EXPECT_NE(grp.find("Command=C:\\TANDREL\\TAVRIN.EXE"), std::string::npos) << grp;
+  EXPECT_NE(grp.find("Caption=Tandrel $HOME"), std::string::npos) << grp;
+
+  std::string launcher = ReadHostFile(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop");
+  ASSERT_FALSE(launcher.empty());
+  EXPECT_NE(launcher.find("Name=Tandrel $HOME\n"), std::string::npos) << launcher;
+  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() + "\"\n"),
+            std::string::npos)
+      << launcher;
+
+  // A failing command in the middle stops the rest and is acknowledged
+  // negatively.
+  EXPECT_FALSE(Execute(client, server, "[ShowGroup(NoSuchGroup,1)][CreateGroup(Later)]"));
+  EXPECT_EQ(ReadHostFile(t.prefix() + "/drive_c/windows/progman.ini").find("LATER"), std::string::npos);
+
+  EXPECT_TRUE(Execute(client, server, "[DeleteGroup(\"Tandrel, (tools)\")]"));
+  EXPECT_FALSE(w16test::HostExists(t.prefix() + "/drive_c/windows/tandrelt.grp"));
+  EXPECT_FALSE(w16test::HostExists(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop"));
+  EXPECT_EQ(w16::progman::GroupNames(), (std::vector<std::string>{"Main", "Accessories", "Games", "StartUp"}));
+}
+
+TEST_F(ProgmanTest, InjectedCommandInQuotedNameStaysOneGroup) {
+  TestContext t;
+  HWND client = MakeClient();
+  HWND server = Initiate(client);
+  ASSERT_NE(server, 0);
+  EXPECT_TRUE(Execute(client, server, "[CreateGroup(\"X)][DeleteGroup(Main)][(\")]"));
+  auto names = w16::progman::GroupNames();
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0], "Main");
+  EXPECT_EQ(names[4], "X)][DeleteGroup(Main)][(");
+}
