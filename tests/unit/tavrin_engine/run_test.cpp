@@ -1,0 +1,228 @@
+// The reconcile run in its progress dialog, on the memory file system and
+// on real directories.
+#include <gtest/gtest.h>
+
+#include <dos.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <fstream>
+
+#include "engine_ids.h"
+#include "harness.h"
+#include "run_dialog.h"
+
+using enginetest::EngineHost;
+using enginetest::EntryNamed;
+using enginetest::EntryNames;
+using w16::dos::PackDate;
+using w16::dos::PackTime;
+using Names = std::vector<std::string>;
+
+namespace {
+
+int runResult;
+DateWindow runDates;
+
+void StartRun(EngineHost& host) {
+  runResult = -1;
+  HWND owner = host.window();
+  host.Start([owner] {
+    ClearFileTable(owner);
+    InitDateWindow(&runDates);
+    runResult = ReconcileRun(owner, &runDates);
+  });
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.Now([] {
+      auto& fs = EngineHost::Fs();
+      fs.AddDrive('D', {});
+      fs.AddDrive('E', {});
+      fs.AddFile("D:\\ONE\\A.TXT", "a1", PackDate(1995, 1, 1), PackTime(12, 0, 0));
+      fs.AddFile("E:\\TWO\\A.TXT", "a2", PackDate(1995, 1, 1), PackTime(11, 0, 0));
+      fs.AddFile("E:\\TWO\\B.TXT", "b", PackDate(1995, 1, 1), PackTime(11, 0, 0));
+      fs.AddFile("D:\\ONE\\C.TXT", "c", PackDate(1995, 1, 1), PackTime(11, 0, 0));
+      fs.AddFile("E:\\TWO\\C.TXT", "c", PackDate(1995, 1, 1), PackTime(11, 0, 0));
+    });
+    host_.ResetSetup("D:\\ONE", "E:\\TWO");
+  }
+  std::string Content(const std::string& path) {
+    return host_.app().Get([path] {
+      std::string c;
+      return EngineHost::Fs().ReadFile(path, c) ? c : std::string("<missing>");
+    });
+  }
+  EngineHost host_;
+};
+
+TEST_F(RunTest, ARunChecksScansComparesCopiesAndEndsWith1) {
+  StartRun(host_);
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  EXPECT_EQ(Content("E:\\TWO\\A.TXT"), "a1");
+  EXPECT_EQ(Content("D:\\ONE\\B.TXT"), "b");
+  host_.Now([] {
+    EXPECT_EQ(EntryNames(), (Names{"A.TXT", "B.TXT", "C.TXT"}));
+    EXPECT_EQ(EntryNamed("A.TXT").status, FS_UPDATED);
+    EXPECT_EQ(EntryNamed("B.TXT").status, FS_COPIED);
+    EXPECT_EQ(EntryNamed("C.TXT").status, FS_UPTODATE);
+    EXPECT_EQ(Files.totals.copied, 2);
+    EXPECT_EQ(getdisk(), 2);  // back on the start-up directory's drive
+  });
+  // A second run finds nothing to do and still ends with 1.
+  StartRun(host_);
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  host_.Now([] { EXPECT_EQ(Files.totals.copied, 0); });
+}
+
+TEST_F(RunTest, TheDialogShowsWhatItDoesAndCancelDuringTheScanClearsTheTable) {
+  host_.Now([] {
+    char name[20];
+    for (int i = 0; i < 300; i++) {
+      std::snprintf(name, sizeof name, "E:\\TWO\\F%03d.TXT", i);
+      EngineHost::Fs().AddFile(name, "x");
+    }
+  });
+  StartRun(host_);
+  ASSERT_TRUE(host_.app().Wait("Reconciling files"));
+  ASSERT_TRUE(host_.app().WaitItem(IDC_REC_ACTION, "Reading files"));
+  EXPECT_EQ(host_.app().Get([] { return GetCursor() == LoadCursor(0, IDC_ARROW); }), true);
+  ASSERT_TRUE(host_.app().Press("Cancel"));
+  ASSERT_TRUE(host_.app().Press("Cancel"));  // twice is the same as once
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 2);
+  host_.Now([] {
+    EXPECT_EQ(GetEntryAt(0, 0), 0);
+    EXPECT_EQ(Files.totals.files, 0);
+  });
+}
+
+TEST_F(RunTest, CancelDuringTheCopyFinishesTheFileAndMarksTheRestNotDone) {
+  host_.Now([] {
+    char name[20];
+    for (int i = 0; i < 50; i++) {
+      std::snprintf(name, sizeof name, "D:\\ONE\\N%03d.TXT", i);
+      EngineHost::Fs().AddFile(name, std::string(40000, 'n'));
+    }
+  });
+  StartRun(host_);
+  ASSERT_TRUE(host_.app().WaitItem(IDC_REC_ACTION, "Copying file"));
+  ASSERT_TRUE(host_.app().Press("Cancel"));
+  EXPECT_TRUE(host_.app().WaitItem(IDC_REC_CANCELNOTE, "Cancel request acknowledged"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 2);
+  host_.Now([] {
+    int copiedNow = 0, notDone = 0;
+    for (HANDLE h = GetEntryAt(0, 0); h; h = NextFileEntry(0, h)) {
+      FileEntry FAR* e = LockEntry(0, h);
+      copiedNow += e->status == FS_COPIED || e->status == FS_UPDATED;
+      notDone += e->status == FS_NOTCOPIED || e->status == FS_NOTUPDATED;
+      EXPECT_NE(e->status, FS_NEEDSCOPY) << e->name;
+      UnlockRecord(h);
+    }
+    EXPECT_GT(notDone, 0);
+    EXPECT_EQ(copiedNow, Files.totals.copied);
+    // Every file that was begun is complete.
+    for (int i = 0; i < 50; i++) {
+      char name[20];
+      std::snprintf(name, sizeof name, "E:\\TWO\\N%03d.TXT", i);
+      std::string c;
+      if (EngineHost::Fs().ReadFile(name, c)) {
+        EXPECT_EQ(c.size(), 40000u) << name;
+      }
+    }
+  });
+}
+
+TEST_F(RunTest, NoToContinueAnywayCopiesNothingAndEndsWith2) {
+  host_.Now([] {
+    EngineHost::Fs().AddFile("D:\\ONE\\HUGE.BIN", std::string(100000, 'h'));
+    EngineHost::Fs().SetFreeClusters('E', 3);
+  });
+  StartRun(host_);
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  ASSERT_TRUE(host_.app().Press("No"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 2);
+  EXPECT_EQ(Content("D:\\ONE\\B.TXT"), "<missing>");
+  host_.Now([] {
+    EXPECT_EQ(EntryNamed("B.TXT").status, FS_NOTCOPIED);
+    EXPECT_EQ(EntryNamed("HUGE.BIN").status, FS_NOROOM);
+  });
+}
+
+TEST_F(RunTest, AFailedCheckEndsTheRunWith2) {
+  host_.ResetSetup("D:\\ONE", "Q:\\TWO");
+  StartRun(host_);
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  ASSERT_TRUE(host_.app().Press("OK"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(runResult, 2);
+}
+
+// Real directories on the host.
+void WriteFile(const std::string& path, const std::string& data, time_t mtime) {
+  w16test::WriteHostFile(path, data);
+  struct utimbuf t = {mtime, mtime};
+  utime(path.c_str(), &t);
+}
+
+TEST(HostRunTest, ReconcilesRealDirectories) {
+  w16test::TempDir one, two;
+  time_t base = 800000000;  // 1995
+  WriteFile(one / "new.txt", "newer content", base + 100);
+  WriteFile(two / "new.txt", "old", base);
+  WriteFile(two / "only2.txt", "from two", base + 7);
+  WriteFile(one / "readonly.txt", "ro", base + 3);
+  chmod((one / "readonly.txt").c_str(), 0444);
+  WriteFile(one / "a-long-name.text", "not 8.3", base);
+  WriteFile(one / "same.txt", "x", base);
+  WriteFile(two / "same.txt", "yy", base + 1);  // the same 2-second slot
+  WriteFile(one / "busy.txt", "busy", base + 50);
+  std::ifstream held(one / "busy.txt");  // held open: in use
+
+  EngineHost host(false, {{'D', one.path()}, {'E', two.path()}});
+  host.ResetSetup("D:\\", "E:\\");
+  StartRun(host);
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  EXPECT_EQ(w16test::ReadHostFile(two / "new.txt"), "newer content");
+  EXPECT_EQ(w16test::ReadHostFile(one / "only2.txt"), "from two");
+  EXPECT_EQ(w16test::ReadHostFile(two / "readonly.txt"), "ro");
+  EXPECT_FALSE(w16test::HostExists(two / "a-long-name.text"));
+  EXPECT_FALSE(w16test::HostExists(two / "busy.txt"));
+  EXPECT_EQ(w16test::ReadHostFile(two / "same.txt"), "yy");
+  struct stat st;
+  ASSERT_EQ(stat((two / "new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, base + 100);
+  ASSERT_EQ(stat((one / "only2.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, base + 6);  // 2-second resolution
+  ASSERT_EQ(stat((two / "readonly.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+  host.Now([] {
+    EXPECT_EQ(EntryNamed("BUSY.TXT").status, FS_INUSE1);
+    EXPECT_EQ(EntryNamed("SAME.TXT").status, FS_UPTODATE);
+    EXPECT_EQ(Files.totals.errors, 1);
+  });
+  chmod((one / "readonly.txt").c_str(), 0644);
+  chmod((two / "readonly.txt").c_str(), 0644);
+}
+
+TEST(HostRunTest, ADriveMappedToAMissingDirectoryAsksForTheDisk) {
+  w16test::TempDir one;
+  EngineHost host(false, {{'D', one.path()}, {'F', one / "gone"}});
+  host.ResetSetup("D:\\", "F:\\");
+  StartRun(host);
+  ASSERT_TRUE(host.app().Wait("Tandrel"));
+  ASSERT_TRUE(host.app().Press("Cancel"));
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(runResult, 2);
+  ASSERT_FALSE(host.Boxes().empty());
+  EXPECT_EQ(host.Boxes()[0], "No disk in drive F:\\rInsert disk and try again. -> Cancel");
+}
+
+}  // namespace
