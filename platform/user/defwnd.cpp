@@ -6,6 +6,7 @@
 
 #include "drivers/driver.h"
 #include "kernel/codepage.h"
+#include "user/menu_internal.h"
 #include "user/user_state.h"
 
 using namespace w16::user;
@@ -76,7 +77,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   if (!w) return 0;
   switch (msg) {
     case WM_NCCREATE:
+      w16::user::menu::LoadClassMenu(hwnd);
       return TRUE;
+    case WM_NCDESTROY:
+      w16::user::menu::WindowDestroyed(hwnd);
+      return 0;
     case WM_NCCALCSIZE: {
       RECT* r = (RECT*)lParam;
       if (r) *r = DefaultClientRect(w, *r);
@@ -161,6 +166,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1L << 29))) {
         if (HWND top = TopOf(w)) Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_F10 && !(lParam & (1L << 30))) {
+        if (HWND top = TopOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSKEYUP:
@@ -174,8 +181,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (HWND top = TopOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
       }
       return 0;
-    case WM_WINDOWPOSCHANGED:
-      return OnWindowPosChanged(hwnd, w, (const WINDOWPOS*)lParam);
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT r = OnWindowPosChanged(hwnd, w, (const WINDOWPOS*)lParam);
+      w16::user::menu::SyncIconTitle(hwnd);
+      return r;
+    }
     case WM_CANCELMODE:
       if (US().capture == hwnd) ReleaseCapture();
       if (US().tracker && US().tracker->hwnd == hwnd) US().tracker.reset();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kernel/context.h"
+#include "user/menu_internal.h"
 #include "user/user_state.h"
 
 namespace w16::user {
@@ -372,11 +373,8 @@ LRESULT NcLButtonDown(Window* w, int hit, POINT pt) {
     case HTHSCROLL:
       return ScrollBarButtonDown(w, SB_HORZ, pt);
     case HTMENU:
-      if (US().menuHooks.click) US().menuHooks.click(w->hwnd, pt);
-      return 0;
     case HTSYSMENU:
-      // The system menu itself comes with the menus; its box already
-      // answers a double click.
+      if (US().menuHooks.click) US().menuHooks.click(w->hwnd, pt);
       return 0;
   }
   if (hit >= HTSIZEFIRST && hit <= HTSIZELAST && HasThickFrame(w)) TrackSize(w, hit, pt);
@@ -416,6 +414,9 @@ LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_KEYMENU:
       if (US().menuHooks.keyMenu) US().menuHooks.keyMenu(h, (WPARAM)LOWORD(lParam));
       return 0;
+    case SC_MOVE:
+    case SC_SIZE:
+      return menu::MoveSizeCommand(h, cmd, lParam);
   }
   return 0;
 }
