@@ -543,6 +543,8 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       return 0;
+    case WM_GETFONT:
+      return (LRESULT)st.textFont;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
