@@ -411,6 +411,7 @@ void OnMouseMove(HWND hwnd, WPARAM keys, LPARAM lParam) {
   int vis = VisibleItems(hwnd, *lb);
   i = std::clamp(i, lb->top - 1, lb->top + vis);
   i = std::clamp(i, 0, Count(*lb) - 1);
+  if (i == lb->caret) return;
   bool extendedDrag = IsExtended(hwnd);
   UserSelect(hwnd, i, extendedDrag, extendedDrag && (keys & MK_CONTROL), false);
 }
