@@ -109,9 +109,18 @@ void WINAPI EndDialog(HWND hwndDlg, int nResult);
 BOOL WINAPI IsDialogMessage(HWND hwndDlg, MSG FAR* lpmsg);
 LRESULT WINAPI DefDlgProc(HWND hwndDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Procedure instances are the procedures themselves.
+// Procedure instances are the procedures themselves. Besides the classic
+// FARPROC form, any procedure can be passed as it is and comes back with its
+// own type, so that no cast between function types is needed:
+//   DLGPROC lpProc = MakeProcInstance(AboutDlgProc, hInst);
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hinst);
 void WINAPI FreeProcInstance(FARPROC lpProc);
+template <class Proc>
+inline Proc MakeProcInstance(Proc lpProc, HINSTANCE) {
+  return lpProc;
+}
+template <class Proc>
+inline void FreeProcInstance(Proc) {}
 
 HWND WINAPI GetDlgItem(HWND hwndDlg, int idControl);
 int WINAPI GetDlgCtrlID(HWND hwndCtl);
