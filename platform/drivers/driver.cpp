@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "drivers/console.h"
 #include "drivers/headless.h"
+#include "drivers/sdl.h"
 #include "kernel/context.h"
 
 namespace w16 {
@@ -14,9 +16,13 @@ struct DriverState {
 }  // namespace
 
 std::unique_ptr<Driver> CreateDriver(const std::string& name) {
-  // The sdl and console drivers plug in here; until they exist every name
-  // runs headless.
-  (void)name;
+  if (name == "console") return std::make_unique<ConsoleDriver>();
+  if (name == "sdl") {
+    // Without a window to open (no display, no SDL) the person is served
+    // at the terminal instead.
+    if (auto sdl = OpenSdlDriver()) return sdl;
+    return std::make_unique<ConsoleDriver>();
+  }
   return std::make_unique<HeadlessDriver>();
 }
 

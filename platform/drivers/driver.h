@@ -24,6 +24,15 @@ class Driver {
   virtual void SetCursorShape(int idc) { (void)idc; }
   // The active window's caption (UTF-8), for a host window title.
   virtual void SetTitle(const std::string& utf8) { (void)utf8; }
+  // A message box about to open (caption and text in code page 1252, the
+  // MB_* style). A driver that answers it itself (the console) returns the
+  // button's id (IDOK...); 0 lets the box open as a window.
+  virtual int AskMessageBox(const std::string& caption, const std::string& text, unsigned style) {
+    (void)caption;
+    (void)text;
+    (void)style;
+    return 0;
+  }
 };
 
 // "headless", "sdl" or "console"; unknown names and drivers not built in

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/driver.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
@@ -416,6 +417,15 @@ bool BoxKey(Box* box, MSG& m) {
   return false;
 }
 
+// The --log line of an answered box.
+void LogAnswer(const Box& box) {
+  std::string pressed;
+  for (const Button& b : box.buttons)
+    if (b.id == box.result) pressed = Unprefixed(b.label);
+  w16::automation::LogLine("message box " + w16::dump::Quote(box.caption) + " " + w16::dump::Quote(box.text) + " -> " +
+                           (pressed.empty() ? std::to_string(box.result) : pressed));
+}
+
 HWND TopLevel(HWND hwnd) {
   while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
   return hwnd;
@@ -448,6 +458,13 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   for (int id : set.ids)
     if (id == IDCANCEL) box.escapeId = IDCANCEL;
   if (!box.escapeId) box.escapeId = type == MB_YESNO ? IDNO : type == MB_OK ? IDOK : 0;
+  // A driver that asks in its own way (the console at a terminal) answers
+  // instead of a window.
+  if (int answer = w16::CurrentDriver().AskMessageBox(box.caption, box.text, fuStyle)) {
+    box.result = answer;
+    LogAnswer(box);
+    return answer;
+  }
   box.icon = IconFor(fuStyle);
 
   // Measure with the system font, in which the box is drawn.
@@ -531,11 +548,7 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   boxes.erase(std::remove(boxes.begin(), boxes.end(), &box), boxes.end());
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
 
-  std::string pressed;
-  for (const Button& b : box.buttons)
-    if (b.id == box.result) pressed = Unprefixed(b.label);
-  w16::automation::LogLine("message box " + w16::dump::Quote(box.caption) + " " + w16::dump::Quote(box.text) + " -> " +
-                           (pressed.empty() ? std::to_string(box.result) : pressed));
+  LogAnswer(box);
   return box.result;
 }
 

@@ -1,0 +1,81 @@
+// The console driver: no window, a person at a terminal. Message boxes are
+// printed and answered at a prompt (the default button without a terminal),
+// the changing texts of a modal dialog are printed as progress lines, and
+// when the program waits with no modal window open the screen text of its
+// main window is printed and the window is asked to close. Timers run on the
+// real clock; a wait sleeps until the next one is due.
+#pragma once
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drivers/driver.h"
+#include "gdi/gdi_internal.h"
+#include "win16/types.h"
+
+namespace w16 {
+
+namespace console {
+
+// The buttons of a message box style (MB_OK ... MB_RETRYCANCEL) as the
+// prompt shows them: "[Y]es [N]o [C]ancel".
+std::string ButtonPrompt(unsigned style);
+// The id of the default button (MB_DEFBUTTONn, the first when out of range).
+int DefaultButton(unsigned style);
+// The button an answer names: its letter or its whole word, any case, blanks
+// around ignored; an empty answer is the default button; 0 when the answer
+// names none of the buttons.
+int ButtonForAnswer(unsigned style, const std::string& answer);
+// The label of a button id without its brackets ("Yes").
+std::string ButtonLabel(int id);
+
+// The screen text runs of the given windows that start inside `area` (the
+// main window's client area: no caption, no menu bar) as lines (UTF-8):
+// sorted by y, then x, one line per row; runs keep their columns (x /
+// charWidth from the area's left), with at least one blank between runs,
+// and the indentation that all lines share is dropped.
+std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, const std::vector<HWND>& windows,
+                                     const RECT& area, int charWidth);
+
+}  // namespace console
+
+class ConsoleDriver : public Driver {
+ public:
+  // Standard input and output; answers are read when standard input is a
+  // terminal.
+  ConsoleDriver();
+  // Any pair of streams (tests); `interactive` false: every box takes its
+  // default button without reading `in`.
+  ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive);
+
+  std::string name() const override { return "console"; }
+  bool isHeadless() const override { return false; }
+  int AskMessageBox(const std::string& caption, const std::string& text, unsigned style) override;
+  void PumpEvents() override;
+  void WaitForEvents(uint32_t timeoutMs) override;
+
+  // How many close requests the driver has sent.
+  int closeRequests() const { return closeRequests_; }
+
+ private:
+  void Print(const std::string& utf8Line);
+  void PrintProgress();
+  void CloseMainWindow();
+  void CountCloseRequest(HWND hwnd);
+  bool Automated() const;
+
+  std::FILE* in_;
+  std::FILE* out_;
+  bool interactive_;
+  bool inputEnded_ = false;
+  HWND modal_ = 0;                   // the modal window whose texts are followed
+  std::map<HWND, std::string> seen_;  // control texts printed for it
+  std::string lastLine_;
+  uint64_t checkedGeneration_ = ~0ull;
+  std::vector<std::string> lastScreen_;
+  HWND closing_ = 0;  // the window last asked to close
+  int closeRequests_ = 0, repeatedCloses_ = 0;
+};
+
+}  // namespace w16

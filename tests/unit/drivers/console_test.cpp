@@ -1,0 +1,317 @@
+// The console driver: the prompt of message boxes and its answers, the
+// screen text laid out as lines, and small programs run on it in-process
+// with their terminal in temporary files.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drivers/console.h"
+#include "test_support.h"
+#include "user/automation.h"
+#include "user/window_internal.h"
+#include "win16/msgbox.h"
+
+namespace {
+
+using w16::console::ButtonForAnswer;
+using w16::console::ButtonPrompt;
+using w16::console::DefaultButton;
+
+TEST(ConsolePrompt, ButtonsAsLettersAndTheDefault) {
+  struct Case {
+    unsigned style;
+    const char* prompt;
+    int def;
+  } cases[] = {
+      {MB_OK, "[O]K", IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, "[O]K [C]ancel", IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, "[A]bort [R]etry [I]gnore", IDIGNORE},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, "[Y]es [N]o [C]ancel", IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, "[Y]es [N]o", IDNO},
+      {MB_RETRYCANCEL | MB_DEFBUTTON3, "[R]etry [C]ancel", IDRETRY},  // no third button: the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    EXPECT_EQ(ButtonPrompt(c.style), c.prompt);
+    EXPECT_EQ(DefaultButton(c.style), c.def);
+  }
+}
+
+TEST(ConsolePrompt, AnswersByLetterWordOrEnter) {
+  struct Case {
+    unsigned style;
+    const char* answer;
+    int id;
+  } cases[] = {
+      {MB_YESNOCANCEL, "y\n", IDYES},          {MB_YESNOCANCEL, "N", IDNO},
+      {MB_YESNOCANCEL, "  cancel \n", IDCANCEL}, {MB_YESNOCANCEL | MB_DEFBUTTON3, "\n", IDCANCEL},
+      {MB_YESNOCANCEL, "o", 0},                {MB_YESNOCANCEL, "yes please", 0},
+      {MB_ABORTRETRYIGNORE, "RETRY", IDRETRY}, {MB_OK, "", IDOK},
+      {MB_OKCANCEL, "k", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(ButtonForAnswer(c.style, c.answer), c.id);
+  }
+}
+
+TEST(ConsoleScreenLines, RowsByYColumnsByXOnlyTheGivenWindows) {
+  const HWND mine = 0x2001, child = 0x2002, other = 0x2003;
+  std::vector<w16::gdi::TextRun> runs = {
+      {mine, 90, 40, {}, "second row"},
+      {other, 10, 20, {}, "not mine"},
+      {mine, 170, 20, {}, "right"},
+      {child, 10, 20, {}, "left \xE9"},  // code page 1252 e acute
+      {mine, 10, 40, {}, "a"},
+      {mine, 20, 40, {}, "b"},  // touches the run before: one blank between
+  };
+  const RECT area{0, 10, 400, 300};
+  std::vector<std::string> lines = w16::console::ScreenLines(runs, {mine, child}, area, 8);
+  ASSERT_EQ(lines.size(), 2u);
+  // Every line loses the one-column indentation they share (x = 10).
+  EXPECT_EQ(lines[0], "left \xC3\xA9" + std::string(14, ' ') + "right");
+  EXPECT_EQ(lines[1], "a b       second row");
+  EXPECT_TRUE(w16::console::ScreenLines(runs, {0x2999}, area, 8).empty());
+  // Runs outside the area (a caption above it) are left out.
+  const RECT lower{0, 30, 400, 300};
+  EXPECT_EQ(w16::console::ScreenLines(runs, {mine, child}, lower, 8), std::vector<std::string>{"a b       second row"});
+}
+
+// ---------------------------------------------------------------------------
+// Programs on the console driver
+
+struct Program {
+  int answer = 0;
+  int closes = 0;
+  bool refuse = false;   // WM_CLOSE is ignored
+  bool progress = false;  // show the modal progress window first
+  unsigned boxStyle = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+} g;
+
+constexpr UINT kStart = WM_USER + 1;
+
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    char text[128];
+    int n = GetWindowText(hwnd, text, sizeof text);
+    TextOut(hdc, 0, 0, text, n);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_SETTEXT) InvalidateRect(hwnd, nullptr, TRUE);
+  return r;
+}
+
+bool g_modalDone = false;
+
+LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    g_modalDone = true;
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+// A modal window with a label that changes while the work goes on (a
+// repeated text among them), and a push button whose label is no news.
+void ShowProgress(HWND owner) {
+  HWND popup = CreateWindow("Popup", "Copying", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 300, 120, owner, 0, 0, nullptr);
+  HWND label = CreateWindow("Label", "", WS_CHILD | WS_VISIBLE, 10, 10, 280, 20, popup, (HMENU)1, 0, nullptr);
+  CreateWindow("PushButton", "Cancel", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, popup, (HMENU)2, 0, nullptr);
+  EnableWindow(owner, FALSE);
+  w16::user::PushModal(popup);
+  for (const char* text : {"File A.TXT", "File B.TXT", "File B.TXT", "File C.TXT"}) {
+    SetWindowText(label, text);
+    Pump();
+  }
+  // Then it waits for its Cancel button, which nobody can press here.
+  g_modalDone = false;
+  w16::user::RunModalLoop(popup, g_modalDone);
+  w16::user::PopModal();
+  EnableWindow(owner, TRUE);
+  DestroyWindow(popup);
+}
+
+LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      PostMessage(hwnd, kStart, 0, 0);
+      return 0;
+    case kStart:
+      if (g.progress) ShowProgress(hwnd);
+      g.answer = MessageBox(hwnd, "Save the notes?\rThey have changed.", "Notes", g.boxStyle);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      TextOut(hdc, 10, 10, "First line", 10);
+      TextOut(hdc, 300, 10, "right", 5);
+      TextOut(hdc, 10, 40, "Second line", 11);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      ++g.closes;
+      if (!g.refuse) DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(g.answer);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int PASCAL NotesMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
+  WNDCLASS wc{};
+  wc.hInstance = inst;
+  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  wc.lpfnWndProc = NotesProc;
+  wc.lpszClassName = "Notes";
+  RegisterClass(&wc);
+  wc.lpfnWndProc = LabelProc;
+  wc.lpszClassName = "Label";
+  RegisterClass(&wc);
+  wc.lpszClassName = "PushButton";
+  RegisterClass(&wc);
+  wc.lpfnWndProc = PopupProc;
+  wc.lpszClassName = "Popup";
+  RegisterClass(&wc);
+  HWND hwnd = CreateWindow("Notes", "Notes", WS_OVERLAPPEDWINDOW, 20, 20, 500, 300, 0, 0, inst, nullptr);
+  ShowWindow(hwnd, show);
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return (int)m.wParam;
+}
+
+struct Transcript {
+  int code = -1;
+  int closeRequests = 0;
+  std::vector<std::string> lines;
+  std::string text;
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : lines) n += l == line;
+    return n;
+  }
+  size_t Index(const std::string& line) const {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == line) return i;
+    return std::string::npos;
+  }
+};
+
+class ConsoleProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { g = Program{}; }
+
+  // Runs NotesMain on a console driver whose terminal types `typed`.
+  Transcript Run(const std::string& typed, bool interactive) {
+    Transcript t;
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::fputs(typed.c_str(), in);
+    std::rewind(in);
+    {
+      w16test::TestContext ctx;
+      auto driver = std::make_unique<w16::ConsoleDriver>(in, out, interactive);
+      w16::ConsoleDriver* d = driver.get();
+      w16::InstallDriver(std::move(driver));
+      try {
+        t.code = NotesMain(1, 0, const_cast<char*>(""), SW_SHOWNORMAL);
+      } catch (const w16::automation::ProgramExit& e) {
+        t.code = e.code;
+      }
+      t.closeRequests = d->closeRequests();
+    }
+    std::rewind(out);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, out)) t.text += buf;
+    std::fclose(in);
+    std::fclose(out);
+    size_t start = 0;
+    for (size_t nl; (nl = t.text.find('\n', start)) != std::string::npos; start = nl + 1)
+      t.lines.push_back(t.text.substr(start, nl - start));
+    if (start < t.text.size()) t.lines.push_back(t.text.substr(start));
+    return t;
+  }
+};
+
+TEST_F(ConsoleProgram, WithoutATerminalTheDefaultAnswersThenTheScreenIsPrintedAndTheWindowCloses) {
+  Transcript t = Run("y\n", false);  // not read: nobody is at a terminal
+  ASSERT_EQ(t.code, IDNO) << t.text;
+  ASSERT_GE(t.lines.size(), 7u) << t.text;
+  EXPECT_EQ(t.lines[0], "-- Notes --");
+  EXPECT_EQ(t.lines[1], "Save the notes?");
+  EXPECT_EQ(t.lines[2], "They have changed.");
+  EXPECT_EQ(t.lines[3], "[Y]es [N]o [C]ancel (Enter: No)? No");
+  EXPECT_EQ(t.lines[4], "-- Notes --");
+  EXPECT_EQ(t.lines[5].rfind("First line", 0), 0u) << t.lines[5];
+  EXPECT_NE(t.lines[5].find("   right"), std::string::npos) << t.lines[5];
+  EXPECT_EQ(t.lines[6], "Second line");
+  EXPECT_EQ(t.closeRequests, 1);
+  EXPECT_EQ(g.closes, 1);
+}
+
+TEST_F(ConsoleProgram, AtATerminalTheAnswerIsAskedUntilItNamesAButton) {
+  Transcript t = Run("maybe\ny\n", true);
+  EXPECT_EQ(t.code, IDYES) << t.text;
+  EXPECT_EQ(t.Count("Please answer [Y]es [N]o [C]ancel, or Enter for No."), 1) << t.text;
+  // The prompt was shown twice: before the wrong answer and after it.
+  size_t prompts = 0;
+  for (size_t at = 0; (at = t.text.find("(Enter: No)? ", at)) != std::string::npos; ++at) ++prompts;
+  EXPECT_EQ(prompts, 2u);
+}
+
+TEST_F(ConsoleProgram, AtATerminalThatEndsTheDefaultAnswers) {
+  Transcript t = Run("", true);
+  EXPECT_EQ(t.code, IDNO) << t.text;
+  EXPECT_NE(t.text.find("(Enter: No)? No\n"), std::string::npos) << t.text;
+}
+
+TEST_F(ConsoleProgram, AWindowThatWillNotCloseEndsTheProgramAfterAFewRequests) {
+  g.refuse = true;
+  Transcript t = Run("", false);
+  EXPECT_EQ(t.code, w16::automation::kExitRanOut);
+  EXPECT_EQ(t.closeRequests, 3);
+  EXPECT_EQ(g.closes, 3);
+  // The unchanged screen is printed once, not before every request.
+  EXPECT_EQ(t.Count("Second line"), 1) << t.text;
+}
+
+TEST_F(ConsoleProgram, AModalWindowsChangingTextsArePrintedOnceEach) {
+  g.progress = true;
+  Transcript t = Run("", false);
+  EXPECT_EQ(t.code, IDNO) << t.text;
+  size_t header = t.Index("-- Copying --");
+  ASSERT_NE(header, std::string::npos) << t.text;
+  ASSERT_GE(t.lines.size(), header + 4) << t.text;
+  EXPECT_EQ(t.lines[header + 1], "File A.TXT");
+  EXPECT_EQ(t.lines[header + 2], "File B.TXT");
+  EXPECT_EQ(t.lines[header + 3], "File C.TXT");
+  EXPECT_EQ(t.Count("File B.TXT"), 1);
+  EXPECT_EQ(t.Count("Cancel"), 0) << "a button's label is no progress";
+  // The modal window waited for input that cannot come: it was asked to
+  // close (once), then the main window was.
+  EXPECT_EQ(t.closeRequests, 2);
+  EXPECT_LT(header, t.Index("-- Notes --"));
+}
+
+}  // namespace
