@@ -88,6 +88,20 @@ TEST_F(SystemMenu, CloseEndsTheProgram) {
   EXPECT_EQ(app_.WaitExit(), 0);
 }
 
+TEST_F(SystemMenu, TheBoxOpensItByMouseAndADoubleClickCloses) {
+  RECT wr = WindowRectOf(app_, h_.main);
+  // The box sits at the left end of the caption, inside the frame.
+  int frame = app_.Get([] { return GetSystemMetrics(SM_CXFRAME); });
+  POINT box{wr.left + frame + 8, wr.top + frame + 8};
+  ASSERT_TRUE(app_.Click(box.x, box.y));
+  EXPECT_EQ(Take(), (std::vector<Msg>{InitMenu(h_.sys),
+                                      Select(h_.sys, MF_POPUP | MF_HILITE | MF_SYSMENU | MF_MOUSESELECT, h_.sys),
+                                      InitPopup(h_.sys, 0, true)}));
+  EXPECT_TRUE(HasText("Restore"));
+  ASSERT_TRUE(app_.Click(box.x, box.y));  // the second press of a double click
+  EXPECT_EQ(app_.WaitExit(), 0);
+}
+
 struct MoveSizeCase {
   const char* name;
   const char* command;  // the system menu's mnemonic
