@@ -552,6 +552,13 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       RestoreFocus(hwnd, d);
       return 0;
+    case WM_CANCELMODE: {
+      // Sent as the dialog is disabled (a dialog opened over it), just
+      // before its focus is taken away: remembered for its return.
+      HWND f = GetFocus();
+      if (f && IsChild(hwnd, f)) d->focusSave = f;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     case WM_NEXTDLGCTL: {
       HWND target;
       if (LOWORD(lParam))
@@ -633,6 +640,10 @@ void WINAPI EndDialog(HWND hwnd, int result) {
 BOOL WINAPI IsDialogMessage(HWND dlg, MSG FAR* m) {
   if (!m || !dlg || !IsWindow(dlg)) return FALSE;
   if (m->hwnd != dlg && !IsChild(dlg, m->hwnd)) return FALSE;
+  if (Dialog* d = Find(dlg)) {
+    HWND f = GetFocus();
+    if (f && IsChild(dlg, f)) d->focusSave = f;
+  }
   if (DialogKey(dlg, *m)) return TRUE;
   TranslateMessage(m);
   DispatchMessage(m);

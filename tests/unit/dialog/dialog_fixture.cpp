@@ -132,6 +132,18 @@ LRESULT CALLBACK FakeListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 Program program;
 
+BOOL CALLBACK NestedDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      P().nested = hwnd;
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hwnd, (int)wParam);
+      return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CALLBACK TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Program& p = P();
   switch (msg) {
@@ -144,6 +156,10 @@ BOOL CALLBACK TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       p.commands.push_back(Command{wParam, HIWORD(lParam), LOWORD(lParam) == GetDlgItem(hwnd, wParam)});
       if (p.endOnCommands && (wParam == IDOK || wParam == IDCANCEL)) EndDialog(hwnd, 1000 + wParam);
+      if (p.nestOnHelp && wParam == kHelp) {
+        p.nestedResult = DialogBox(0, "Form", hwnd, NestedDlgProc);
+        p.nested = 0;
+      }
       return TRUE;
     case WM_CTLCOLOR:
       p.ctlColors.emplace_back((HWND)LOWORD(lParam), (int)HIWORD(lParam));

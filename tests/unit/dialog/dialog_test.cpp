@@ -390,6 +390,24 @@ TEST_F(DialogTest, ItemHelpers) {
   EXPECT_EQ(FocusId(), kHelp);
 }
 
+TEST_F(DialogTest, NestedDialogDisablesItsOwnerDialogAndGivesTheFocusBack) {
+  app_.Call([] { P().nestOnHelp = true; });
+  ASSERT_TRUE(Open(kTest));
+  app_.Call([] { SetFocus(GetDlgItem(P().dialog, kHelp)); });
+  app_.Key("Space");
+  ASSERT_TRUE(app_.Wait("Form"));
+  HWND outer = app_.Get([] { return P().dialog; });
+  EXPECT_FALSE(app_.Get([outer] { return IsWindowEnabled(outer); }));
+  EXPECT_EQ(app_.ActiveWindow(), app_.Get([] { return P().nested; }));
+  app_.Key("Escape");  // ends the inner dialog only
+  EXPECT_EQ(app_.Get([] { return P().nestedResult; }), IDCANCEL);
+  EXPECT_TRUE(app_.Get([outer] { return IsWindowEnabled(outer); }));
+  EXPECT_EQ(app_.ActiveWindow(), outer);
+  EXPECT_EQ(FocusId(), kHelp);
+  app_.Key("Escape");
+  EXPECT_EQ(Result(), 1000 + IDCANCEL);
+}
+
 TEST_F(DialogTest, MissingTemplateFails) {
   EXPECT_EQ(app_.Get([] { return DialogBox(0, "NoSuchDialog", P().main, nullptr); }), -1);
   EXPECT_EQ(app_.Get([] { return CreateDialog(0, "NoSuchDialog", P().main, nullptr); }), 0);
