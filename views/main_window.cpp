@@ -1,0 +1,369 @@
+// Tandrel's main window: the menu commands, the grey bands around the file
+// list, the title with the current script, and the question before a
+// modified setup is lost.
+#include <windows.h>
+
+#include "bitmaps.h"
+#include "command_line.h"
+#include "file_masks.h"
+#include "file_ops.h"
+#include "options_dialog.h"
+#include "paths.h"
+#include "record_script.h"
+#include "root_dirs.h"
+#include "run_dialog.h"
+#include "script_file.h"
+#include "script_state.h"
+#include "setup_ids.h"
+#include "text_resources.h"
+#include "views.h"
+
+HWND MainWindow;
+HWND FileListWindow;
+HWND DirBarWindow[2];
+HWND StatusBarWindow;
+DateWindow Dates;
+RECT TopBand, BottomBand;
+
+#define MAIN_CLIENT_WIDTH 420
+#define MAIN_CLIENT_HEIGHT 310
+#define TITLE_SIZE 95
+
+// The menu-closed value of a menu-selection notification.
+#define MENU_CLOSED MAKELONG(0xFFFF, 0)
+
+void PlaceMainWindow(HWND hwnd) {
+  RECT r = {0, 0, MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT};
+  AdjustWindowRect(&r, GetWindowLong(hwnd, GWL_STYLE), TRUE);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  MoveWindow(hwnd, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 4, w, h, TRUE);
+}
+
+void LayoutChildren(int w, int h) {
+  SetRect(&TopBand, 0, 0, w, 22);
+  SetRect(&BottomBand, 0, h - 22, w, h);
+  if (DirBarWindow[0]) MoveWindow(DirBarWindow[0], 5, 2, 200, 16, TRUE);
+  if (DirBarWindow[1]) MoveWindow(DirBarWindow[1], 215, 2, w / 2 - 15, 16, TRUE);
+  if (StatusBarWindow) MoveWindow(StatusBarWindow, 5, h - 20, w - 5, 17, TRUE);
+}
+
+void PaintBands(HDC hdc, const RECT FAR* top, const RECT FAR* bottom) {
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
+  HBRUSH grey = CreateSolidBrush(BAR_GREY);
+  HBRUSH dark = CreateSolidBrush(DARK_GREY);
+  HPEN oldPen = (HPEN)SelectObject(hdc, pen);
+  HBRUSH oldBrush = (HBRUSH)SelectObject(hdc, grey);
+  const RECT FAR* bands[2] = {top, bottom};
+  for (int i = 0; i < 2; i++) {
+    const RECT FAR* b = bands[i];
+    Rectangle(hdc, b->left, b->top, b->right, b->bottom - 1);
+    RECT frame = {b->left, b->top + 1, b->right, b->bottom};
+    FrameRect(hdc, &frame, dark);
+  }
+  HBITMAP previous;
+  POINT size, origin;
+  HDC mem = OpenBitmapDC(hdc, BMP_STATUS, &previous, &size, &origin);
+  if (mem) {
+    int bw = size.x, bh = size.y, half = bw / 2;
+    BitBlt(hdc, 0, top->top, bw - half, bh, mem, origin.x + half, origin.y, SRCCOPY);
+    BitBlt(hdc, 210 - half, top->top, bw, bh, mem, origin.x, origin.y, SRCCOPY);
+    BitBlt(hdc, top->right - half, top->top, half, bh, mem, origin.x, origin.y, SRCCOPY);
+    BitBlt(hdc, 0, bottom->top, bw - half, bh, mem, origin.x + half, origin.y, SRCCOPY);
+    BitBlt(hdc, bottom->right - half, bottom->top, half, bh, mem, origin.x, origin.y, SRCCOPY);
+    SelectObject(mem, previous);
+    DeleteDC(mem);
+  }
+  SelectObject(hdc, oldPen);
+  SelectObject(hdc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(grey);
+  DeleteObject(dark);
+}
+
+void UpdateTitle(HWND hwnd) {
+  char title[TITLE_SIZE];
+  if (ScriptPath[0] == '\0') {
+    SetWindowText(hwnd, "Tandrel");
+    return;
+  }
+  char path[PATH_BUFFER];
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HDC hdc = GetDC(hwnd);
+  int width = client.right - LOWORD(GetTextExtent(hdc, "Tandrel: ", 9)) - 3 * GetSystemMetrics(SM_CXSIZE) - 10;
+  lstrcpyn(path, ScriptPath, SCRIPT_PATH_SIZE);
+  // Narrower than a pixel still means "as short as it gets".
+  FitPathToWidth(hdc, (WORD)(width > 0 ? width : 1), path);
+  ReleaseDC(hwnd, hdc);
+  wsprintf(title, "Tandrel: %.84s", (LPSTR)path);
+  SetWindowText(hwnd, title);
+}
+
+BOOL ConfirmDiscardSetup(HWND hwnd) {
+  if (!SetupModified) return TRUE;
+  char first[PATH_BUFFER] = "", second[PATH_BUFFER] = "";
+  switch (MessageBoxFmt(hwnd, IDS_SAVESETUP, first, second, 1, MB_YESNOCANCEL)) {
+    case IDYES:
+      return SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0) != -1;
+    case IDNO:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+static void MenuClosed(void) { SendMessage(StatusBarWindow, SBM_MENUSELECT, 0, MENU_CLOSED); }
+
+static void RepaintDirBars(BOOL now) {
+  for (int i = 0; i < 2; i++) {
+    InvalidateRect(DirBarWindow[i], NULL, TRUE);
+    if (now) UpdateWindow(DirBarWindow[i]);
+  }
+}
+
+static void FillFileOps(FileOpsRequest FAR* request, WORD caption, WORD help) {
+  *request = FileOpsRequest{};
+  lstrcpyn(request->caption, ResString(caption), FILEOPS_CAPTION);
+  lstrcpy(request->filter, "*.TDS");
+  request->helpContext = help;
+  lstrcpyn(request->directory, ScriptDir, MAX_ROOT);
+}
+
+static int RunDialog(HWND hwnd, LPCSTR name, DLGPROC proc, void FAR* request) {
+  return DialogBoxParam(ResInstance(), name, hwnd, proc, (LPARAM)request);
+}
+
+static void OnNew(HWND hwnd) {
+  if (!ConfirmDiscardSetup(hwnd)) return;
+  ResetSetup();
+  ClearFileTable(hwnd);
+  UpdateTitle(hwnd);
+  SendMessage(FileListWindow, WM_COMMAND, LVC_SETRANGE, 0);
+  InvalidateRect(FileListWindow, NULL, TRUE);
+  RepaintDirBars(FALSE);
+  MenuClosed();
+  SendMessage(StatusBarWindow, SBM_RESULTS, 0, 0);
+}
+
+static void OnOpenNoPrompt(HWND hwnd) {
+  FileOpsRequest request;
+  FillFileOps(&request, IDS_LOADSCRIPT, HELPID_LOADSCRIPT);
+  if (RunDialog(hwnd, "FileOps", FILEOPSDLGPROC, &request) == 1) {
+    if (!ScriptFileExists(request.path)) {
+      char first[PATH_BUFFER], second[PATH_BUFFER] = "";
+      lstrcpyn(first, request.path, PATH_BUFFER);
+      MessageBoxFmt(hwnd, IDS_NOSCRIPTFILE, first, second, 1, MB_OK);
+      PostMessage(hwnd, WM_COMMAND, IDM_OPENNOPROMPT, 0);
+      return;
+    }
+    if (!CheckScriptFile(hwnd, request.path)) {
+      PostMessage(hwnd, WM_COMMAND, IDM_OPENNOPROMPT, 0);
+      return;
+    }
+    ResetSetup();
+    ClearFileTable(hwnd);
+    lstrcpyn(ScriptPath, request.path, SCRIPT_PATH_SIZE);
+    lstrcpyn(ScriptDir, request.directory, MAX_ROOT);
+    InvalidateRect(hwnd, NULL, TRUE);
+    SendMessage(FileListWindow, WM_COMMAND, LVC_SETRANGE, 0);
+    // A list that fails to load leaves what was read before it in the
+    // setup; the file is still the current script (as the window shows).
+    LoadScript(hwnd);
+    SetupModified = 0;
+    ScriptNamed = 1;
+    UpdateTitle(hwnd);
+    SendMessage(StatusBarWindow, SBM_RESULTS, 0, 0);
+  }
+  MenuClosed();
+}
+
+static LRESULT OnSaveAs(HWND hwnd) {
+  FileOpsRequest request;
+  FillFileOps(&request, IDS_SAVESCRIPTAS, HELPID_SAVESCRIPT);
+  if (RunDialog(hwnd, "FileOps", FILEOPSDLGPROC, &request) != 1) {
+    MenuClosed();
+    return -1;
+  }
+  if (ScriptFileExists(request.path) && ConfirmOverwrite(hwnd, request.path) == IDNO) {
+    PostMessage(hwnd, WM_COMMAND, IDM_SAVEAS, 0);
+    return 0;
+  }
+  lstrcpyn(ScriptPath, request.path, SCRIPT_PATH_SIZE);
+  lstrcpyn(ScriptDir, request.directory, MAX_ROOT);
+  SaveSetup(ScriptPath);
+  SetupModified = 0;
+  ScriptNamed = 1;
+  UpdateTitle(hwnd);
+  return 0;
+}
+
+static LRESULT OnSave(HWND hwnd) {
+  if (!ScriptNamed) return OnSaveAs(hwnd);
+  SaveSetup(ScriptPath);
+  SetupModified = 0;
+  MenuClosed();
+  return 0;
+}
+
+static void OnRootDir(HWND hwnd, WORD side) {
+  RootDirsRequest request = RootDirsRequest{};
+  lstrcpyn(request.root, side ? Setup.RecDir2 : Setup.RecDir1, MAX_ROOT);
+  request.directoryOne = side == 0;
+  if (RunDialog(hwnd, "RootDirs", ROOTDIRSDLGPROC, &request) != 1) return;
+  lstrcpyn(side ? Setup.RecDir2 : Setup.RecDir1, request.root, MAX_ROOT);
+  InvalidateRect(DirBarWindow[side], NULL, TRUE);
+  if (request.changed) SetupModified = 1;
+}
+
+static void OnMasks(HWND hwnd, WORD list) {
+  FileMasksRequest request = FileMasksRequest{};
+  char (*masks)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
+  short FAR* count = list ? &Setup.ExcludeCount : &Setup.IncludeCount;
+  for (int i = 0; i < MAX_MASKS; i++) lstrcpyn(request.masks[i], masks[i], MASK_SIZE);
+  request.count = *count;
+  request.include = list == 0;
+  if (RunDialog(hwnd, "FileMasks", FILEMASKSDLGPROC, &request) != 1) return;
+  for (int i = 0; i < MAX_MASKS; i++) lstrcpyn(masks[i], request.masks[i], MASK_SIZE);
+  *count = request.count;
+  if (request.changed) SetupModified = 1;
+}
+
+static void OnOptions(HWND hwnd) {
+  OptionsRequest request = OptionsRequest{};
+  WORD FAR* options = SetupOptions(&Setup);
+  for (int i = 0; i < SETUP_OPTIONS; i++) request.options[i] = options[i];
+  if (RunDialog(hwnd, "Options", OPTIONSDLGPROC, &request) != 1) return;
+  for (int i = 0; i < SETUP_OPTIONS; i++) options[i] = request.options[i];
+  if (request.changed) SetupModified = 1;
+}
+
+static void OnReconcile(HWND hwnd) {
+  ClearFileTable(hwnd);
+  SendMessage(FileListWindow, WM_COMMAND, LVC_RESET, 0);
+  InvalidateRect(FileListWindow, NULL, TRUE);
+  UpdateWindow(FileListWindow);
+  SendMessage(FileListWindow, WM_COMMAND, LVC_RESET, 0);
+  SendMessage(StatusBarWindow, SBM_RESULTS, 0, 0);
+  if (ReconcileRun(hwnd, &Dates) == 1) {
+    Files.resultsReady = 1;
+    SendMessage(StatusBarWindow, SBM_RESULTS, 1, 0);
+    InvalidateRect(FileListWindow, NULL, TRUE);
+  }
+  SendMessage(FileListWindow, WM_COMMAND, LVC_SETRANGE, 0);
+}
+
+static LRESULT OnCommandLine(HWND hwnd, LPSTR line) {
+  if (!line || !ProcessCommandLine(hwnd, line)) return 0;
+  if (!LoadScript(hwnd)) return 0;
+  SetupModified = 0;
+  ScriptNamed = 1;
+  UpdateTitle(hwnd);
+  RepaintDirBars(TRUE);
+  return 1;
+}
+
+static LRESULT OnCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+  switch (command) {
+    case IDM_NEW:
+      OnNew(hwnd);
+      return 0;
+    case IDM_OPEN:
+      if (ConfirmDiscardSetup(hwnd)) OnOpenNoPrompt(hwnd);
+      return 0;
+    case IDM_OPENNOPROMPT:
+      OnOpenNoPrompt(hwnd);
+      return 0;
+    case IDM_SAVE:
+      return OnSave(hwnd);
+    case IDM_SAVEAS:
+      return OnSaveAs(hwnd);
+    case IDM_RECORD:
+      DialogBox(ResInstance(), "RecordScript", hwnd, RECORDSCRIPTDLGPROC);
+      return 0;
+    case IDM_EXIT:
+      SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case IDM_DIR1:
+    case IDM_DIR2:
+      OnRootDir(hwnd, command == IDM_DIR2 ? 1 : 0);
+      return 0;
+    case IDM_INCLUDE:
+    case IDM_EXCLUDE:
+      OnMasks(hwnd, command == IDM_EXCLUDE ? 1 : 0);
+      return 0;
+    case IDM_OPTIONS:
+      OnOptions(hwnd);
+      return 0;
+    case IDM_RECONCILE:
+      OnReconcile(hwnd);
+      return 0;
+    case IDM_HELPINDEX:
+      WinHelp(hwnd, HelpPath, HELP_INDEX, 0);
+      return 0;
+    case IDM_HELPONHELP:
+      WinHelp(hwnd, HelpPath, HELP_HELPONHELP, 0);
+      return 0;
+    case IDM_ABOUT:
+      DialogBox(ResInstance(), "AboutTavrin", hwnd, ABOUTDLGPROC);
+      return 0;
+    case IDM_COMMANDLINE:
+      return OnCommandLine(hwnd, (LPSTR)lParam);
+  }
+  return DefWindowProc(hwnd, WM_COMMAND, command, lParam);
+}
+
+static void OnDestroy(HWND hwnd) {
+  WinHelp(hwnd, HelpPath, HELP_QUIT, 0);
+  AppTerm();
+  PostQuitMessage(0);
+}
+
+LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      PlaceMainWindow(hwnd);
+      UpdateTitle(hwnd);
+      InitDateWindow(&Dates);
+      return 0;
+    case WM_SIZE:
+      // A minimized window keeps the layout it had.
+      if (wParam != SIZE_MINIMIZED) {
+        int w = LOWORD(lParam), h = HIWORD(lParam);
+        if (FileListWindow) MoveWindow(FileListWindow, -1, 21, w + 2, h - 43, TRUE);
+        LayoutChildren(w, h);
+      }
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      PaintBands(hdc, &TopBand, &BottomBand);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      MINMAXINFO FAR* info = (MINMAXINFO FAR*)lParam;
+      info->ptMinTrackSize.x = 420;
+      info->ptMinTrackSize.y = 200;
+      info->ptMaxTrackSize.x = 420;
+      return 0;
+    }
+    case WM_KEYDOWN:
+      SendMessage(FileListWindow, WM_KEYDOWN, wParam, lParam);
+      return 0;
+    case WM_INITMENUPOPUP:
+      SendMessage(StatusBarWindow, SBM_MENUPOPUP, wParam, lParam);
+      return 0;
+    case WM_MENUSELECT:
+      SendMessage(StatusBarWindow, SBM_MENUSELECT, wParam, lParam);
+      return 0;
+    case WM_CLOSE:
+      if (ConfirmDiscardSetup(hwnd)) DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(hwnd);
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(hwnd, wParam, lParam);
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}

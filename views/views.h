@@ -1,0 +1,118 @@
+// Tandrel's main window and its views: the file list, the two directory
+// bars, the status bar, the file information dialog and the About box.
+//
+// The views only read the file table (file_table.h), and only while its
+// results-ready flag is set.
+#pragma once
+#include <windows.h>
+
+#include "file_table.h"
+#include "views_ids.h"
+
+// The five windows, created by start-up in this order.
+extern HWND MainWindow;
+extern HWND FileListWindow;
+extern HWND DirBarWindow[2];  // Directory 1 (child id 2), Directory 2 (id 3)
+extern HWND StatusBarWindow;
+
+// Background of the main window and the file list: pale yellow, or white
+// on a monochrome display. The bars' light grey brush beside it.
+extern HBRUSH BackgroundBrush;
+extern HBRUSH BarBrush;
+// The fixed date window that every run receives.
+extern DateWindow Dates;
+
+#define BAR_GREY RGB(0xC0, 0xC0, 0xC0)
+#define DARK_GREY RGB(0x80, 0x80, 0x80)
+
+// ---------------------------------------------------------------------------
+// Start-up (winmain.cpp)
+
+// Prepares everything that lives for the whole run: the error mode, the
+// copy buffer, the file table, ProgramDir, HelpPath, StartDir, the initial
+// setup, the bitmaps and the brushes. FALSE after its message; whatever it
+// had taken is given back.
+BOOL AppInit(HINSTANCE hInstance);
+// Gives back what AppInit took (the bitmaps, the brushes, the file table
+// and the copy buffer); safe to call when some of it is missing.
+void AppTerm(void);
+// Defines the window classes "Main", "Display", "Dirs" and "Status" and
+// creates the five windows; FALSE when one cannot be made.
+BOOL CreateAppWindows(HINSTANCE hInstance);
+
+// ---------------------------------------------------------------------------
+// The main window (main_window.cpp)
+
+LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Centres the window horizontally and places it a quarter down the screen,
+// sized for a client area of 420 x 310 below its menu bar.
+void PlaceMainWindow(HWND hwnd);
+// The bands and the children for a client area of w x h.
+void LayoutChildren(int w, int h);
+// The two grey bands with their separators.
+void PaintBands(HDC hdc, const RECT FAR* top, const RECT FAR* bottom);
+// "Tandrel", or "Tandrel: " and the script path fitted to the caption.
+void UpdateTitle(HWND hwnd);
+// TRUE when the current setup may be replaced (it is unchanged, the user
+// saved it or said No); FALSE when the user cancelled.
+BOOL ConfirmDiscardSetup(HWND hwnd);
+
+// The last laid-out bands (client coordinates).
+extern RECT TopBand, BottomBand;
+
+// ---------------------------------------------------------------------------
+// The file list (file_list.cpp)
+
+LRESULT CALLBACK DISPLAYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+#define STATUS_TEXT_SIZE 80
+// The status text of an entry, such as "Needs copying to Dir 2", into
+// `text` (STATUS_TEXT_SIZE bytes).
+void StatusText(LPSTR text, const FileEntry FAR* entry);
+// The BitmapTable slot of an entry's icon.
+WORD StatusIcon(const FileEntry FAR* entry);
+
+// What the "FileInfo" dialog receives: the row's records.
+typedef struct tagFileInfoRequest {
+  HANDLE dir;
+  HANDLE entry;
+} FileInfoRequest;
+
+// The list's state, for tests and the information dialog.
+typedef struct tagListState {
+  short rowHeight;  // character height + external leading + 2
+  short visible;    // whole rows that fit
+  short pageStep;   // visible - 1
+  short top;        // the row shown at the top
+  short selection;  // the row with the focus rectangle
+  short pending;    // the row the next scroll request selects
+  BOOL focusShown;  // the focus rectangle is on the screen
+} ListState;
+extern ListState List;
+
+// ---------------------------------------------------------------------------
+// The bars (dir_bar.cpp, status_bar.cpp)
+
+LRESULT CALLBACK DIRBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK STATUSBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+typedef struct tagStatusState {
+  // Now, from the platform clock.
+  short minute, hour, day, month, year, weekday;  // month 0-11, year since 1900, 0 = Sunday
+  short shownDay;     // day of month of the date text last drawn
+  short shownMinute;  // minute of the time text last drawn
+  WORD results;       // results available
+  WORD showTotals;
+  WORD menuHelp;      // a menu is browsed: the help line is shown
+  short helpEntry;    // string-table entry of the help line, -1 for none
+} StatusState;
+extern StatusState Status;
+
+#define STATUS_TIMER 1
+
+// ---------------------------------------------------------------------------
+// Dialogs (file_info_dialog.cpp, about_dialog.cpp)
+
+BOOL CALLBACK FILEINFODLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
