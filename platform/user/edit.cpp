@@ -402,6 +402,11 @@ int Snap(const Edit& e, int pos) {
 
 std::string Converted(HWND hwnd, std::string s) {
   DWORD st = Style(hwnd);
+  if (st & ES_OEMCONVERT) {
+    // Only what the OEM character set can hold (names for DOS files).
+    AnsiToOemBuff(s.data(), s.data(), (UINT)s.size());
+    OemToAnsiBuff(s.data(), s.data(), (UINT)s.size());
+  }
   if (st & ES_UPPERCASE)
     for (char& c : s) c = w16::AnsiUpperChar(c);
   else if (st & ES_LOWERCASE)

@@ -6,8 +6,9 @@
 // - The text limit (EM_LIMITTEXT) applies to what the user types or pastes
 //   and to EM_REPLACESEL; WM_SETTEXT is never cut. The default limit is
 //   30,000 characters; EM_LIMITTEXT 0 sets it to 65,535.
-// - ES_UPPERCASE and ES_LOWERCASE convert every text that enters the
-//   control, WM_SETTEXT included, so the field always shows one case.
+// - ES_UPPERCASE, ES_LOWERCASE and ES_OEMCONVERT convert every text that
+//   enters the control, WM_SETTEXT included, so the field always shows one
+//   case (and, with ES_OEMCONVERT, only characters the OEM set holds).
 // - A single-line control takes pasted or replaced text up to its first
 //   line break.
 // - In a multi-line control CR LF, a lone CR and a lone LF all end a line.

@@ -120,7 +120,7 @@ struct CaseCase {
 
 class EditCaseTest : public EditTest, public ::testing::WithParamInterface<CaseCase> {};
 
-TEST_P(EditCaseTest, CaseStylesConvertWhatEnters) {
+TEST_P(EditCaseTest, ConvertingStylesChangeWhatEnters) {
   HWND e = Single(ES_AUTOHSCROLL | GetParam().style);
   Type(GetParam().typed);
   EXPECT_EQ(Text(e), GetParam().expect);
@@ -131,6 +131,7 @@ TEST_P(EditCaseTest, CaseStylesConvertWhatEnters) {
 INSTANTIATE_TEST_SUITE_P(Styles, EditCaseTest,
                          ::testing::Values(CaseCase{ES_UPPERCASE, "abc \xE9t\xE9 1", "ABC \xC9T\xC9 1"},
                                            CaseCase{ES_LOWERCASE, "ABC \xC9T\xC9 1", "abc \xE9t\xE9 1"},
+                                           CaseCase{ES_OEMCONVERT, "\xC3" "b\xE9", "Ab\xE9"},
                                            CaseCase{0, "MiXed", "MiXed"}));
 
 TEST_F(EditTest, TheLimitCutsTypingAndPastingAndSaysMaxText) {
