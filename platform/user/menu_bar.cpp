@@ -23,6 +23,7 @@ constexpr int kRightColumn = 16; // after it (the nested pop-up arrow)
 constexpr int kAccelGap = 16;    // between the text and its accelerator text
 constexpr int kShadow = 2;
 constexpr const char* kPopupClass = "#32768";
+constexpr UINT kRelayoutTimer = 0xFE10;
 
 // A memory DC with the system font, for measuring.
 struct MeasureDC {
@@ -175,7 +176,8 @@ int LayoutBar(HWND hwnd) {
   Menu* m = w ? Get(w->menu) : nullptr;
   if (!m) return 0;
   RECT bar = BarRect(hwnd);
-  return LayoutBarItems(m, bar.left, bar.top, bar.right - bar.left) * BarItemHeight() + 1;
+  m->rows = LayoutBarItems(m, bar.left, bar.top, bar.right - bar.left);
+  return m->rows * BarItemHeight() + 1;
 }
 
 RECT BarRect(HWND hwnd) {
@@ -185,13 +187,8 @@ RECT BarRect(HWND hwnd) {
   RECT c = CaptionRect(w);
   int top = IsRectEmpty(&c) ? f : c.bottom + 1;
   int width = w->wr.right - w->wr.left;
-  int rows = 1;
-  if (Menu* m = Get(w->menu); m && !m->items.empty()) {
-    // Rows as the items lie now (the last one's bottom edge).
-    int bottom = top;
-    for (const Item& it : m->items) bottom = std::max(bottom, (int)it.rect.bottom);
-    rows = std::max(1, (bottom - top + BarItemHeight() - 1) / BarItemHeight());
-  }
+  Menu* m = Get(w->menu);
+  int rows = m ? std::max(1, m->rows) : 1;
   return RECT{f, top, width - f, top + rows * BarItemHeight()};
 }
 
@@ -203,6 +200,18 @@ void DrawBar(HWND hwnd, HDC hdc, const RECT& bar) {
   FillSys(hdc, line, COLOR_WINDOWFRAME);
   if (!m) return;
   LayoutBarItems(m, bar.left, bar.top, bar.right - bar.left);
+  RECT wr = ScreenWindowRect(w), cr = ScreenClientRect(w);
+  if (cr.top - wr.top != bar.bottom + 1 && m->relaidWidth != bar.right - bar.left) {
+    m->relaidWidth = bar.right - bar.left;
+    // The window's new width changed the number of rows after its client
+    // area was worked out (that happens before the window takes its new
+    // rectangle): work it out again once this drawing is done.
+    AddInternalTimer(hwnd, kRelayoutTimer, 0, [hwnd] {
+      RemoveInternalTimer(hwnd, kRelayoutTimer);
+      if (Window* ww = Win(hwnd))
+        SetWindowPosImpl(ww, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }, false);
+  }
   HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
   int oldMode = SetBkMode(hdc, TRANSPARENT);
   for (const Item& it : m->items) {

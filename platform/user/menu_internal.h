@@ -26,6 +26,8 @@ struct Menu {
   bool system = false;     // a system menu
   std::vector<Item> items;
   int width = 0, height = 0;  // a pop-up's laid-out client size
+  int rows = 1;               // a bar's rows
+  int relaidWidth = -1;       // the bar width its window's frame was last worked out again for
 };
 
 struct Tracking;

@@ -160,6 +160,30 @@ TEST_F(MenuApi, TheBarTakesItsHeightFromTheClientArea) {
   DestroyWindow(w);
 }
 
+TEST_F(MenuApi, ANarrowWindowWrapsItsBarOntoMoreRows) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "Plain";
+  RegisterClass(&wc);
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE;
+  HMENU bar = LoadMenu(0, "TestMenu");
+  HWND w = CreateWindow("Plain", "Wide", style, 0, 0, 500, 200, 0, bar, 0, nullptr);
+  auto clientHeight = [w] {
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    RECT c;
+    GetClientRect(w, &c);
+    return (int)c.bottom;
+  };
+  int wide = clientHeight();
+  MoveWindow(w, 0, 0, 120, 200, TRUE);
+  int narrow = clientHeight();
+  EXPECT_LE(narrow, wide - 2 * GetSystemMetrics(SM_CYMENU)) << "the four titles take three rows or more";
+  MoveWindow(w, 0, 0, 500, 200, TRUE);
+  EXPECT_EQ(clientHeight(), wide);
+  DestroyWindow(w);
+}
+
 TEST_F(MenuApi, SystemMenuCopyAndRevert) {
   WNDCLASS wc{};
   wc.lpfnWndProc = PlainProc;
