@@ -39,10 +39,10 @@ std::string Lower(std::string s) {
 bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // Splits "C:\DIR\*.TXT" into "C:\DIR\" and "*.TXT".
-void Split(const std::string& spec, std::string& dir, std::string& pattern) {
-  size_t cut = spec.find_last_of("\\/:");
-  dir = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-  pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+void Split(const std::string& listPath, std::string& dir, std::string& pattern) {
+  size_t cut = listPath.find_last_of("\\/:");
+  dir = cut == std::string::npos ? "" : listPath.substr(0, cut + 1);
+  pattern = cut == std::string::npos ? listPath : listPath.substr(cut + 1);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -55,17 +55,17 @@ bool MissingPlace(unsigned rc) { return rc != 0 && rc != 18 && rc != 2; }
 
 }  // namespace
 
-int FillDirList(HWND listbox, const char* specIn, UINT flags) {
-  std::string spec = specIn ? specIn : "";
-  if (spec.empty()) spec = "*.*";
-  char last = spec.back();
+int FillDirList(HWND listbox, const char* pathIn, UINT flags) {
+  std::string listPath = pathIn ? pathIn : "";
+  if (listPath.empty()) listPath = "*.*";
+  char last = listPath.back();
   if (last == '\\' || last == '/' || last == ':') {
-    spec += "*.*";
-  } else if (!HasWildcards(spec) && IsDirectory(spec)) {
-    spec += "\\*.*";
+    listPath += "*.*";
+  } else if (!HasWildcards(listPath) && IsDirectory(listPath)) {
+    listPath += "\\*.*";
   }
   std::string dir, pattern;
-  Split(spec, dir, pattern);
+  Split(listPath, dir, pattern);
   if (pattern.empty() || HasWildcards(dir)) return LB_ERR;
 
   int result = 0;
@@ -83,7 +83,7 @@ int FillDirList(HWND listbox, const char* specIn, UINT flags) {
   const unsigned wanted = flags & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE);
   if (!(flags & DDL_EXCLUSIVE) || wanted) {
     struct find_t f;
-    unsigned rc = _dos_findfirst(spec.c_str(), special, &f);
+    unsigned rc = _dos_findfirst(listPath.c_str(), special, &f);
     if (MissingPlace(rc)) return LB_ERR;
     for (; rc == 0; rc = _dos_findnext(&f)) {
       if (f.attrib & _A_SUBDIR) continue;

@@ -325,9 +325,9 @@ class ListBoxDirTest : public ListBoxTest {
     fs->AddDirectory("C:\\DATA\\OTHER.DIR");
     fs->AddDrive('D', w16::dos::MemoryFileSystem::DriveConfig{});
   }
-  std::vector<std::string> Dir(UINT flags, const char* spec, LRESULT* result = nullptr) {
+  std::vector<std::string> Dir(UINT flags, const char* path, LRESULT* result = nullptr) {
     HWND h = List(LBS_SORT);
-    LRESULT r = SendMessage(h, LB_DIR, (WPARAM)flags, (LPARAM)spec);
+    LRESULT r = SendMessage(h, LB_DIR, (WPARAM)flags, (LPARAM)path);
     if (result) *result = r;
     std::vector<std::string> items = Items(h);
     DestroyWindow(h);
