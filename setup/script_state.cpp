@@ -8,12 +8,4 @@ char ScriptDir[MAX_ROOT];
 WORD ScriptNamed;
 WORD SetupModified;
 
-void ShowHelpTopic(HWND window, WORD topic) {
-#ifdef HELP_CONTEXT
-  WinHelp(window, HelpPath, HELP_CONTEXT, (DWORD)topic);
-#else
-  // The help system is not part of this build of the platform yet.
-  (void)window;
-  (void)topic;
-#endif
-}
+void ShowHelpTopic(HWND window, WORD topic) { WinHelp(window, HelpPath, HELP_CONTEXT, (LPARAM)topic); }
