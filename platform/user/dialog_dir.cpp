@@ -85,7 +85,8 @@ std::vector<std::string> LongDirectories(const std::string& dosDir, bool hidden)
     if (utf8.empty() || utf8 == "." || utf8 == "..") continue;
     if (utf8[0] == '.' && !hidden) continue;
     std::string ansi;
-    if (!Utf8ToAnsi(utf8, ansi) || ansi.find_first_of("[]") != std::string::npos) continue;
+    // Names a specification could not hold are left out.
+    if (!Utf8ToAnsi(utf8, ansi) || ansi.find_first_of("[]*?") != std::string::npos) continue;
     if (dos::IsValid83(ansi)) continue;  // listed by DOS already
     out.push_back(ansi);
   }
