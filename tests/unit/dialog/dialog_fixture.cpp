@@ -152,6 +152,7 @@ BOOL CALLBACK TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       p.initParam = lParam;
       p.initFocusParam = (HWND)wParam;
       if (p.initFocusId) SetFocus(GetDlgItem(hwnd, p.initFocusId));
+      if (p.endInInit) EndDialog(hwnd, 77);
       return p.initResult;
     case WM_COMMAND:
       p.commands.push_back(Command{wParam, HIWORD(lParam), LOWORD(lParam) == GetDlgItem(hwnd, wParam)});

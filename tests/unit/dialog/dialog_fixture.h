@@ -59,6 +59,7 @@ struct Program {
   bool endOnCommands = true;  // IDOK and IDCANCEL end the dialog with 1000 + id
   std::vector<std::pair<HWND, int>> ctlColors;  // control and type of each WM_CTLCOLOR
   HBRUSH staticBrush = 0;   // answered for CTLCOLOR_STATIC when set
+  bool endInInit = false;   // WM_INITDIALOG ends the dialog with 77
   bool nestOnHelp = false;  // the Help button opens "Form" over the dialog
   HWND nested = 0;
   int nestedResult = -99;

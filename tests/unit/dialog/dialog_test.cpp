@@ -32,6 +32,15 @@ TEST_F(DialogTest, InitDialogReturningFalseKeepsTheFocusItSet) {
   EXPECT_EQ(FocusId(), kHelp);
 }
 
+TEST_F(DialogTest, EndDialogDuringInitDialogNeverShowsIt) {
+  app_.Call([] { P().endInInit = true; });
+  EXPECT_FALSE(Open(kTest));
+  EXPECT_EQ(Result(), 77);
+  EXPECT_TRUE(app_.Get([] { return IsWindowEnabled(P().main); }));
+  EXPECT_EQ(app_.Get([] { return GetActiveWindow(); }), app_.Get([] { return P().main; }));
+  for (const w16::dump::Window& w : app_.Windows()) EXPECT_NE(w.text, "Test Dialog");
+}
+
 TEST_F(DialogTest, TabAndShiftTabVisitTheTabStopsInOrder) {
   ASSERT_TRUE(Open(kTest));
   const int forward[] = {kBeta, kRed, IDOK, IDCANCEL, kHelp, kAlpha};
