@@ -60,3 +60,34 @@ function(w16_link_program_test target prog upper)
     endif()
   endif()
 endfunction()
+
+# Tandrel's help file lies beside the program, where it looks for it: in the
+# build tree and when installed. The installation adds a desktop launcher
+# (written at install time, so that it names the installed program wherever
+# the prefix puts it) and the program's icon.
+if(TARGET tavrin)
+  set(tavrin_help ${CMAKE_SOURCE_DIR}/resources/TAVRIN.HLP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/TAVRIN.HLP
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${tavrin_help} ${CMAKE_BINARY_DIR}/TAVRIN.HLP
+    DEPENDS ${tavrin_help})
+  add_custom_target(tavrin_help ALL DEPENDS ${CMAKE_BINARY_DIR}/TAVRIN.HLP)
+  add_dependencies(tavrin tavrin_help)
+  install(FILES ${tavrin_help} DESTINATION bin)
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/tandrel.xpm DESTINATION share/pixmaps RENAME tavrin.xpm)
+  install(CODE [[
+    set(app "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
+    file(MAKE_DIRECTORY "${app}")
+    file(WRITE "${app}/tavrin.desktop"
+"[Desktop Entry]
+Type=Application
+Name=Tandrel
+GenericName=Directory reconciler
+Comment=Keep two directories in step
+Exec=${CMAKE_INSTALL_PREFIX}/bin/tavrin
+Icon=${CMAKE_INSTALL_PREFIX}/share/pixmaps/tavrin.xpm
+Terminal=false
+Categories=Utility;FileTools;
+")
+    message(STATUS "Installing: ${app}/tavrin.desktop")
+  ]])
+endif()
