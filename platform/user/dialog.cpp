@@ -405,19 +405,9 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
   return dlg;
 }
 
-struct Registrar {
-  Registrar() {
-    RegisterBuiltinClassProvider("BUTTON", RegisterButtonClass);
-    RegisterBuiltinClassProvider("STATIC", RegisterStaticClass);
-    RegisterBuiltinClassProvider("SCROLLBAR", RegisterScrollBarClass);
-    RegisterBuiltinClassProvider(WC_DIALOG, EnsureClass);
-  }
-};
-const Registrar registrar;
-
 }  // namespace
 
-int ControlClassesLink() { return 1; }
+void RegisterDialogClass() { EnsureClass(); }
 
 // ---------------------------------------------------------------------------
 // Shared with the controls

@@ -45,8 +45,6 @@
 
 namespace w16::user {
 
-int EditClassLink() { return 1; }
-
 namespace {
 
 constexpr int kDefaultLimit = 30000;
@@ -1296,6 +1294,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+}  // namespace
+
 void RegisterEditClass() {
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
@@ -1305,7 +1305,4 @@ void RegisterEditClass() {
   RegisterClass(&wc);
 }
 
-const bool kRegistered = RegisterBuiltinClassProvider("EDIT", &RegisterEditClass);
-
-}  // namespace
 }  // namespace w16::user

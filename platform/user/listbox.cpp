@@ -32,8 +32,6 @@
 
 namespace w16::user {
 
-int ListBoxClassLink() { return 1; }
-
 namespace {
 
 constexpr int kMaxItems = 32767;
@@ -769,6 +767,8 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+}  // namespace
+
 void RegisterListBoxClass() {
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
@@ -778,7 +778,4 @@ void RegisterListBoxClass() {
   RegisterClass(&wc);
 }
 
-const bool kRegistered = RegisterBuiltinClassProvider("LISTBOX", &RegisterListBoxClass);
-
-}  // namespace
 }  // namespace w16::user

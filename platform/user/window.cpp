@@ -47,13 +47,6 @@ struct ProcTokens {
   std::vector<WNDPROC> procs;
 };
 
-std::vector<std::pair<std::string, ClassRegistrar>>& Providers() {
-  // A fixed table of the layer's own classes (filled by static
-  // initialisers); it holds no per-context state.
-  static std::vector<std::pair<std::string, ClassRegistrar>> providers;
-  return providers;
-}
-
 }  // namespace
 
 UserState::UserState() {
@@ -266,9 +259,9 @@ std::shared_ptr<WndClass> FindOrProvideClass(LPCSTR name) {
   if (auto c = FindClass(name)) return c;
   if (IS_INTRESOURCE(name)) return nullptr;
   std::string key = UpperName(name);
-  for (auto& [n, fn] : Providers())
-    if (UpperName(n.c_str()) == key) {
-      fn();
+  for (const BuiltinClass* b = BuiltinClasses(); b->name; ++b)
+    if (UpperName(b->name) == key) {
+      b->registrar();
       return FindClass(name);
     }
   return nullptr;
@@ -491,13 +484,6 @@ void EnumAllWindows(const std::function<void(HWND, int)>& fn) {
       if (Win(c)) walk(c, depth + 1);
   };
   for (HWND h : TopLevelWindows()) walk(h, 0);
-}
-
-bool RegisterBuiltinClassProvider(const char* className, ClassRegistrar fn) {
-  for (auto& p : Providers())
-    if (UpperName(p.first.c_str()) == UpperName(className)) return false;
-  Providers().emplace_back(className, fn);
-  return true;
 }
 
 bool HasProc(HWND hwnd, WNDPROC proc) {

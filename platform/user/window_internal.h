@@ -39,11 +39,15 @@ HWND DeepestWindowAt(POINT screen, bool skipDisabledChildren);
 bool HasProc(HWND hwnd, WNDPROC proc);
 
 // The layer's own window classes ("BUTTON", "EDIT", ...) register lazily:
-// a provider is called the first time a program names the class (in
-// CreateWindow or GetClassInfo) and registers it with RegisterClass.
-// Providers are fixed for the process (call from a static initialiser).
+// the first time a program names one (in CreateWindow or GetClassInfo) its
+// registrar in builtin_classes.cpp registers it with RegisterClass.
 typedef void (*ClassRegistrar)();
-bool RegisterBuiltinClassProvider(const char* className, ClassRegistrar fn);
+struct BuiltinClass {
+  const char* name;
+  ClassRegistrar registrar;
+};
+// Ends with an entry whose name is nullptr.
+const BuiltinClass* BuiltinClasses();
 
 // The menu bar of a top-level window with a menu is drawn and handled by
 // the menu module through these hooks (until set, the bar is a plain band).

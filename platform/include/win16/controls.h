@@ -116,11 +116,3 @@
 #define SBM_GETRANGE 0x00E3
 // wParam: ESB_ flags.
 #define SBM_ENABLE_ARROWS 0x00E4
-
-// The BUTTON, STATIC, SCROLLBAR and dialog classes register themselves the
-// first time a program names them. This reference keeps their code in every
-// program that includes this header (the layer is a static library).
-namespace w16::user {
-int ControlClassesLink();
-}
-[[maybe_unused]] __attribute__((used)) static int (*const w16ControlClassesLink)() = &w16::user::ControlClassesLink;

@@ -78,11 +78,3 @@
 #define EN_MAXTEXT 0x0501
 #define EN_HSCROLL 0x0601
 #define EN_VSCROLL 0x0602
-
-// The EDIT class registers itself the first time a program names it. This
-// reference keeps the control's code in every program that includes this
-// header (the layer is a static library).
-namespace w16::user {
-int EditClassLink();
-}
-[[maybe_unused]] __attribute__((used)) static int (*const w16EditClassLink)() = &w16::user::EditClassLink;

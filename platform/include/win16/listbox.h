@@ -75,11 +75,3 @@
 #define LBN_SELCANCEL 3
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
-
-// The LISTBOX class registers itself the first time a program names it.
-// This reference keeps the control's code in every program that includes
-// this header (the layer is a static library).
-namespace w16::user {
-int ListBoxClassLink();
-}
-[[maybe_unused]] __attribute__((used)) static int (*const w16ListBoxClassLink)() = &w16::user::ListBoxClassLink;
