@@ -353,6 +353,9 @@ SdlDriver::SdlDriver() : impl_(std::make_unique<Impl>()) {
   // OpenGL texture behind it: no GL stack is loaded for a 2D picture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL talks to the session bus for input methods; nothing else here does,
+  // so the bus library is shut down with SDL and leaves nothing behind.
+  SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     d.error = SDL_GetError();
     return;
@@ -420,6 +423,7 @@ SdlDriver::~SdlDriver() {
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.window) SDL_DestroyWindow(d.window);
   if (d.videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool SdlDriver::ok() const { return impl_->texture != nullptr; }
