@@ -93,7 +93,8 @@ static void TakeListedMasks(HWND dialog) {
   DialogMasks.count = count;
 }
 
-// The lists are the same when they hold the same masks in the same order.
+// The lists are the same when they hold the same masks in the same order;
+// what an unused slot or the bytes after a mask's end hold does not count.
 static BOOL SameMasks(const FileMasksRequest FAR* a, const FileMasksRequest FAR* b) {
   if (a->count != b->count) return FALSE;
   for (short i = 0; i < a->count; i++)

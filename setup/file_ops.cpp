@@ -111,7 +111,9 @@ static void OnFileOpsOK(HWND dialog) {
     return;
   }
   // A text with wildcards, or too long for a name, is a specification to
-  // list; the dialog stays open.
+  // list; the dialog stays open. The refresh has cleared the Directories
+  // list's selection, so the double-click that follows finds none and
+  // leaves the working path as the refresh left it.
   if (HasWildcards(szText) || lstrlen(szText) > 13) {
     lstrcpy(WorkPath, szText);
     RefreshLists(dialog);

@@ -61,8 +61,8 @@ static void SetMark(HWND dialog, int step, BOOL done) {
 static void OnRecordInit(void) {
   Wizard = {};
   for (int i = 0; i < STEPS; i++) Wizard.marks[i] = DefaultMarks[i];
-  lstrcpy(Wizard.setup.RecDir1, Setup.RecDir1);
-  lstrcpy(Wizard.setup.RecDir2, Setup.RecDir2);
+  lstrcpyn(Wizard.setup.RecDir1, Setup.RecDir1, MAX_ROOT);
+  lstrcpyn(Wizard.setup.RecDir2, Setup.RecDir2, MAX_ROOT);
   lstrcpyn(Wizard.directory, ScriptDir, MAX_ROOT);
   lstrcpy(Wizard.setup.IncludeMasks[0], "*.*");
   Wizard.setup.IncludeCount = 1;

@@ -216,3 +216,41 @@ TEST_F(RecordScriptTest, OptionalStepsTickAndASecondRunStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordScriptHostTest, SavesTheScriptIntoARealDirectory) {
+  w16test::TempDir dir;
+  w16test::WriteHostFile(dir.path() + "/OLD.TDS", "[Keep]\r\nA=1\r\n");
+  SetupHost host(false, {{'D', dir.path()}});
+  host.Now([] {
+    lstrcpy(StartDir, "D:\\");
+    lstrcpy(ScriptDir, "D:\\");
+  });
+  host.StartDialog("RecordScript", RECORDSCRIPTDLGPROC, nullptr);
+  ASSERT_TRUE(host.app().Wait("Record Script"));
+  ASSERT_TRUE(host.app().Press("File"));
+  ASSERT_TRUE(host.app().Wait("Record Script File"));
+  EXPECT_EQ(setuptest::ListItems(host, IDC_FO_FILES), (std::vector<std::string>{"old.tds"}));
+  ASSERT_TRUE(host.app().DblClick(IDC_FO_FILES, "old.tds"));
+  host.Answer("The script file\rD:\\OLD.TDS\ralready exists: overwrite?", "Yes");
+  for (const char* title : {"Set Directory One", "Set Directory Two"}) {
+    ASSERT_TRUE(host.app().Press(title == std::string("Set Directory One") ? "Dir 1" : "Dir 2"));
+    ASSERT_TRUE(host.app().Wait(title));
+    ASSERT_TRUE(host.app().Advance(50));
+    ASSERT_TRUE(host.app().SetText(IDC_RD_PATH, "d:\\"));
+    ASSERT_TRUE(host.app().Press("OK"));
+    ASSERT_TRUE(host.app().WaitGone(title));
+  }
+  ASSERT_TRUE(host.app().Press("Save"));
+  ASSERT_TRUE(host.app().Press("OK"));
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(host.Result(), 1);
+  // The other section of the file stays; the script's section follows it.
+  EXPECT_EQ(w16test::ReadHostFile(dir.path() + "/OLD.TDS"),
+            "[Keep]\r\nA=1\r\n\r\n[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nConfirmOverWrites=0\r\n"
+            "OverWriteROs=0\r\nUpdateDir1=1\r\nUpdateDir2=1\r\nRecDir1=d:\\\r\nRecDir2=d:\\\r\n"
+            "IncludeMasks=*.*\r\nExcludeMasks=\r\n");
+}
+
+}  // namespace
