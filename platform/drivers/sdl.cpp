@@ -25,20 +25,20 @@ namespace w16 {
 
 namespace sdl {
 
-bool PresentPacer::Changed(uint32_t now) {
+bool PresentPacer::Changed(uint64_t now) {
   pending_ = true;
   return Due(now);
 }
 
-bool PresentPacer::Due(uint32_t now) const { return pending_ && (!any_ || now - last_ >= interval_); }
+bool PresentPacer::Due(uint64_t now) const { return pending_ && (!any_ || now - last_ >= interval_); }
 
-int64_t PresentPacer::Delay(uint32_t now) const {
+int64_t PresentPacer::Delay(uint64_t now) const {
   if (!pending_) return -1;
   if (!any_ || now - last_ >= interval_) return 0;
-  return (int64_t)interval_ - (int64_t)(now - last_);
+  return (int64_t)(interval_ - (now - last_));
 }
 
-void PresentPacer::Presented(uint32_t now) {
+void PresentPacer::Presented(uint64_t now) {
   last_ = now;
   any_ = true;
   pending_ = false;
@@ -213,6 +213,7 @@ struct SdlDriver::Impl {
   std::array<UINT, SDL_NUM_SCANCODES> keyDown{};
   bool lastKeyMakesChar = false;
   bool captured = false;
+  uint64_t lastHostRead = 0;  // when SDL last read the host's events (us)
   // The clipboard callbacks outlive nothing: they ask this first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
@@ -225,6 +226,13 @@ struct SdlDriver::Impl {
 };
 
 namespace {
+
+// Microseconds of the host's steady clock.
+uint64_t NowUs() {
+  static const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t c = SDL_GetPerformanceCounter();
+  return c / freq * 1000000 + c % freq * 1000000 / freq;
+}
 
 int ModifierCount(const std::array<UINT, SDL_NUM_SCANCODES>& down, UINT vk) {
   int n = 0;
@@ -244,7 +252,7 @@ void SdlDriver::Impl::Draw() {
     SDL_RenderPresent(renderer);
   }
   ++presents;
-  pacer.Presented(SDL_GetTicks());
+  pacer.Presented(NowUs());
 }
 
 void SdlDriver::Impl::Key(const SDL_KeyboardEvent& k, bool down) {
@@ -335,7 +343,7 @@ void SdlDriver::Impl::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          pacer.Changed(SDL_GetTicks());
+          pacer.Changed(NowUs());
           break;
       }
       break;
@@ -435,24 +443,32 @@ uint32_t SdlDriver::windowId() const { return impl_->window ? SDL_GetWindowID(im
 
 void SdlDriver::Present() {
   if (!ok()) return;
-  if (impl_->pacer.Changed(SDL_GetTicks())) impl_->Draw();
+  if (impl_->pacer.Changed(NowUs())) impl_->Draw();
 }
 
 void SdlDriver::PumpEvents() {
   if (!ok()) return;
   Impl& d = *impl_;
+  // The message loop looks here on every GetMessage and PeekMessage, which
+  // a busy program calls thousands of times a second: the host's event
+  // source is read at most once a millisecond, SDL's own queue every time.
+  uint64_t now = NowUs();
+  if (now - d.lastHostRead >= 1000) {
+    d.lastHostRead = now;
+    SDL_PumpEvents();
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) d.HandleEvent(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) d.HandleEvent(e);
   d.FollowCapture();
-  if (d.pacer.Due(SDL_GetTicks())) d.Draw();
+  if (d.pacer.Due(NowUs())) d.Draw();
 }
 
 void SdlDriver::WaitForEvents(uint32_t timeoutMs) {
   if (!ok()) return;
   Impl& d = *impl_;
   // A change waiting to be shown shortens the wait.
-  int64_t delay = d.pacer.Delay(SDL_GetTicks());
-  if (delay >= 0) timeoutMs = (uint32_t)std::min<int64_t>(timeoutMs, delay);
+  int64_t delay = d.pacer.Delay(NowUs());
+  if (delay >= 0) timeoutMs = (uint32_t)std::min<int64_t>(timeoutMs, (delay + 999) / 1000);
   SDL_Event e;
   if (timeoutMs == 0) return;
   if (SDL_WaitEventTimeout(&e, (int)timeoutMs)) d.HandleEvent(e);

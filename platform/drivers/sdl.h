@@ -1,7 +1,7 @@
 // The sdl driver: the desktop framebuffer shown in one host window.
 //
 // The screen is presented from the message loop when it changed, at most
-// once every 16 ms; a change that comes sooner is presented when the
+// 60 times a second; a change that comes sooner is presented when the
 // interval has passed (from the next look at the queue, or when a wait
 // ends), so the program never waits for a presentation. Keys become
 // virtual-key input (the window manager makes WM_KEYDOWN or WM_SYSKEYDOWN
@@ -46,21 +46,23 @@ int SystemCursorFor(int idc);
 // screen twice over in both directions, else 1.
 int ChooseScale(int requested, int screenW, int screenH, int desktopW, int desktopH);
 
-// When to present: at most once every `intervalMs`.
+// When to present: at most once every `intervalUs` microseconds (a sixtieth
+// of a second by default). Times are microseconds of a steady clock.
 class PresentPacer {
  public:
-  explicit PresentPacer(uint32_t intervalMs = 16) : interval_(intervalMs) {}
+  explicit PresentPacer(uint64_t intervalUs = kSixtieth) : interval_(intervalUs) {}
+  static constexpr uint64_t kSixtieth = (1000000 + 59) / 60;
   // The screen changed at `now`; true when it is to be presented at once.
-  bool Changed(uint32_t now);
+  bool Changed(uint64_t now);
   // True when a change waits and may be presented now.
-  bool Due(uint32_t now) const;
-  // Milliseconds until the waiting change may be presented; -1 when none waits.
-  int64_t Delay(uint32_t now) const;
-  void Presented(uint32_t now);
+  bool Due(uint64_t now) const;
+  // Microseconds until the waiting change may be presented; -1 when none waits.
+  int64_t Delay(uint64_t now) const;
+  void Presented(uint64_t now);
 
  private:
-  uint32_t interval_;
-  uint32_t last_ = 0;
+  uint64_t interval_;
+  uint64_t last_ = 0;
   bool any_ = false, pending_ = false;
 };
 

@@ -54,25 +54,24 @@ TEST(SdlTables, ScaleIsAskedOrFitsTheDesktopTwice) {
   }
 }
 
-TEST(SdlPacer, AtMostOnePresentationPer16Milliseconds) {
-  PresentPacer p(16);
+TEST(SdlPacer, AtMostOnePresentationPerSixtiethOfASecond) {
+  EXPECT_EQ(PresentPacer::kSixtieth, 16667u);
+  PresentPacer p(16000);
   EXPECT_EQ(p.Delay(0), -1);
-  EXPECT_TRUE(p.Changed(1000));  // the first one goes at once
-  p.Presented(1000);
-  EXPECT_FALSE(p.Due(1001));
-  EXPECT_FALSE(p.Changed(1005));  // too soon: it waits
-  EXPECT_EQ(p.Delay(1005), 11);
-  EXPECT_FALSE(p.Changed(1010));  // more changes do not add presentations
-  EXPECT_FALSE(p.Due(1015));
-  EXPECT_TRUE(p.Due(1016));
-  EXPECT_EQ(p.Delay(1016), 0);
-  p.Presented(1016);
-  EXPECT_FALSE(p.Due(1100));  // nothing changed since
-  EXPECT_EQ(p.Delay(1100), -1);
-  EXPECT_TRUE(p.Changed(0xFFFFFFF8u));  // the tick count wraps
-  p.Presented(0xFFFFFFF8u);
-  EXPECT_FALSE(p.Changed(4));
-  EXPECT_TRUE(p.Due(8));
+  EXPECT_TRUE(p.Changed(1000000));  // the first one goes at once
+  p.Presented(1000000);
+  EXPECT_FALSE(p.Due(1001000));
+  EXPECT_FALSE(p.Changed(1005000));  // too soon: it waits
+  EXPECT_EQ(p.Delay(1005000), 11000);
+  EXPECT_FALSE(p.Changed(1010000));  // more changes do not add presentations
+  EXPECT_FALSE(p.Due(1015999));
+  EXPECT_TRUE(p.Due(1016000));
+  EXPECT_EQ(p.Delay(1016000), 0);
+  p.Presented(1016000);
+  EXPECT_FALSE(p.Due(1100000));  // nothing changed since
+  EXPECT_EQ(p.Delay(1100000), -1);
+  // A change long after the last presentation goes at once.
+  EXPECT_TRUE(p.Changed(2000000));
 }
 
 #if W16_HAVE_SDL2
@@ -301,14 +300,14 @@ TEST_F(SdlDriverTest, TheActiveCaptionIsTheHostTitle) {
 
 TEST_F(SdlDriverTest, PaintingInATightLoopPresentsAtMost60TimesASecond) {
   int before = driver_->presents();
-  Uint32 start = SDL_GetTicks();
+  Uint64 start = SDL_GetTicks64();
   for (int i = 0; i < 400; ++i) {
     InvalidateRect(hwnd_, nullptr, TRUE);
     Pump();
   }
-  Uint32 elapsed = SDL_GetTicks() - start;
+  Uint64 elapsed = SDL_GetTicks64() - start;
   int made = driver_->presents() - before;
-  EXPECT_LE(made, 1 + (int)(elapsed / 16) + 1) << elapsed << " ms";
+  EXPECT_LE(made, 1 + (int)(elapsed * 60 / 1000) + 1) << elapsed << " ms";
   // The last change is shown once the interval has passed, from the wait.
   InvalidateRect(hwnd_, nullptr, TRUE);
   Pump();
