@@ -28,14 +28,22 @@ RECT TopBand, BottomBand;
 #define MAIN_CLIENT_WIDTH 420
 #define MAIN_CLIENT_HEIGHT 310
 #define TITLE_SIZE 95
+#define MIN_WINDOW_HEIGHT 200
 
 // The menu-closed value of a menu-selection notification.
 #define MENU_CLOSED MAKELONG(0xFFFF, 0)
 
-void PlaceMainWindow(HWND hwnd) {
+// The window's size for a client area of 420 x 310 below the menu bar.
+static RECT PlacedSize(HWND hwnd) {
   RECT r = {0, 0, MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT};
   AdjustWindowRect(&r, GetWindowLong(hwnd, GWL_STYLE), TRUE);
-  int w = r.right - r.left, h = r.bottom - r.top;
+  OffsetRect(&r, -r.left, -r.top);
+  return r;
+}
+
+void PlaceMainWindow(HWND hwnd) {
+  RECT r = PlacedSize(hwnd);
+  int w = r.right, h = r.bottom;
   MoveWindow(hwnd, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 4, w, h, TRUE);
 }
 
@@ -341,10 +349,14 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_GETMINMAXINFO: {
+      // The width stays the one that gives the 420-pixel client area the
+      // layout is made for (the frame comes on top of it); only the height
+      // can change, down to 200 pixels.
       MINMAXINFO FAR* info = (MINMAXINFO FAR*)lParam;
-      info->ptMinTrackSize.x = 420;
-      info->ptMinTrackSize.y = 200;
-      info->ptMaxTrackSize.x = 420;
+      RECT placed = PlacedSize(hwnd);
+      info->ptMinTrackSize.x = placed.right;
+      info->ptMinTrackSize.y = MIN_WINDOW_HEIGHT;
+      info->ptMaxTrackSize.x = placed.right;
       return 0;
     }
     case WM_KEYDOWN:
