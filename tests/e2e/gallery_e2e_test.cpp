@@ -29,6 +29,8 @@ class GalleryE2E : public ::testing::Test {
     std::string errPath = dir_ / "stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
+      // Program Manager's launchers go to the test's own folder.
+      setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
       std::freopen(errPath.c_str(), "w", stderr);
       std::freopen("/dev/null", "w", stdout);
       std::vector<char*> argv;
@@ -94,7 +96,7 @@ TEST_F(GalleryE2E, AScriptThatRunsToTheEndExitsWithTheProgramsCode) {
   EXPECT_EQ(h, 600);
   EXPECT_GE(colours, 8u);  // the desktop, the frame, text, shapes and the picture
   std::string d = w16test::ReadHostFile(dump);
-  EXPECT_TRUE(Has(d, "Gallery \"Gallery\" id=0 40,30 520x400 focus active\n")) << d;
+  EXPECT_TRUE(Has(d, "Gallery \"Gallery\" id=0 40,30 560x440 focus active\n")) << d;
   EXPECT_TRUE(Has(d, "\nscreen text:\n")) << d;
   EXPECT_TRUE(Has(d, " \"Last answer: Yes\"\n")) << d;
   EXPECT_TRUE(Has(d, " \"Helv 8: the dialog font, AaBbCc 0123\"\n")) << d;
@@ -125,6 +127,154 @@ TEST_F(GalleryE2E, AScriptThatRunsOutEndsWith71AndTheDump) {
   EXPECT_TRUE(Has(r.err, "the script has run out")) << r.err;
   EXPECT_TRUE(Has(r.err, "MsgBoxButton \"&Retry\" id=4 ")) << r.err;
   EXPECT_TRUE(Has(r.err, "screen text:\n")) << r.err;
+}
+
+TEST_F(GalleryE2E, TheMenuOpensByKeysAndTheAcceleratorsChooseItsCommands) {
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "key Alt+D\n"
+      "key C\n"  // Dialogs, Controls
+      "wait Controls\n"
+      "key Escape\n"
+      "wait Gallery\n"
+      "key Alt+F\n"
+      "key P\n"  // File, Print is grayed: nothing happens, the menu stays
+      "key Escape\n"
+      "key Escape\n"
+      "key Ctrl+L\n"
+      "wait \"Directory List\"\n"
+      "press Cancel\n"
+      "wait Gallery\n"
+      "key Ctrl+D\n"
+      "wait Controls\n"
+      "press Cancel\n"
+      "wait Gallery\n"
+      "key Alt+F\n"
+      "key X\n");  // File, Exit
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.log, ": key X\n")) << r.log;
+}
+
+TEST_F(GalleryE2E, TheControlsDialogReportsWhatItWasLeftWith) {
+  std::string dump = dir_ / "dump.txt";
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "key Ctrl+D\n"
+      "wait Controls\n"
+      "type Ada\n"  // the name is selected when the dialog opens
+      "key Alt+U\n"
+      "type shout\n"
+      "wait-item 213 SHOUT\n"
+      "key Alt+W\n"
+      "type secret\n"
+      "dump \"" + dump + "\"\n"
+      "key Alt+O\n"
+      "type one\n"
+      "key Enter\n"
+      "type two\n"
+      "select 202 Cherry\n"
+      "check 203 on\n"
+      "check 204 on\n"
+      "key Alt+L\n"
+      "check 217 on\n"
+      "expect Controls\n"  // Enter in the notes made a line, it did not end the dialog
+      "press OK\n"
+      "wait-gone Controls\n"
+      "expect \"Name: Ada, upper: SHOUT, password: 6 characters, notes: 2 lines\"\n"
+      "expect \"Item: Cherry, checks: on on 0, size: large, frame: rosewood, scroll: 5\"\n"
+      // Cancel leaves the last choices shown.
+      "key Ctrl+D\n"
+      "wait Controls\n"
+      "settext 201 Other\n"
+      "press Cancel\n"
+      "wait-gone Controls\n"
+      "expect \"Name: Ada,\"\n"
+      "expect-not Other\n"
+      "menu 109\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The password edit holds the text but shows only asterisks.
+  std::string d = w16test::ReadHostFile(dump);
+  EXPECT_TRUE(Has(d, " \"******\"\n")) << d;
+  EXPECT_FALSE(Has(d.substr(d.find("screen text:")), "secret")) << d;
+}
+
+TEST_F(GalleryE2E, TheDirectoryDialogChoosesAFileOnAMappedDrive) {
+  w16test::TempDir host;
+  w16test::WriteHostFile(host / "alpha.txt", "a");
+  w16test::WriteHostFile(host / "beta.dat", "b");
+  w16test::WriteHostFile(host / "sub/inner.txt", "c");
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "key Ctrl+L\n"
+      "wait \"Directory List\"\n"
+      "settext 301 \"D:\\\\*.*\"\n"
+      "press OK\n"
+      "wait-item 302 \"d:\\\\\"\n"
+      "wait-item 303 beta.dat\n"
+      "wait-item 304 [sub]\n"
+      "wait-item 304 [-d-]\n"
+      "select 303 alpha.txt\n"
+      "wait-item 301 alpha.txt\n"
+      "dblclick 304 [sub]\n"
+      "wait-item 302 \"d:\\\\sub\"\n"
+      "expect-not beta.dat\n"
+      "select 303 inner.txt\n"
+      "press OK\n"
+      "wait-gone \"Directory List\"\n"
+      "expect \"File: D:\\\\SUB\\\\INNER.TXT\"\n"
+      "menu 109\n",
+      {"--drive=D:" + host.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(GalleryE2E, HelpShowsTheGallerysTopicsFromBesideTheProgram) {
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "menu 121\n"
+      "wait \"Gallery Help\"\n"
+      "wait-text \"Every command is on the menu bar\"\n"
+      "key Alt+F4\n"
+      "wait-gone \"Gallery Help\"\n"
+      "wait Gallery\n"
+      "key F1\n"  // the index: every topic's title
+      "wait-text \"The Gallery Window\"\n"
+      "expect \"Program Manager\"\n"
+      "key Alt+F4\n"
+      "wait-gone \"Gallery Help\"\n"
+      "menu 109\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(GalleryE2E, AProgramManagerConversationAddsTheGalleryGroup) {
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "menu 110\n"
+      "wait-text \"Program Manager has these groups\"\n"
+      "expect \"Main, Accessories, Games, StartUp\"\n"
+      "press OK\n"
+      "wait-text \"Program Manager: the Gallery group was added\"\n"
+      "menu 109\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string ini = w16test::ReadHostFile(dir_ / "prefix/drive_c/windows/progman.ini");
+  EXPECT_TRUE(Has(ini, "=C:\\WINDOWS\\GALLERY.GRP\r\n")) << ini;
+  std::string grp = w16test::ReadHostFile(dir_ / "prefix/drive_c/windows/gallery.grp");
+  EXPECT_TRUE(Has(grp, "Name=Gallery")) << grp;
+  EXPECT_TRUE(Has(grp, "Caption=Gallery")) << grp;
+  EXPECT_TRUE(Has(grp, "Command=Z:\\")) << grp;  // the program's own path, on the drive of the root
+  EXPECT_TRUE(Has(r.log, "-> OK\n")) << r.log;
+}
+
+TEST_F(GalleryE2E, WithoutProgramManagerTheGallerySaysSo) {
+  Outcome r = Gallery(
+      "wait Gallery\n"
+      "menu 110\n"
+      "wait-text \"Program Manager does not answer.\"\n"
+      "press OK\n"
+      "wait-text \"Program Manager does not answer.\"\n"  // and the window says so too
+      "menu 109\n",
+      {"--no-progman"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(w16test::HostExists(dir_ / "prefix/drive_c/windows/gallery.grp"));
 }
 
 }  // namespace

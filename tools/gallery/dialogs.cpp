@@ -1,21 +1,26 @@
 /*
  * Gallery dialogs: "Controls" holds one of every control the platform has
- * (texts, an edit field, a sorted list box, check boxes, radio buttons in a
- * group box, a scroll bar, an icon, rectangles and frames, push buttons) and
- * "DirList" browses the drives with DlgDirList and DlgDirSelect, as a file
- * dialog of the time does. GalleryDialog opens one of them for a command.
+ * (texts, plain, uppercase, password and multi-line edits, a sorted list
+ * box, check boxes, auto and plain radio buttons in group boxes, a scroll
+ * bar, an icon, rectangles and frames, push buttons) and "DirList" browses
+ * the drives with DlgDirList and DlgDirSelect, as a file dialog of the time
+ * does. GalleryDialog opens one of them for a command.
  */
 #include <windows.h>
 
+#include <dos.h>
 #include <string.h>
 
 #include "dialogs.h"
 
 static const char* const aszItems[] = {"Walnut", "apple", "Cherry", "banana", "Elder", "date"};
 
+static CHOICES* pChoices;   /* filled when OK ends the controls dialog */
 static int nScrollPos;
 static BOOL fHeld;
 static char szDirPath[80];  /* the directory dialog's specification */
+static LPSTR lpszChosen;    /* where the directory dialog puts its file */
+static int cbChosen;
 
 static void ShowScrollPos(HWND hDlg) {
   SetDlgItemInt(hDlg, IDC_SCROLLPOS, nScrollPos, FALSE);
@@ -39,15 +44,45 @@ static void OnControlsScroll(HWND hDlg, WPARAM code, LPARAM lParam) {
   ShowScrollPos(hDlg);
 }
 
+/* Copies what the controls show into *pChoices. */
+static void TakeChoices(HWND hDlg) {
+  char szPassword[64];
+  int i;
+  CHOICES* c = pChoices;
+
+  if (!c) return;
+  GetDlgItemText(hDlg, IDC_NAME, c->szName, sizeof c->szName);
+  GetDlgItemText(hDlg, IDC_UPPER, c->szUpper, sizeof c->szUpper);
+  c->cchPassword = GetDlgItemText(hDlg, IDC_PASSWORD, szPassword, sizeof szPassword);
+  c->nNoteLines = (int)SendDlgItemMessage(hDlg, IDC_NOTES, EM_GETLINECOUNT, 0, 0L);
+  /* An empty multi-line edit still has its one (empty) line. */
+  if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NOTES)) == 0) c->nNoteLines = 0;
+  c->szItem[0] = '\0';
+  i = (int)SendDlgItemMessage(hDlg, IDC_LIST, LB_GETCURSEL, 0, 0L);
+  if (i != LB_ERR && SendDlgItemMessage(hDlg, IDC_LIST, LB_GETTEXTLEN, i, 0L) < (LRESULT)sizeof c->szItem)
+    SendDlgItemMessage(hDlg, IDC_LIST, LB_GETTEXT, i, (LPARAM)(LPSTR)c->szItem);
+  c->fCheck = IsDlgButtonChecked(hDlg, IDC_CHECK) != 0;
+  c->fAutoCheck = IsDlgButtonChecked(hDlg, IDC_AUTOCHECK) != 0;
+  c->n3State = (int)IsDlgButtonChecked(hDlg, IDC_3STATE);
+  c->idSize = 0;
+  for (i = IDC_SMALL; i <= IDC_LARGE; i++)
+    if (IsDlgButtonChecked(hDlg, i)) c->idSize = i;
+  c->idFrame = IsDlgButtonChecked(hDlg, IDC_ROSEWOOD) ? IDC_ROSEWOOD : IDC_GILT;
+  c->nScroll = nScrollPos;
+}
+
 BOOL CALLBACK ControlsDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   int i;
   switch (msg) {
     case WM_INITDIALOG:
+      pChoices = (CHOICES*)lParam;
       SetDlgItemText(hDlg, IDC_NAME, "Gallery");
+      SendDlgItemMessage(hDlg, IDC_UPPER, EM_LIMITTEXT, sizeof pChoices->szUpper - 1, 0L);
       for (i = 0; i < (int)(sizeof aszItems / sizeof aszItems[0]); i++)
         SendDlgItemMessage(hDlg, IDC_LIST, LB_ADDSTRING, 0, (LPARAM)aszItems[i]);
       SendDlgItemMessage(hDlg, IDC_LIST, LB_SETCURSEL, 0, 0L);
       CheckRadioButton(hDlg, IDC_SMALL, IDC_LARGE, IDC_MEDIUM);
+      CheckRadioButton(hDlg, IDC_GILT, IDC_ROSEWOOD, IDC_GILT);
       nScrollPos = 5;
       fHeld = FALSE;
       SetScrollRange(GetDlgItem(hDlg, IDC_SCROLL), SB_CTL, 0, GALLERY_SCROLLMAX, FALSE);
@@ -64,6 +99,11 @@ BOOL CALLBACK ControlsDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
           /* A plain check box is checked by its owner. */
           CheckDlgButton(hDlg, IDC_CHECK, !IsDlgButtonChecked(hDlg, IDC_CHECK));
           return TRUE;
+        case IDC_GILT:
+        case IDC_ROSEWOOD:
+          /* So are plain radio buttons. */
+          CheckRadioButton(hDlg, IDC_GILT, IDC_ROSEWOOD, wParam);
+          return TRUE;
         case IDC_PUSHED:
           /* The pushed look stays until the button is clicked again. */
           fHeld = !fHeld;
@@ -71,8 +111,11 @@ BOOL CALLBACK ControlsDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
           SetDlgItemText(hDlg, IDC_STATE, fHeld ? "held down" : "");
           return TRUE;
         case IDOK:
+          TakeChoices(hDlg);
+          EndDialog(hDlg, IDOK);
+          return TRUE;
         case IDCANCEL:
-          EndDialog(hDlg, wParam);
+          EndDialog(hDlg, IDCANCEL);
           return TRUE;
       }
       break;
@@ -87,6 +130,7 @@ static void RefreshDirList(HWND hDlg) {
   lstrcpy(szSpec, szDirPath);
   if (!DlgDirList(hDlg, szDirPath, IDC_FILES, IDC_PATH, DDL_READWRITE)) {
     lstrcpy(szDirPath, szSpec);
+    MessageBeep(0);
     return;
   }
   lstrcpy(szSpec, szDirPath);
@@ -94,10 +138,42 @@ static void RefreshDirList(HWND hDlg) {
   SetDlgItemText(hDlg, IDC_FILENAME, szDirPath);
 }
 
+/* Makes the full DOS path of a name typed or chosen in the dialog: a name
+   without a drive or a leading "\" lives in the listed directory, which
+   DlgDirList made the current one. FALSE when it would not fit. */
+static BOOL FullPath(LPCSTR lpszName, LPSTR lpszOut, int cbOut) {
+  char szPath[160];
+  char szDir[64];
+  int drive;
+
+  if (lpszName[0] && lpszName[1] == ':') {
+    lstrcpy(szPath, "");
+  } else {
+    drive = getdisk();
+    szPath[0] = (char)('A' + drive);
+    szPath[1] = ':';
+    szPath[2] = '\0';
+    if (lpszName[0] != '\\') {
+      if (getcurdir(drive + 1, szDir) != 0) szDir[0] = '\0';
+      lstrcat(szPath, "\\");
+      lstrcat(szPath, szDir);
+      if (szDir[0]) lstrcat(szPath, "\\");
+    }
+  }
+  if (lstrlen(szPath) + lstrlen(lpszName) >= cbOut || lstrlen(szPath) + lstrlen(lpszName) >= (int)sizeof szPath)
+    return FALSE;
+  lstrcat(szPath, lpszName);
+  AnsiUpper(szPath);
+  lstrcpy(lpszOut, szPath);
+  return TRUE;
+}
+
 BOOL CALLBACK DirListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   char szPick[80];
+  int cch;
   switch (msg) {
     case WM_INITDIALOG:
+      lpszChosen = (LPSTR)lParam;
       lstrcpy(szDirPath, "*.*");
       RefreshDirList(hDlg);
       return TRUE;
@@ -107,6 +183,8 @@ BOOL CALLBACK DirListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
         case IDC_FILES:
           if (HIWORD(lParam) == LBN_SELCHANGE && DlgDirSelect(hDlg, szPick, IDC_FILES) == FALSE)
             SetDlgItemText(hDlg, IDC_FILENAME, szPick);
+          else if (HIWORD(lParam) == LBN_DBLCLK)
+            SendMessage(hDlg, WM_COMMAND, IDOK, 0L);
           return TRUE;
         case IDC_DIRS:
           if (HIWORD(lParam) == LBN_DBLCLK && DlgDirSelect(hDlg, szPick, IDC_DIRS)) {
@@ -119,10 +197,20 @@ BOOL CALLBACK DirListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
           }
           return TRUE;
         case IDOK:
-          GetDlgItemText(hDlg, IDC_FILENAME, szPick, sizeof szPick);
-          if (strchr(szPick, '*') || strchr(szPick, '?')) {
+          cch = GetDlgItemText(hDlg, IDC_FILENAME, szPick, sizeof szPick);
+          if (cch == 0) {
+            MessageBeep(0);
+            return TRUE;
+          }
+          /* A pattern, a directory ("sub\") or a drive ("d:") is listed. */
+          if (strchr(szPick, '*') || strchr(szPick, '?') || szPick[cch - 1] == '\\' || szPick[cch - 1] == ':') {
+            if (!strchr(szPick, '*') && !strchr(szPick, '?') && cch + 3 < (int)sizeof szPick) lstrcat(szPick, "*.*");
             lstrcpy(szDirPath, szPick);
             RefreshDirList(hDlg);
+            return TRUE;
+          }
+          if (lpszChosen && !FullPath(szPick, lpszChosen, cbChosen)) {
+            MessageBeep(0);
             return TRUE;
           }
           EndDialog(hDlg, IDOK);
@@ -133,21 +221,19 @@ BOOL CALLBACK DirListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
       }
       break;
   }
-  (void)lParam;
   return FALSE;
 }
 
-/* Opens the dialog of a command (IDM_CONTROLS or IDM_DIRLIST); returns the
-   button that ended it, or 0 for another command. */
-int GalleryDialog(HWND hwndOwner, HINSTANCE hInst, UINT cmd) {
+int GalleryDialog(HWND hwndOwner, HINSTANCE hInst, UINT cmd, CHOICES* pChosen, LPSTR szFile, int cbFile) {
   DLGPROC lpProc;
   int result;
   if (cmd == IDM_CONTROLS) {
     lpProc = MakeProcInstance(ControlsDlgProc, hInst);
-    result = DialogBox(hInst, "Controls", hwndOwner, lpProc);
+    result = DialogBoxParam(hInst, "Controls", hwndOwner, lpProc, (LPARAM)pChosen);
   } else if (cmd == IDM_DIRLIST) {
+    cbChosen = cbFile;
     lpProc = MakeProcInstance(DirListDlgProc, hInst);
-    result = DialogBox(hInst, "DirList", hwndOwner, lpProc);
+    result = DialogBoxParam(hInst, "DirList", hwndOwner, lpProc, (LPARAM)szFile);
   } else {
     return 0;
   }

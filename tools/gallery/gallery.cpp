@@ -6,14 +6,21 @@
  * them a long list scrolled with the window's scroll bar; a clock in the
  * corner ticks on a one-second timer. The keys 1 to 6 show the six kinds of
  * message box, and the answer is shown in the window.
+ *
+ * The menu bar (with its accelerators) opens a dialog holding every
+ * control and a directory list, whose results the window shows; the Help
+ * menu opens GALLERY.HLP beside the program; File, Program Manager Group
+ * holds a DDE conversation with Program Manager that lists its groups and
+ * adds one for the gallery.
  */
 #include <windows.h>
-#include "win16/msgbox.h"
+#include <dde.h>
 
 #include <dos.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "dialogs.h"
 #include "gallery.h"
 
 static HINSTANCE hInst;
@@ -25,8 +32,25 @@ static int nRowsShown;    /* rows that fit in the list area */
 static RECT rcList;       /* the list area, client coordinates */
 static RECT rcClock;      /* the clock, client coordinates */
 static char szAnswer[64]; /* the last message box answer */
+static BOOL fClock;       /* the clock runs (File, Clock) */
+static CHOICES choices;   /* what the controls dialog was left with */
+static BOOL fChosen;      /* ... once it has been ended with OK */
+static char szFile[128];  /* the file chosen in the directory dialog */
+static char szHelpFile[128];
+static UINT idsProgman;   /* the Program Manager line of the window */
 
-#define LIST_TOP 150
+/* The Program Manager conversation: the server's window while it lasts and
+   what the next acknowledgement answers. */
+static HWND hwndServer;
+static int nDdeStep;
+static char szGroups[256];
+#define DDE_IDLE     0
+#define DDE_INITIATE 1
+#define DDE_REQUEST  2
+#define DDE_EXECUTE  3
+
+#define STATUS_TOP 110
+#define LIST_TOP 220
 
 static void LoadText(UINT id, char* buf, int cb) {
   if (!LoadString(hInst, id, buf, cb)) buf[0] = '\0';
@@ -101,17 +125,54 @@ static void PaintStatus(HDC hdc) {
   } else {
     LoadText(IDS_NOANSWER, buf, sizeof buf);
   }
-  TextOut(hdc, 10, 110, buf, lstrlen(buf));
+  TextOut(hdc, 10, STATUS_TOP, buf, lstrlen(buf));
   LoadText(IDS_HINT, buf, sizeof buf);
-  TextOut(hdc, 10, 128, buf, lstrlen(buf));
+  TextOut(hdc, 10, STATUS_TOP + 18, buf, lstrlen(buf));
+}
+
+static const char* SizeName(int id) {
+  return id == IDC_SMALL ? "small" : id == IDC_MEDIUM ? "medium" : id == IDC_LARGE ? "large" : "none";
+}
+
+/* What the dialogs and Program Manager gave, one line each. */
+static void PaintChoices(HDC hdc) {
+  char fmt[96], buf[192];
+  int y = STATUS_TOP + 36;
+
+  if (fChosen) {
+    LoadText(IDS_CHOSEN1, fmt, sizeof fmt);
+    wsprintf(buf, fmt, (LPSTR)choices.szName, (LPSTR)choices.szUpper, choices.cchPassword, choices.nNoteLines);
+    TextOut(hdc, 10, y, buf, lstrlen(buf));
+    LoadText(IDS_CHOSEN2, fmt, sizeof fmt);
+    wsprintf(buf, fmt, (LPSTR)choices.szItem, (LPSTR)(choices.fCheck ? "on" : "off"),
+             (LPSTR)(choices.fAutoCheck ? "on" : "off"), choices.n3State, (LPSTR)SizeName(choices.idSize),
+             (LPSTR)(choices.idFrame == IDC_ROSEWOOD ? "rosewood" : "gilt"), choices.nScroll);
+    TextOut(hdc, 10, y + 18, buf, lstrlen(buf));
+  } else {
+    LoadText(IDS_NOCHOICE, buf, sizeof buf);
+    TextOut(hdc, 10, y, buf, lstrlen(buf));
+  }
+  if (szFile[0]) {
+    LoadText(IDS_FILE, fmt, sizeof fmt);
+    wsprintf(buf, fmt, (LPSTR)szFile);
+  } else {
+    LoadText(IDS_NOFILE, buf, sizeof buf);
+  }
+  TextOut(hdc, 10, y + 36, buf, lstrlen(buf));
+  LoadText(idsProgman, buf, sizeof buf);
+  TextOut(hdc, 10, y + 54, buf, lstrlen(buf));
 }
 
 static void PaintClock(HDC hdc) {
   struct dostime_t t;
   char buf[16];
 
-  _dos_gettime(&t);
-  wsprintf(buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  if (fClock) {
+    _dos_gettime(&t);
+    wsprintf(buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  } else {
+    buf[0] = '\0';
+  }
   SetBkMode(hdc, OPAQUE);
   SetBkColor(hdc, RGB(255, 255, 255));
   DrawText(hdc, buf, -1, &rcClock, DT_RIGHT | DT_SINGLELINE);
@@ -165,6 +226,234 @@ static void ShowBox(HWND hwnd, int n) {
   InvalidateRect(hwnd, NULL, TRUE);
 }
 
+static void ShowText(HWND hwnd, UINT ids) {
+  char text[256], caption[32];
+  LoadText(ids, text, sizeof text);
+  LoadText(IDS_APPNAME, caption, sizeof caption);
+  MessageBox(hwnd, text, caption, MB_OK | MB_ICONASTERISK);
+}
+
+/* Puts an argument of a Program Manager command into szOut, in double
+   quotes (with quotes doubled) when it holds a character that would
+   otherwise end the argument or the command. */
+static void QuoteArg(LPCSTR lpsz, char* szOut, int cbOut) {
+  int n = 0;
+  BOOL fQuote = strpbrk(lpsz, ",()[]\"") != NULL;
+  if (fQuote && n < cbOut - 1) szOut[n++] = '"';
+  for (; *lpsz && n < cbOut - 3; lpsz++) {
+    if (*lpsz == '"' && fQuote) szOut[n++] = '"';
+    szOut[n++] = *lpsz;
+  }
+  if (fQuote) szOut[n++] = '"';
+  szOut[n] = '\0';
+}
+
+static void EndConversation(HWND hwnd) {
+  if (hwndServer) PostMessage(hwndServer, WM_DDE_TERMINATE, (WPARAM)hwnd, 0L);
+  hwndServer = 0;
+  nDdeStep = DDE_IDLE;
+}
+
+/* File, Program Manager Group: finds Program Manager and asks for its
+   group list; the rest follows on its answers in DdeMessage. */
+static void StartConversation(HWND hwnd) {
+  ATOM aApp, aTopic, aItem;
+
+  if (nDdeStep != DDE_IDLE) return;
+  aApp = GlobalAddAtom("PROGMAN");
+  aTopic = GlobalAddAtom("PROGMAN");
+  nDdeStep = DDE_INITIATE;
+  hwndServer = 0;
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, (WPARAM)hwnd, MAKELONG(aApp, aTopic));
+  GlobalDeleteAtom(aApp);
+  GlobalDeleteAtom(aTopic);
+  if (!hwndServer) {
+    nDdeStep = DDE_IDLE;
+    idsProgman = IDS_PMNOANSWER;
+    InvalidateRect(hwnd, NULL, TRUE);
+    UpdateWindow(hwnd);
+    ShowText(hwnd, IDS_PMNOANSWER);
+    return;
+  }
+  aItem = GlobalAddAtom("PROGMAN");
+  nDdeStep = DDE_REQUEST;
+  if (!PostMessage(hwndServer, WM_DDE_REQUEST, (WPARAM)hwnd, MAKELONG(CF_TEXT, aItem))) {
+    GlobalDeleteAtom(aItem);
+    EndConversation(hwnd);
+  }
+}
+
+/* Keeps the group list (one name a line) as "Main, Accessories, ...". */
+static void TakeGroups(LPCSTR lpsz) {
+  int n = 0;
+  for (; *lpsz && n < (int)sizeof szGroups - 3; lpsz++) {
+    if (*lpsz == '\r') continue;
+    if (*lpsz == '\n') {
+      if (lpsz[1]) {
+        szGroups[n++] = ',';
+        szGroups[n++] = ' ';
+      }
+      continue;
+    }
+    szGroups[n++] = *lpsz;
+  }
+  szGroups[n] = '\0';
+}
+
+/* Sends the commands that make the Gallery group with an item that starts
+   this program. */
+static void SendCommands(HWND hwnd) {
+  char szExe[128], szArg[160], szCmd[256];
+  HGLOBAL hCommands;
+  LPSTR lp;
+
+  GetModuleFileName(hInst, szExe, sizeof szExe);
+  QuoteArg(szExe, szArg, sizeof szArg);
+  wsprintf(szCmd, "[CreateGroup(Gallery)][AddItem(%s,Gallery)]", (LPSTR)szArg);
+  hCommands = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, lstrlen(szCmd) + 1);
+  if (!hCommands || !(lp = (LPSTR)GlobalLock(hCommands))) {
+    if (hCommands) GlobalFree(hCommands);
+    EndConversation(hwnd);
+    return;
+  }
+  lstrcpy(lp, szCmd);
+  GlobalUnlock(hCommands);
+  nDdeStep = DDE_EXECUTE;
+  if (!PostMessage(hwndServer, WM_DDE_EXECUTE, (WPARAM)hwnd, MAKELONG(0, hCommands))) {
+    GlobalFree(hCommands);
+    EndConversation(hwnd);
+  }
+}
+
+/* The server's side of the conversation. */
+static void DdeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  char fmt[160], text[400];
+  HGLOBAL hData;
+  DDEDATA FAR* lpData;
+  BOOL fRelease, fAckReq;
+
+  switch (msg) {
+    case WM_DDE_ACK:
+      if (nDdeStep == DDE_INITIATE) {
+        /* The first server to answer is kept; any other is let go. */
+        if (!hwndServer)
+          hwndServer = (HWND)wParam;
+        else
+          PostMessage((HWND)wParam, WM_DDE_TERMINATE, (WPARAM)hwnd, 0L);
+        GlobalDeleteAtom(LOWORD(lParam));
+        GlobalDeleteAtom(HIWORD(lParam));
+      } else if ((HWND)wParam != hwndServer) {
+        return;
+      } else if (nDdeStep == DDE_REQUEST) {
+        /* No group list: the item atom comes back. */
+        GlobalDeleteAtom(HIWORD(lParam));
+        EndConversation(hwnd);
+        idsProgman = IDS_PMFAILED;
+        InvalidateRect(hwnd, NULL, TRUE);
+      } else if (nDdeStep == DDE_EXECUTE) {
+        GlobalFree((HGLOBAL)HIWORD(lParam));
+        EndConversation(hwnd);
+        if (LOWORD(lParam) & DDE_FACK) {
+          idsProgman = IDS_PMDONE;
+          InvalidateRect(hwnd, NULL, TRUE);
+          UpdateWindow(hwnd);
+          LoadText(IDS_PMREPORT, fmt, sizeof fmt);
+          wsprintf(text, fmt, (LPSTR)szGroups);
+          LoadText(IDS_APPNAME, fmt, sizeof fmt);
+          MessageBox(hwnd, text, fmt, MB_OK | MB_ICONASTERISK);
+        } else {
+          idsProgman = IDS_PMFAILED;
+          InvalidateRect(hwnd, NULL, TRUE);
+          UpdateWindow(hwnd);
+          ShowText(hwnd, IDS_PMBUSY);
+        }
+      }
+      break;
+
+    case WM_DDE_DATA:
+      hData = (HGLOBAL)LOWORD(lParam);
+      if ((HWND)wParam != hwndServer || nDdeStep != DDE_REQUEST) {
+        GlobalDeleteAtom(HIWORD(lParam));
+        break;
+      }
+      lpData = (DDEDATA FAR*)GlobalLock(hData);
+      szGroups[0] = '\0';
+      fRelease = fAckReq = FALSE;
+      if (lpData) {
+        fRelease = lpData->fRelease;
+        fAckReq = lpData->fAckReq;
+        if (lpData->cfFormat == CF_TEXT) TakeGroups((LPCSTR)lpData + DDE_VALUE_OFFSET);
+        GlobalUnlock(hData);
+      }
+      if (fRelease) GlobalFree(hData);
+      if (fAckReq)
+        PostMessage(hwndServer, WM_DDE_ACK, (WPARAM)hwnd, MAKELONG(DDE_FACK, HIWORD(lParam)));
+      else
+        GlobalDeleteAtom(HIWORD(lParam));
+      SendCommands(hwnd);
+      break;
+
+    case WM_DDE_TERMINATE:
+      /* The server ends it, or answers our own end. */
+      if ((HWND)wParam == hwndServer) {
+        PostMessage(hwndServer, WM_DDE_TERMINATE, (WPARAM)hwnd, 0L);
+        hwndServer = 0;
+        nDdeStep = DDE_IDLE;
+      }
+      break;
+  }
+}
+
+/* The chosen command of the menu, an accelerator or a key. */
+static void OnCommand(HWND hwnd, UINT id) {
+  HMENU hmenu;
+
+  switch (id) {
+    case IDM_BOX1: case IDM_BOX2: case IDM_BOX3:
+    case IDM_BOX4: case IDM_BOX5: case IDM_BOX6:
+      ShowBox(hwnd, id - IDM_BOX1);
+      break;
+    case IDM_CONTROLS:
+      if (GalleryDialog(hwnd, hInst, IDM_CONTROLS, &choices, NULL, 0) == IDOK) {
+        fChosen = TRUE;
+        InvalidateRect(hwnd, NULL, TRUE);
+      }
+      break;
+    case IDM_DIRLIST:
+      if (GalleryDialog(hwnd, hInst, IDM_DIRLIST, NULL, szFile, sizeof szFile) == IDOK)
+        InvalidateRect(hwnd, NULL, TRUE);
+      break;
+    case IDM_PROGMAN:
+      StartConversation(hwnd);
+      break;
+    case IDM_CLOCK:
+      fClock = !fClock;
+      hmenu = GetMenu(hwnd);
+      CheckMenuItem(hmenu, IDM_CLOCK, MF_BYCOMMAND | (fClock ? MF_CHECKED : MF_UNCHECKED));
+      if (fClock)
+        SetTimer(hwnd, GALLERY_TIMER, 1000, NULL);
+      else
+        KillTimer(hwnd, GALLERY_TIMER);
+      InvalidateRect(hwnd, &rcClock, TRUE);
+      break;
+    case IDM_HELPINDEX:
+      WinHelp(hwnd, szHelpFile, HELP_INDEX, 0L);
+      break;
+    case IDM_HELPTOPIC:
+      WinHelp(hwnd, szHelpFile, HELP_CONTEXT, HELPID_USING);
+      break;
+    case IDM_HELPONHELP:
+      WinHelp(hwnd, szHelpFile, HELP_HELPONHELP, 0L);
+      break;
+    case IDM_ABOUT:
+      ShowText(hwnd, IDS_ABOUT);
+      break;
+    case IDM_EXIT:
+      DestroyWindow(hwnd);
+      break;
+  }
+}
+
 static void OnSize(HWND hwnd, int cx, int cy) {
   TEXTMETRIC tm;
   HDC hdc;
@@ -191,7 +480,7 @@ LRESULT CALLBACK GalleryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       hbmPicture = LoadBitmap(hInst, "Picture");
       hfontHelv = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");
-      SetTimer(hwnd, GALLERY_TIMER, 1000, NULL);
+      if (fClock) SetTimer(hwnd, GALLERY_TIMER, 1000, NULL);
       return 0;
 
     case WM_SIZE:
@@ -205,6 +494,7 @@ LRESULT CALLBACK GalleryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       PaintPicture(hdc);
       PaintFocus(hdc);
       PaintStatus(hdc);
+      PaintChoices(hdc);
       PaintClock(hdc);
       PaintList(hdc);
       EndPaint(hwnd, &ps);
@@ -241,17 +531,24 @@ LRESULT CALLBACK GalleryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return 0;
 
     case WM_CHAR:
-      if (wParam >= '1' && wParam <= '6') ShowBox(hwnd, wParam - '1');
+      if (wParam >= '1' && wParam <= '6') OnCommand(hwnd, IDM_BOX1 + (wParam - '1'));
+      else if (wParam == '7') OnCommand(hwnd, IDM_CONTROLS);
+      else if (wParam == '8') OnCommand(hwnd, IDM_DIRLIST);
       return 0;
 
     case WM_COMMAND:
-      if (wParam >= IDM_BOX1 && wParam <= IDM_BOX6)
-        ShowBox(hwnd, wParam - IDM_BOX1);
-      else if (wParam == IDM_EXIT)
-        DestroyWindow(hwnd);
+      OnCommand(hwnd, wParam);
+      return 0;
+
+    case WM_DDE_ACK:
+    case WM_DDE_DATA:
+    case WM_DDE_TERMINATE:
+      DdeMessage(hwnd, msg, wParam, lParam);
       return 0;
 
     case WM_DESTROY:
+      EndConversation(hwnd);
+      WinHelp(hwnd, szHelpFile, HELP_QUIT, 0L);
       KillTimer(hwnd, GALLERY_TIMER);
       if (hbmPicture) DeleteObject(hbmPicture);
       if (hfontHelv) DeleteObject(hfontHelv);
@@ -265,7 +562,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   WNDCLASS wc;
   HWND hwnd;
   MSG msg;
+  HACCEL hAccel;
   char szName[32];
+  char* p;
 
   (void)lpszCmdLine;
   hInst = hInstance;
@@ -273,6 +572,21 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   hfontHelv = 0;
   nTopItem = 0;
   szAnswer[0] = '\0';
+  szFile[0] = '\0';
+  fClock = TRUE;
+  fChosen = FALSE;
+  idsProgman = IDS_PMNONE;
+  hwndServer = 0;
+  nDdeStep = DDE_IDLE;
+  LoadText(IDS_APPNAME, szName, sizeof szName);
+
+  /* The help file lives beside the program. */
+  GetModuleFileName(hInstance, szHelpFile, sizeof szHelpFile);
+  p = strrchr(szHelpFile, '\\');
+  p = p ? p + 1 : szHelpFile;
+  *p = '\0';
+  LoadText(IDS_HELPFILE, szName, sizeof szName);
+  if (lstrlen(szHelpFile) + lstrlen(szName) < (int)sizeof szHelpFile) lstrcat(szHelpFile, szName);
   LoadText(IDS_APPNAME, szName, sizeof szName);
 
   /* Each run of the program has its own classes: register them even when
@@ -286,19 +600,23 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     wc.hIcon = LoadIcon(hInstance, "GalleryIcon");
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszMenuName = "GalleryMenu";
     wc.lpszClassName = "Gallery";
     if (!RegisterClass(&wc)) return 1;
   }
 
-  hwnd = CreateWindow("Gallery", szName, WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 520, 400, 0, 0,
+  hwnd = CreateWindow("Gallery", szName, WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 560, 440, 0, 0,
                       hInstance, NULL);
   if (!hwnd) return 1;
+  hAccel = LoadAccelerators(hInstance, "GalleryAccel");
   ShowWindow(hwnd, nCmdShow);
   UpdateWindow(hwnd);
 
   while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
+    if (!TranslateAccelerator(hwnd, hAccel, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
   }
   return (int)msg.wParam;
 }
