@@ -58,8 +58,10 @@ void MakeFreeName(LPSTR path, LPCSTR dir, LPCSTR ext, WORD FAR* seed) {
 // of the failure.
 unsigned CreateTempFile(LPSTR path, LPCSTR dir, WORD FAR* seed, int FAR* handle) {
   unsigned rc = DOSERR_FILEEXISTS;
+  char szName[NAME_SIZE];
   for (WORD tries = 0; rc == DOSERR_FILEEXISTS && tries < 0xFFFF; tries++) {
-    MakeFreeName(path, dir, "TMP", seed);
+    wsprintf(szName, "~TDR%04X.TMP", (*seed)++);
+    JoinPath(path, dir, "", szName);
     rc = _dos_creatnew(path, _A_NORMAL, handle);
   }
   return rc;
