@@ -180,7 +180,7 @@ TEST_F(GalleryE2E, TheControlsDialogReportsWhatItWasLeftWith) {
       "expect Controls\n"  // Enter in the notes made a line, it did not end the dialog
       "press OK\n"
       "wait-gone Controls\n"
-      "expect \"Name: Ada, upper: SHOUT, password: 6 characters, notes: 2 lines\"\n"
+      "expect \"Name: Ada, upper: SHOUT, password: 6 chars, notes: 2 lines\"\n"
       "expect \"Item: Cherry, checks: on on 0, size: large, frame: rosewood, scroll: 5\"\n"
       // Cancel leaves the last choices shown.
       "key Ctrl+D\n"
