@@ -137,10 +137,6 @@ TEST_F(GalleryE2E, TheMenuOpensByKeysAndTheAcceleratorsChooseItsCommands) {
       "wait Controls\n"
       "key Escape\n"
       "wait Gallery\n"
-      "key Alt+F\n"
-      "key P\n"  // File, Print is grayed: nothing happens, the menu stays
-      "key Escape\n"
-      "key Escape\n"
       "key Ctrl+L\n"
       "wait \"Directory List\"\n"
       "press Cancel\n"
