@@ -222,14 +222,16 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   for (const std::string& line : SplitLines(text)) Print(AnsiToUtf8(line));
   int def = console::DefaultButton(style);
   std::string prompt = console::ButtonPrompt(style) + " (Enter: " + console::ButtonLabel(def) + ")? ";
+  // Nobody to ask, or nobody answering any more: the default button, as
+  // Enter would give.
+  auto byDefault = [&] {
+    std::fputs((console::ButtonLabel(def) + "\n").c_str(), out_);
+    std::fflush(out_);
+    return def;
+  };
   for (;;) {
     std::fputs(prompt.c_str(), out_);
-    if (!interactive_ || inputEnded_) {
-      // Nobody to ask: the default button, as Enter would give.
-      std::fputs((console::ButtonLabel(def) + "\n").c_str(), out_);
-      std::fflush(out_);
-      return def;
-    }
+    if (!interactive_ || inputEnded_) return byDefault();
     std::fflush(out_);
     std::string answer;
     char buf[256];
@@ -241,7 +243,7 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
     }
     if (!got) {
       inputEnded_ = true;
-      continue;
+      return byDefault();
     }
     // A terminal shows what was typed; answers from a file or a pipe are
     // shown here, so that the transcript reads the same.

@@ -283,7 +283,8 @@ TEST_F(ConsoleProgram, AtATerminalTheAnswerIsAskedUntilItNamesAButton) {
 TEST_F(ConsoleProgram, AtATerminalThatEndsTheDefaultAnswers) {
   Transcript t = Run("", true);
   EXPECT_EQ(t.code, IDNO) << t.text;
-  EXPECT_NE(t.text.find("(Enter: No)? No\n"), std::string::npos) << t.text;
+  EXPECT_EQ(t.Count("[Y]es [N]o [C]ancel (Enter: No)? No"), 1) << t.text;
+  EXPECT_EQ(t.text.find("(Enter: No)? [Y]es"), std::string::npos) << "asked once" << t.text;
 }
 
 TEST_F(ConsoleProgram, AWindowThatWillNotCloseEndsTheProgramAfterAFewRequests) {
