@@ -1,7 +1,9 @@
 // The LISTBOX control: adding, sorting, finding and selecting items, the
 // keyboard and the mouse with their notifications, the scroll bar, the
-// selection styles, painting, and LB_DIR on a memory drive.
+// selection styles, painting, and LB_DIR on a memory drive and on a host
+// directory.
 #include <cstring>
+#include <tuple>
 
 #include "../edit/control_fixture.h"
 #include "dos/dos_internal.h"
@@ -367,6 +369,44 @@ TEST_F(ListBoxDirTest, ReturnsTheLastIndexOrAnErrorForAMissingDirectory) {
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(Dir(DDL_DIRECTORY, "Q:\\*.*", &r).empty());
   EXPECT_EQ(r, LB_ERR);
+}
+
+// Host directories whose names are longer than DOS names are listed as
+// DlgDirList lists them; long file names and hidden directories are not.
+TEST(ListBoxHostDirTest, ListsLongNamedHostDirectories) {
+  w16test::TempDir dir;
+  w16test::WriteHostFile(dir / "Readme.txt", "x");
+  w16test::WriteHostFile(dir / "Long Directory Name/Inner.txt", "x");
+  w16test::WriteHostFile(dir / "short/a.txt", "x");
+  w16test::WriteHostFile(dir / ".hidden/b.txt", "x");
+  w16test::WriteHostFile(dir / "This is a long file name.txt", "x");
+  w16::Options o = Headless();
+  o.memoryFileSystem = false;
+  o.drives.emplace_back('T', dir.path());
+  w16test::TestContext ctx(o);
+  HWND h = CreateWindow("LISTBOX", "", WS_POPUP, 0, 0, 150, 100, 0, 0, 0x0100, nullptr);
+  ASSERT_NE(h, 0);
+  auto dirList = [h](UINT flags, const char* path) {
+    SendMessage(h, LB_RESETCONTENT, 0, 0);
+    LRESULT r = SendMessage(h, LB_DIR, (WPARAM)flags, (LPARAM)path);
+    std::vector<std::string> out;
+    char item[128];
+    for (LRESULT i = 0; i < SendMessage(h, LB_GETCOUNT, 0, 0); ++i) {
+      SendMessage(h, LB_GETTEXT, (WPARAM)i, (LPARAM)item);
+      out.push_back(item);
+    }
+    return std::make_pair(r, out);
+  };
+  using V = std::vector<std::string>;
+  auto [r, items] = dirList(DDL_READWRITE | DDL_DIRECTORY, "T:\\*.*");
+  EXPECT_EQ(items, (V{"readme.txt", "[short]", "[long directory name]"}));
+  EXPECT_EQ(r, 2);
+  // Hidden ones come with DDL_HIDDEN; the long name leads into its directory.
+  std::tie(r, items) = dirList(DDL_EXCLUSIVE | DDL_DIRECTORY | DDL_HIDDEN, "T:\\*.*");
+  EXPECT_EQ(items, (V{"[short]", "[.hidden]", "[long directory name]"}));
+  std::tie(r, items) = dirList(DDL_READWRITE | DDL_DIRECTORY, "T:\\long directory name\\*.*");
+  EXPECT_EQ(items, (V{"inner.txt", "[..]"}));
+  DestroyWindow(h);
 }
 
 }  // namespace
