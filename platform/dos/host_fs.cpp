@@ -14,8 +14,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 #include "dos/fs.h"
 #include "kernel/codepage.h"
@@ -332,6 +335,7 @@ class HostFileSystem : public FileSystem {
     mode_t mode = (req.attrib & 0x01) ? 0444 : 0666;
     int fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? 80 : errno == ENOENT ? 2 : MapErrno(errno);
+    if (!r.exists) Noted(r.host, true);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
       int rc = MapErrno(errno);
@@ -357,6 +361,7 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, true, r)) return rc;
     if (r.exists) return 5;
     if (::mkdir(r.host.c_str(), 0777) != 0) return MapErrno(errno);
+    Noted(r.host, true);
     return 0;
   }
 
@@ -365,6 +370,7 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, false, r)) return rc;
     if (!r.exists || !S_ISDIR(r.st.st_mode)) return 3;
     if (::rmdir(r.host.c_str()) != 0) return errno == EBUSY ? 16 : MapErrno(errno);
+    Noted(r.host, false);
     return 0;
   }
 
@@ -374,6 +380,7 @@ class HostFileSystem : public FileSystem {
     if (!r.exists) return 2;
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return 5;
     if (::unlink(r.host.c_str()) != 0) return MapErrno(errno);
+    Noted(r.host, false);
     return 0;
   }
 
@@ -387,6 +394,8 @@ class HostFileSystem : public FileSystem {
       return 5;
     }
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
+    Noted(a.host, false);
+    Noted(b.host, true);
     return 0;
   }
 
@@ -397,6 +406,8 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(to, true, b)) return rc;
     if (b.exists && (S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR))) return 5;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
+    Noted(a.host, false);
+    Noted(b.host, true);
     return 0;
   }
 
@@ -533,26 +544,98 @@ class HostFileSystem : public FileSystem {
         hostName = utf8;
         return true;
       }
-      DIR* d = ::opendir(dir.c_str());
-      if (!d) continue;
-      std::string up = Upper(w), best;
-      while (struct dirent* de = ::readdir(d)) {
-        std::string host = de->d_name, ansi;
-        if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi) || Upper(ansi) != up) continue;
-        struct stat s2;
-        if (::stat(Join(dir, host).c_str(), &s2) != 0) continue;
-        if (best.empty() || host < best) {
-          best = host;
-          st = s2;
+      // Case-insensitive matches come from the directory's index; an entry
+      // that has gone behind our back makes the index be read again once.
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        DirIndex* ix = IndexOf(dir, attempt > 0);
+        if (!ix) break;
+        auto it = ix->names.find(Upper(w));
+        if (it == ix->names.end()) {
+          if (ix->racy) continue;  // read again: a change may share the index's time stamp
+          break;
         }
-      }
-      ::closedir(d);
-      if (!best.empty()) {
-        hostName = best;
-        return true;
+        bool found = false;
+        for (const std::string& host : it->second)  // byte order: the first that still exists
+          if (::stat(Join(dir, host).c_str(), &st) == 0) {
+            hostName = host;
+            found = true;
+            break;
+          }
+        if (found) return true;
       }
     }
     return false;
+  }
+
+  // Every host directory that lookups have visited, indexed by the
+  // upper-case ANSI form of its names, so that finding a name regardless of
+  // case costs no directory read. An index is read again when the
+  // directory's modification time shows a change made by someone else; the
+  // changes this backend makes itself are applied to the index directly.
+  // File-system time stamps are coarse (a few milliseconds), so an index read
+  // while the directory's stamp was still fresh is "racy": a later change in
+  // the same tick would keep the stamp, and a name it does not hold is looked
+  // for again in the directory itself.
+  struct DirIndex {
+    struct timespec mtime {};
+    bool racy = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::unordered_map<std::string, std::set<std::string>> names;  // upper ANSI -> host names
+  };
+
+  static bool SameStamp(const DirIndex& ix, const struct stat& ds) {
+    return ix.dev == ds.st_dev && ix.ino == ds.st_ino && ix.mtime.tv_sec == ds.st_mtim.tv_sec &&
+           ix.mtime.tv_nsec == ds.st_mtim.tv_nsec;
+  }
+
+  DirIndex* IndexOf(const std::string& dir, bool reread) {
+    struct stat ds;
+    if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) {
+      index_.erase(dir);
+      return nullptr;
+    }
+    auto found = index_.find(dir);
+    if (found != index_.end() && !reread && SameStamp(found->second, ds)) return &found->second;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return nullptr;
+    DirIndex& ix = index_[dir];
+    ix = DirIndex{};
+    while (struct dirent* de = ::readdir(d)) {
+      std::string host = de->d_name, ansi;
+      if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
+      ix.names[Upper(ansi)].insert(host);
+    }
+    ::closedir(d);
+    ix.mtime = ds.st_mtim;
+    ix.dev = ds.st_dev;
+    ix.ino = ds.st_ino;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int64_t ageMs = ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
+    ix.racy = ageMs < 100;
+    return &ix;
+  }
+
+  // Keeps an existing index in step with a change this backend made to the
+  // directory of `hostPath`.
+  void Noted(const std::string& hostPath, bool added) {
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return;
+    std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
+    auto found = index_.find(dir);
+    if (found == index_.end()) return;
+    struct stat ds;
+    if (::stat(dir.c_str(), &ds) != 0 || !Utf8ToAnsi(host, ansi)) {
+      index_.erase(found);
+      return;
+    }
+    auto& hosts = found->second.names[Upper(ansi)];
+    if (added)
+      hosts.insert(host);
+    else
+      hosts.erase(host);
+    found->second.mtime = ds.st_mtim;
   }
 
   // Walks a DOS path down the host directories. Every directory on the way
@@ -593,6 +676,7 @@ class HostFileSystem : public FileSystem {
   }
 
   std::string roots_[26];
+  std::unordered_map<std::string, DirIndex> index_;
 };
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <dos.h>
+
+#include <cstdio>
+#include <string>
+
+#include "test_support.h"
+
+using w16test::TempDir;
+using w16test::TestContext;
+using w16test::WriteHostFile;
+
+namespace {
+
+bool Opens(const std::string& dosPath) {
+  int h = -1;
+  if (_dos_open(dosPath.c_str(), 0, &h) != 0) return false;
+  _dos_close(h);
+  return true;
+}
+
+}  // namespace
+
+// Names are found regardless of case through a per-directory index; changes
+// made behind the program's back, of any case, are seen at once, and so are
+// the program's own.
+TEST(HostDirectoryIndex, SeesChangesMadeOutsideAndInside) {
+  TempDir dir;
+  w16::Options o;
+  o.drives.emplace_back('D', dir.path());
+  TestContext t(o);
+  WriteHostFile(dir / "ReadMe.txt", "a");
+  EXPECT_TRUE(Opens("D:\\README.TXT"));
+  EXPECT_FALSE(Opens("D:\\OTHER.TXT"));
+
+  // Added, removed and added again in another case, from outside.
+  WriteHostFile(dir / "Other.TXT", "b");
+  EXPECT_TRUE(Opens("D:\\OTHER.TXT"));
+  std::remove((dir / "Other.TXT").c_str());
+  EXPECT_FALSE(Opens("D:\\OTHER.TXT"));
+  WriteHostFile(dir / "oTHER.txt", "c");
+  EXPECT_TRUE(Opens("D:\\OTHER.TXT"));
+
+  // The program's own creation, rename and deletion.
+  int h = -1;
+  ASSERT_EQ(_dos_creat("D:\\NEW.TXT", 0, &h), 0u);
+  _dos_close(h);
+  EXPECT_TRUE(w16test::HostExists(dir / "new.txt"));
+  EXPECT_EQ(_rename("D:\\NEW.TXT", "D:\\MOVED.TXT"), 0);
+  EXPECT_FALSE(Opens("D:\\NEW.TXT"));
+  EXPECT_TRUE(Opens("D:\\MOVED.TXT"));
+  EXPECT_EQ(_unlink("D:\\MOVED.TXT"), 0);
+  EXPECT_FALSE(Opens("D:\\MOVED.TXT"));
+  EXPECT_FALSE(w16test::HostExists(dir / "moved.txt"));
+}
