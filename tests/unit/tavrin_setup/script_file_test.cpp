@@ -295,6 +295,25 @@ TEST_F(ScriptFileTest, AListLongerThanTheReaderTakesIsRefusedNotCut) {
   EXPECT_EQ(Load({"The filename " + std::string(79, 'Q') + " is too long."}), 0);
 }
 
+TEST_F(ScriptFileTest, HugeValuesGiveTheKeysDefaultOrTheMessageThatFits) {
+  std::string file = "[Tavrin]\r\nVersion=1.30\r\n";
+  file += "ConfirmCopies=" + std::string(3000, '1') + "\r\n";  // a number of 3000 digits
+  file += "UpdateDir1=" + std::string(3000, ' ') + "\r\n";     // blanks only: empty
+  file += "RecDir1=C:\\" + std::string(3000, 'r') + "\r\n";
+  file += "ExcludeMasks=" + std::string(3000, ',') + "\r\n";
+  Write(file);
+  // Nothing but commas up to what the reader takes: what may follow is not
+  // known, so the list is refused rather than read as empty.
+  ASSERT_EQ(Load({"Too many Exclude masks\rspecified in script file\rc:\\s.tds."}), 0);
+  SetupRecord s = Loaded();
+  EXPECT_NE(s.ConfirmCopies, 0);  // 255 of its digits, kept to 16 bits
+  EXPECT_EQ(s.ConfirmCopies, (WORD)ReadScriptNumber(std::string(255, '1').c_str()));
+  EXPECT_EQ(s.UpdateDir1, 0);
+  EXPECT_STREQ(s.RecDir1, "C:\\HOME");
+  EXPECT_EQ(Masks(s, 0), (std::vector<std::string>{"*.*"}));
+  EXPECT_EQ(Masks(s, 1), std::vector<std::string>{});
+}
+
 TEST_F(ScriptFileTest, ASetupSavedAndLoadedAgainIsUnchanged) {
   host_.Now([] {
     lstrcpy(::Setup.RecDir1, "d:\\a b\\c");
