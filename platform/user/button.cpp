@@ -246,10 +246,21 @@ void PaintGroupBox(HWND hwnd, HDC hdc, const RECT& r, HBRUSH bg) {
   TEXTMETRIC tm;
   GetTextMetrics(hdc, &tm);
   std::string text = WindowText(hwnd);
-  // The strip of the text is the group box's own; the rest lets the
-  // controls inside show through.
-  RECT strip{r.left, r.top, r.right, r.top + tm.tmHeight};
-  FillRect(hdc, &strip, bg);
+  // The box's area is its own to fill, except where the controls inside it
+  // (its siblings) lie, so they show through and whatever was beneath the
+  // dialog does not.
+  int saved = SaveDC(hdc);
+  for (HWND sib = GetWindow(GetParent(hwnd), GW_CHILD); sib; sib = GetWindow(sib, GW_HWNDNEXT)) {
+    if (sib == hwnd || !IsWindowVisible(sib)) continue;
+    RECT sr;
+    GetWindowRect(sib, &sr);
+    POINT tl{sr.left, sr.top}, br{sr.right, sr.bottom};
+    ScreenToClient(hwnd, &tl);
+    ScreenToClient(hwnd, &br);
+    ExcludeClipRect(hdc, tl.x, tl.y, br.x, br.y);
+  }
+  FillRect(hdc, &r, bg);
+  RestoreDC(hdc, saved);
   RECT frame{r.left, r.top + tm.tmHeight / 2, r.right, r.bottom};
   HBRUSH line = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
   FrameRect(hdc, &frame, line);
