@@ -2,7 +2,7 @@
 #pragma once
 
 // "FileOps": the script file dialog.
-#define IDC_FO_NAME 201     // edit: the file name or specification
+#define IDC_FO_NAME 201     // edit: the file name or file pattern
 #define IDC_FO_DIR 202      // static: the listed directory
 #define IDC_FO_FILES 203    // list: the matching files
 #define IDC_FO_DIRS 204     // list: subdirectories and drives

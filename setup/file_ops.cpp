@@ -11,7 +11,7 @@
 #include "text_resources.h"
 
 static FileOpsRequest FAR* FileOpsReq;
-// The specification that is listed, the selection that is taken or the
+// The file pattern that is listed, the selection that is taken or the
 // name that is checked.
 static char WorkPath[SCRIPT_PATH_SIZE];
 
@@ -110,7 +110,7 @@ static void OnFileOpsOK(HWND dialog) {
     ShowNameTooLong(dialog, szText);
     return;
   }
-  // A text with wildcards, or too long for a name, is a specification to
+  // A text with wildcards, or too long for a name, is a file pattern to
   // list; the dialog stays open. The refresh has cleared the Directories
   // list's selection, so the double-click that follows finds none and
   // leaves the working path as the refresh left it.

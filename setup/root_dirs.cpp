@@ -141,9 +141,9 @@ static void EndListing(void) {
 
 // Lists the subdirectories of `directory` into the Directories list.
 static BOOL ListDirectories(HWND dialog, LPCSTR directory) {
-  char szSpec[PATH_BUFFER];
-  lstrcpyn(szSpec, directory, sizeof(szSpec));
-  return DlgDirList(dialog, szSpec, IDC_RD_DIRS, 0, DDL_DIRECTORY | DDL_EXCLUSIVE);
+  char szPattern[PATH_BUFFER];
+  lstrcpyn(szPattern, directory, sizeof(szPattern));
+  return DlgDirList(dialog, szPattern, IDC_RD_DIRS, 0, DDL_DIRECTORY | DDL_EXCLUSIVE);
 }
 
 static void ShowDirectoryInEdit(HWND dialog) {

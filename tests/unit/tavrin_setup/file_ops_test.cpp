@@ -107,13 +107,13 @@ TEST_F(FileOpsTest, TheDirectoriesListShowsAndEntersADirectory) {
   EXPECT_EQ(host_.Result(), 2);
 }
 
-TEST_F(FileOpsTest, ASpecificationOnOKIsListedAndTheDialogStays) {
+TEST_F(FileOpsTest, AFilePatternOnOKIsListedAndTheDialogStays) {
   Open("C:\\DATA");
   ASSERT_TRUE(host_.app().SetText(IDC_FO_NAME, "*.*"));
   ASSERT_TRUE(host_.app().Press("OK"));
   EXPECT_EQ(ListItems(host_, IDC_FO_FILES), (Items{"note.txt", "other.tds", "work.tds"}));
   EXPECT_EQ(ItemText(host_, IDC_FO_NAME), "*.*");
-  // Fourteen characters without wildcards are a specification too.
+  // Fourteen characters without wildcards are a file pattern too.
   ASSERT_TRUE(host_.app().SetText(IDC_FO_NAME, "ABCDEFGHIJ.TXT"));
   ASSERT_TRUE(host_.app().Press("OK"));
   EXPECT_TRUE(ListItems(host_, IDC_FO_FILES).empty());
