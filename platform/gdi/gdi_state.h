@@ -166,8 +166,11 @@ void FillSpans(DC& dc, const std::vector<Span>& spans, const Pattern& pat, uint8
 void ScreenDrawn(DC& dc, const RECT& r, bool opaque);
 
 // Screen text, kept by screen.cpp.
-void AddTextRun(HWND hwnd, int x, int y, const RECT& rect, const std::string& text);
-void ScreenCovered(const RECT& r);
+// `visible` is the part of the screen the drawing really reached (its
+// rectangle within the DC's clip): only runs there are drawn over, so a
+// window painting beneath another never wipes the upper one's text.
+void AddTextRun(HWND hwnd, int x, int y, const RECT& rect, const Region& visible, const std::string& text);
+void ScreenCovered(const Region& visible);
 
 // Fonts (font.cpp).
 FontInstance* RealizeFont(DC& dc);

@@ -147,7 +147,11 @@ Pattern BrushPattern(DC& dc, HBRUSH hbr) {
 void ScreenDrawn(DC& dc, const RECT& r, bool opaque) {
   if (!dc.display) return;
   MarkScreenChanged();
-  if (opaque) ScreenCovered(r);
+  if (opaque) {
+    Region visible = ClipOf(dc);
+    visible.intersect(r);
+    ScreenCovered(visible);
+  }
 }
 
 void FillSurfaceRect(DC& dc, const RECT& r, const Pattern& pat, uint8_t rop) {

@@ -30,10 +30,6 @@ ScreenState& TheScreen() {
   return s;
 }
 
-bool Overlaps(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool Inside(const RECT& in, const RECT& out) {
   return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
 }
@@ -90,15 +86,16 @@ COLORREF ScreenPixel(int x, int y) {
   return ToColorRef(fb.pixels[size_t(y) * fb.width + x]);
 }
 
-void AddTextRun(HWND hwnd, int x, int y, const RECT& rect, const std::string& text) {
+void AddTextRun(HWND hwnd, int x, int y, const RECT& rect, const Region& visible, const std::string& text) {
   auto& runs = TheScreen().runs;
-  ScreenCovered(rect);
+  ScreenCovered(visible);
   if (!text.empty()) runs.push_back(TextRun{hwnd, x, y, rect, text});
 }
 
-void ScreenCovered(const RECT& r) {
+void ScreenCovered(const Region& visible) {
+  if (visible.empty()) return;
   auto& runs = TheScreen().runs;
-  runs.erase(std::remove_if(runs.begin(), runs.end(), [&](const TextRun& t) { return Overlaps(t.rect, r); }),
+  runs.erase(std::remove_if(runs.begin(), runs.end(), [&](const TextRun& t) { return visible.intersects(t.rect); }),
              runs.end());
 }
 

@@ -55,8 +55,10 @@ void DecorationRows(const TEXTMETRIC& tm, int& underline, int& strike, int& thic
 // Records a run when any of it is visible on the screen.
 void RecordRun(DC& dc, int left, int top, const RECT& rect, const char* s, int n) {
   if (!dc.display || n <= 0 || rect.left >= rect.right) return;
-  if (!ClipOf(dc).intersects(rect)) return;
-  AddTextRun(dc.hwnd, left, top, rect, std::string(s, size_t(n)));
+  Region visible = ClipOf(dc);
+  visible.intersect(rect);
+  if (visible.empty()) return;
+  AddTextRun(dc.hwnd, left, top, rect, visible, std::string(s, size_t(n)));
 }
 
 // Draws one string with its background, decorations and screen-text

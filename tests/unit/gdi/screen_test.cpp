@@ -55,6 +55,35 @@ TEST_F(Screen, TextRunsAreRecordedUntilSomethingCoversThem) {
   EXPECT_TRUE(ScreenText().empty());
 }
 
+// A window painting beneath another (its visible region has a hole where
+// the upper one lies) draws over only what it can reach: the upper
+// window's text stays on record, its own covered text does not.
+TEST_F(Screen, DrawingBeneathAnotherWindowKeepsItsText) {
+  Clear();
+  Region lowerVisible(0, 0, 300, 200);
+  lowerVisible.subtract(RECT{100, 50, 200, 100});
+  HDC lower = w16::gdi::CreateDisplayDC(0x61, 0, 0, lowerVisible);
+  HDC upper = w16::gdi::CreateDisplayDC(0x62, 100, 50, Region(100, 50, 200, 100));
+  TextOut(lower, 10, 60, "Beneath", 7);
+  TextOut(upper, 5, 5, "Above", 5);
+  ASSERT_EQ(ScreenText().size(), 2u);
+  RECT all{0, 0, 300, 200};
+  HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+  FillRect(lower, &all, b);
+  DeleteObject(b);
+  auto runs = ScreenText();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "Above");
+  // A lower line of text that passes under the upper window replaces
+  // nothing of it either.
+  TextOut(lower, 50, 55, "A long line that runs under the upper window", 44);
+  runs = ScreenText();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "Above");
+  w16::gdi::DeleteDisplayDC(lower);
+  w16::gdi::DeleteDisplayDC(upper);
+}
+
 TEST_F(Screen, ScrollingMovesPixelsAndTheRunsThatMoveWhole) {
   Clear();
   RECT area{0, 0, 100, 100};
