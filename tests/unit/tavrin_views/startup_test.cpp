@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bitmaps.h"
 #include "program_state.h"
 #include "script_state.h"
 #include "views.h"
@@ -174,6 +175,29 @@ TEST(MainWindowTest, HasItsPlaceSizeLimitsAndLayout) {
   EXPECT_EQ(app.Pixel(p.x, p.y + 1), RGB(0x80, 0x80, 0x80));
   EXPECT_EQ(app.Pixel(p.x, p.y + 10), RGB(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(app.Close(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The list's background and the bands' separator picture follow the
+// display: pale yellow in colour, white on a monochrome display.
+TEST(DisplayTest, BackgroundFollowsTheNumberOfColours) {
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono ? "monochrome" : "colour");
+    Tandrel t;
+    ASSERT_TRUE(t.Start("", mono));
+    POINT p = t.app().Get([] {
+      POINT q = {300, 100};
+      ClientToScreen(FileListWindow, &q);
+      return q;
+    });
+    EXPECT_EQ(t.app().Pixel(p.x, p.y), mono ? RGB(0xFF, 0xFF, 0xFF) : RGB(0xFF, 0xFF, 0xC0));
+    EXPECT_NE(t.app().Get([] { return BitmapTable[BMP_STATUS]; }), 0);
+    EXPECT_NE(t.app().Get([] { return BitmapTable[BMP_LOGO]; }), 0);
+    EXPECT_EQ(t.app().Close(), 0);
+  }
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ Tandrel::~Tandrel() {
   if (app_.running()) app_.Kill();
 }
 
-bool Tandrel::Start(const std::string& commandLine) {
+bool Tandrel::Start(const std::string& commandLine, bool monochrome) {
   w16::Options o = memory_ ? w16test::App::MemoryOptions() : w16test::App::HostOptions();
   o.programName = "TAVRIN";
   o.prefix = prefix_.path();
   o.log = logDir_ / "boxes.log";
+  o.monochrome = monochrome;
   if (!memory_) o.drives = {{'D', data_.path()}};
   return app_.Start(WinMain, commandLine, o);
 }

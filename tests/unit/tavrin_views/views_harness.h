@@ -20,7 +20,7 @@ class Tandrel {
   ~Tandrel();
 
   // Starts Tandrel with a command line; false when it ended at once.
-  bool Start(const std::string& commandLine = "");
+  bool Start(const std::string& commandLine = "", bool monochrome = false);
   w16test::App& app() { return app_; }
   const std::string& dataDir() const { return data_.path(); }
   const std::string& prefix() const { return prefix_.path(); }
