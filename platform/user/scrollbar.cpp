@@ -9,6 +9,7 @@
 
 #include "kernel/context.h"
 #include "user/dialog_internal.h"
+#include "user/scroll_layout.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -21,7 +22,8 @@ constexpr UINT kRepeatTimer = 1;
 constexpr UINT kFirstRepeat = 400;
 constexpr UINT kRepeatEvery = 50;
 
-enum Part { kNone, kLineUp, kPageUp, kThumb, kPageDown, kLineDown };
+using Part = ScrollPart;
+using enum ScrollPart;
 
 struct Bar {
   int min = 0, max = 0, pos = 0;
@@ -44,85 +46,26 @@ Bar* Find(HWND hwnd) {
 
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
 
-struct Geometry {
-  RECT r{};
-  bool vertical = true;
-  int length = 0, arrow = 0, thumb = 0, thumbSize = 0;  // thumbSize 0: no thumb
-};
-
 bool Usable(HWND hwnd, const Bar* b) {
   return b->max > b->min && b->disabled != ESB_DISABLE_BOTH && IsWindowEnabled(hwnd);
 }
 
-Geometry Measure(HWND hwnd, const Bar* b, int pos) {
-  Geometry g;
-  GetClientRect(hwnd, &g.r);
-  g.vertical = Vertical(hwnd);
-  g.length = g.vertical ? g.r.bottom : g.r.right;
-  int across = g.vertical ? g.r.right : g.r.bottom;
-  g.arrow = std::min(across, g.length / 2);
-  g.thumbSize = across;
-  int travel = g.length - 2 * g.arrow - g.thumbSize;
-  if (travel < 0 || !Usable(hwnd, b)) {
-    g.thumbSize = 0;
-    return g;
-  }
-  pos = std::clamp(pos, b->min, b->max);
-  g.thumb = g.arrow + (int)((long long)(pos - b->min) * travel / (b->max - b->min));
-  return g;
+// The bar over the whole client area.
+ScrollLayout Measure(HWND hwnd, const Bar* b, int pos) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return LayOutScrollBar(r, Vertical(hwnd), b->min, b->max, pos, Usable(hwnd, b));
 }
 
 int ShownPos(const Bar* b) { return b->dragging ? b->dragPos : b->pos; }
 
-RECT Span(const Geometry& g, int from, int to) {
-  if (g.vertical) return RECT{0, from, g.r.right, to};
-  return RECT{from, 0, to, g.r.bottom};
-}
-
-Part PartAt(HWND hwnd, const Bar* b, POINT p) {
-  Geometry g = Measure(hwnd, b, ShownPos(b));
-  if (!PtInRect(&g.r, p)) return kNone;
-  int at = g.vertical ? p.y : p.x;
-  if (at < g.arrow) return kLineUp;
-  if (at >= g.length - g.arrow) return kLineDown;
-  if (!g.thumbSize) return kNone;
-  if (at < g.thumb) return kPageUp;
-  if (at >= g.thumb + g.thumbSize) return kPageDown;
-  return kThumb;
-}
+Part PartAt(HWND hwnd, const Bar* b, POINT p) { return ScrollPartAt(Measure(hwnd, b, ShownPos(b)), p); }
 
 void Paint(HWND hwnd, HDC hdc, const Bar* b) {
-  Geometry g = Measure(hwnd, b, ShownPos(b));
-  FillRect(hdc, &g.r, ControlColor(hwnd, hdc, CTLCOLOR_SCROLLBAR));
-  HBRUSH frame = SysColorBrush(COLOR_WINDOWFRAME);
-  FrameRect(hdc, &g.r, frame);
-  bool usable = Usable(hwnd, b);
-  RECT a1 = Span(g, 0, g.arrow), a2 = Span(g, g.length - g.arrow, g.length);
-  for (RECT* a : {&a1, &a2}) {
-    FrameRect(hdc, a, frame);
-    RECT face = *a;
-    InflateRect(&face, -1, -1);
-    bool down = (a == &a1 && b->pressed == kLineUp) || (a == &a2 && b->pressed == kLineDown);
-    if (down)
-      FillSys(hdc, face, COLOR_BTNSHADOW);
-    else
-      DrawRaisedBox(hdc, face);
-  }
-  int c1 = usable && !(b->disabled & ESB_DISABLE_LTUP) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
-  int c2 = usable && !(b->disabled & ESB_DISABLE_RTDN) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
-  DrawArrow(hdc, a1, g.vertical ? kArrowUp : kArrowLeft, c1);
-  DrawArrow(hdc, a2, g.vertical ? kArrowDown : kArrowRight, c2);
-  if (g.thumbSize) {
-    RECT t = Span(g, g.thumb, g.thumb + g.thumbSize);
-    FrameRect(hdc, &t, frame);
-    InflateRect(&t, -1, -1);
-    DrawRaisedBox(hdc, t);
-  }
-  if (b->pressed == kPageUp || b->pressed == kPageDown) {
-    RECT page = b->pressed == kPageUp ? Span(g, g.arrow, g.thumb) : Span(g, g.thumb + g.thumbSize, g.length - g.arrow);
-    InflateRect(&page, g.vertical ? -1 : 0, g.vertical ? 0 : -1);
-    InvertRect(hdc, &page);
-  }
+  ScrollLayout g = Measure(hwnd, b, ShownPos(b));
+  FillRect(hdc, &g.bar, ControlColor(hwnd, hdc, CTLCOLOR_SCROLLBAR));
+  FrameRect(hdc, &g.bar, SysColorBrush(COLOR_WINDOWFRAME));
+  DrawScrollParts(hdc, g, Usable(hwnd, b), b->disabled, b->pressed);
 }
 
 void Redraw(HWND hwnd) {
@@ -135,16 +78,6 @@ void Report(HWND hwnd, UINT code, int pos = 0) {
   if (!parent) return;
   UINT msg = Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
   SendMessage(parent, msg, (WPARAM)code, MAKELPARAM((WORD)pos, hwnd));
-}
-
-UINT CodeFor(Part p) {
-  switch (p) {
-    case kLineUp: return SB_LINEUP;
-    case kLineDown: return SB_LINEDOWN;
-    case kPageUp: return SB_PAGEUP;
-    case kPageDown: return SB_PAGEDOWN;
-    default: return SB_ENDSCROLL;
-  }
 }
 
 bool ArrowDisabled(const Bar* b, Part p) {
@@ -160,7 +93,7 @@ void OnButtonDown(HWND hwnd, Bar* b, POINT p) {
   if (part == kNone || ArrowDisabled(b, part)) return;
   SetCapture(hwnd);
   if (part == kThumb) {
-    Geometry g = Measure(hwnd, b, b->pos);
+    ScrollLayout g = Measure(hwnd, b, b->pos);
     b->dragging = true;
     b->dragPos = b->pos;
     b->grab = (g.vertical ? p.y : p.x) - g.thumb;
@@ -169,19 +102,14 @@ void OnButtonDown(HWND hwnd, Bar* b, POINT p) {
   }
   b->pressed = part;
   Redraw(hwnd);
-  Report(hwnd, CodeFor(part));
+  Report(hwnd, ScrollCodeFor(part));
   if (Find(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
 }
 
 void OnMouseMove(HWND hwnd, Bar* b, POINT p) {
   if (!b->dragging) return;
-  Geometry g = Measure(hwnd, b, b->pos);
-  int travel = g.length - 2 * g.arrow - g.thumbSize;
-  int pos = b->min;
-  if (travel > 0) {
-    int off = std::clamp((g.vertical ? p.y : p.x) - b->grab - g.arrow, 0, travel);
-    pos = b->min + (int)(((long long)off * (b->max - b->min) + travel / 2) / travel);
-  }
+  ScrollLayout g = Measure(hwnd, b, b->pos);
+  int pos = ScrollPosAt(g, (g.vertical ? p.y : p.x) - b->grab, b->min, b->max);
   if (pos == b->dragPos) return;
   b->dragPos = pos;
   Redraw(hwnd);
@@ -210,7 +138,7 @@ void OnTimer(HWND hwnd, Bar* b) {
   POINT p = US().cursorPos;
   ScreenToClient(hwnd, &p);
   // The action repeats while the mouse stays on the part it went down on.
-  if (PartAt(hwnd, b, p) == b->pressed) Report(hwnd, CodeFor(b->pressed));
+  if (PartAt(hwnd, b, p) == b->pressed) Report(hwnd, ScrollCodeFor(b->pressed));
 }
 
 void OnKey(HWND hwnd, Bar* b, WPARAM vk) {

@@ -8,13 +8,15 @@
 
 #include "kernel/clock.h"
 #include "kernel/context.h"
+#include "user/scroll_layout.h"
 #include "user/user_state.h"
 
 namespace w16::user {
 
 namespace {
 
-enum Part { kNone, kLineUp, kPageUp, kThumb, kPageDown, kLineDown };
+using Part = ScrollPart;
+using enum ScrollPart;
 
 constexpr UINT kRepeatTimer = 0xFE01;
 constexpr UINT kFirstRepeat = 400;
@@ -26,40 +28,15 @@ struct ThumbTrack {
   int pos = 0;  // position shown while the thumb is dragged
 };
 
-struct Geometry {
-  RECT bar{};      // window-relative
-  bool vertical = true;
-  int length = 0;  // along the bar
-  int arrow = 0;   // arrow button length
-  int thumb = 0;   // thumb offset from the bar's start (0: no thumb)
-  int thumbSize = 0;
-};
-
 bool BarEnabled(const Window* w, int bar) {
   const ScrollBarState& s = w->sb[bar];
   return s.max > s.min && s.disabled != ESB_DISABLE_BOTH;
 }
 
-int ThumbOffset(const Geometry& g, int pos, const ScrollBarState& s) {
-  int travel = g.length - 2 * g.arrow - g.thumbSize;
-  if (travel <= 0 || s.max <= s.min) return 0;
-  pos = std::clamp(pos, s.min, s.max);
-  return g.arrow + (int)((long long)(pos - s.min) * travel / (s.max - s.min));
-}
-
-Geometry Measure(const Window* w, int bar, int pos) {
-  Geometry g;
-  g.bar = ScrollBarRect(w, bar);
-  g.vertical = bar == SB_VERT;
-  g.length = g.vertical ? g.bar.bottom - g.bar.top : g.bar.right - g.bar.left;
-  int across = g.vertical ? g.bar.right - g.bar.left : g.bar.bottom - g.bar.top;
-  g.arrow = std::min(across, g.length / 2);
-  g.thumbSize = across;
-  if (g.length - 2 * g.arrow >= g.thumbSize && BarEnabled(w, bar))
-    g.thumb = ThumbOffset(g, pos, w->sb[bar]);
-  else
-    g.thumbSize = 0;
-  return g;
+// The bar in window coordinates.
+ScrollLayout Measure(const Window* w, int bar, int pos) {
+  const ScrollBarState& s = w->sb[bar];
+  return LayOutScrollBar(ScrollBarRect(w, bar), bar == SB_VERT, s.min, s.max, pos, BarEnabled(w, bar));
 }
 
 int ShownPos(const Window* w, int bar) {
@@ -68,49 +45,18 @@ int ShownPos(const Window* w, int bar) {
   return w->sb[bar].pos;
 }
 
-RECT Span(const Geometry& g, int from, int to) {
-  if (g.vertical) return RECT{g.bar.left, g.bar.top + from, g.bar.right, g.bar.top + to};
-  return RECT{g.bar.left + from, g.bar.top, g.bar.left + to, g.bar.bottom};
-}
-
 Part PartAt(const Window* w, int bar, POINT screen) {
-  Geometry g = Measure(w, bar, ShownPos(w, bar));
   RECT wr = ScreenWindowRect(w);
-  POINT p{screen.x - wr.left, screen.y - wr.top};
-  if (!PtInRect(&g.bar, p)) return kNone;
-  int at = g.vertical ? p.y - g.bar.top : p.x - g.bar.left;
-  if (at < g.arrow) return kLineUp;
-  if (at >= g.length - g.arrow) return kLineDown;
-  if (!g.thumbSize) return kNone;
-  if (at < g.thumb) return kPageUp;
-  if (at >= g.thumb + g.thumbSize) return kPageDown;
-  return kThumb;
+  return ScrollPartAt(Measure(w, bar, ShownPos(w, bar)), POINT{screen.x - wr.left, screen.y - wr.top});
 }
 
 void DrawBar(Window* w, HDC hdc, int bar) {
-  Geometry g = Measure(w, bar, ShownPos(w, bar));
+  ScrollLayout g = Measure(w, bar, ShownPos(w, bar));
   if (IsRectEmpty(&g.bar)) return;
-  bool enabled = BarEnabled(w, bar);
   FillSys(hdc, g.bar, COLOR_SCROLLBAR);
   FrameRect(hdc, &g.bar, SysColorBrush(COLOR_WINDOWFRAME));
-  RECT a1 = Span(g, 0, g.arrow), a2 = Span(g, g.length - g.arrow, g.length);
-  for (RECT* a : {&a1, &a2}) {
-    RECT face = *a;
-    FrameRect(hdc, &face, SysColorBrush(COLOR_WINDOWFRAME));
-    InflateRect(&face, -1, -1);
-    DrawRaisedBox(hdc, face);
-  }
-  UINT dis = w->sb[bar].disabled;
-  int c1 = enabled && !(dis & ESB_DISABLE_LTUP) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
-  int c2 = enabled && !(dis & ESB_DISABLE_RTDN) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
-  DrawArrow(hdc, a1, g.vertical ? kArrowUp : kArrowLeft, c1);
-  DrawArrow(hdc, a2, g.vertical ? kArrowDown : kArrowRight, c2);
-  if (g.thumbSize) {
-    RECT t = Span(g, g.thumb, g.thumb + g.thumbSize);
-    FrameRect(hdc, &t, SysColorBrush(COLOR_WINDOWFRAME));
-    InflateRect(&t, -1, -1);
-    DrawRaisedBox(hdc, t);
-  }
+  // The arrows of a window's bar do not show themselves pressed.
+  DrawScrollParts(hdc, g, BarEnabled(w, bar), w->sb[bar].disabled, kNone);
 }
 
 void RedrawBar(Window* w, int bar) {
@@ -130,16 +76,6 @@ void SetBarShown(Window* w, int bar, bool show) {
   else
     w->style &= ~bit;
   SetWindowPosImpl(w, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
-UINT CodeFor(Part p) {
-  switch (p) {
-    case kLineUp: return SB_LINEUP;
-    case kLineDown: return SB_LINEDOWN;
-    case kPageUp: return SB_PAGEUP;
-    case kPageDown: return SB_PAGEDOWN;
-    default: return SB_ENDSCROLL;
-  }
 }
 
 }  // namespace
@@ -175,7 +111,7 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
   auto t = std::make_unique<Tracker>();
   t->hwnd = h;
   if (part == kThumb) {
-    Geometry g = Measure(w, bar, w->sb[bar].pos);
+    ScrollLayout g = Measure(w, bar, w->sb[bar].pos);
     RECT wr = ScreenWindowRect(w);
     int grab = (g.vertical ? screen.y - wr.top - g.bar.top : screen.x - wr.left - g.bar.left) - g.thumb;
     ThumbTrack& tt = State<ThumbTrack>();
@@ -185,16 +121,11 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
     t->move = [h, bar, msg, grab](int x, int y) {
       Window* ww = Win(h);
       if (!ww) return;
-      Geometry g = Measure(ww, bar, ww->sb[bar].pos);
+      ScrollLayout g = Measure(ww, bar, ww->sb[bar].pos);
       RECT wr = ScreenWindowRect(ww);
       int at = (g.vertical ? y - wr.top - g.bar.top : x - wr.left - g.bar.left) - grab;
       const ScrollBarState& sb = ww->sb[bar];
-      int travel = g.length - 2 * g.arrow - g.thumbSize;
-      int pos = sb.min;
-      if (travel > 0) {
-        int off = std::clamp(at - g.arrow, 0, travel);
-        pos = sb.min + (int)(((long long)off * (sb.max - sb.min) + travel / 2) / travel);
-      }
+      int pos = ScrollPosAt(g, at, sb.min, sb.max);
       ThumbTrack& tt = State<ThumbTrack>();
       if (pos == tt.pos) return;
       tt.pos = pos;
@@ -212,7 +143,7 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
     s.tracker = std::move(t);
     return 0;
   }
-  UINT code = CodeFor(part);
+  UINT code = ScrollCodeFor(part);
   Send(h, msg, code, 0);
   // Held down, the action repeats while the mouse stays on the same part.
   AddInternalTimer(

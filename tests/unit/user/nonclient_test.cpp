@@ -195,6 +195,23 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition) {
   EXPECT_EQ(GetScrollPos(h, SB_VERT), 0);  // the program sets it, not the bar
 }
 
+// A bar with just room for the thumb between its arrows shows the thumb
+// there: a press on it takes the thumb rather than paging.
+TEST_F(ScrollBarTest, ABarJustLongEnoughHoldsTheThumbBetweenItsArrows) {
+  int across = GetSystemMetrics(SM_CXVSCROLL);
+  RECT wr = Screen(h, false), cr = Screen(h, true);
+  int frame = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  MoveWindow(h, 0, 0, 300, frame + 3 * across, TRUE);
+  Pump();
+  RECT c = Screen(h, true);
+  ASSERT_EQ(c.bottom - c.top, 3 * across);
+  bar = RECT{c.right, c.top, c.right + across, c.bottom};
+  events.clear();
+  Click(X(), bar.top + across + across / 2);
+  std::vector<std::pair<int, int>> expect{{SB_THUMBPOSITION, 0}, {SB_ENDSCROLL, 0}};
+  EXPECT_EQ(events, expect);
+}
+
 TEST_F(ScrollBarTest, AnEmptyRangeRemovesTheBarAndWidensTheClient) {
   RECT before;
   GetClientRect(h, &before);
