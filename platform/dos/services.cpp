@@ -187,7 +187,9 @@ int getcurdir(int drive, char* dir) {
   DosState& st = Dos();
   int d = drive == 0 ? st.currentDrive : drive - 1;
   if (d < 0 || d >= 26 || !st.fs->Mapped(d)) return DosResult(15);
-  if (int rc = st.fs->Ready(d)) return DosResult(rc);
+  // DOS answers from its own table of current directories without reading
+  // the drive, so a drive without a disk still tells its directory; what
+  // fails there is entering it.
   std::string root = std::string(1, (char)('A' + d)) + ":\\";
   if (int rc = st.fs->Fault(Op::GetCurDir, root)) return DosResult(rc);
   if (dir) {

@@ -80,7 +80,11 @@ TEST_F(HostDos, BadDrivesFailWithTheirCodes) {
   char dir[64];
   EXPECT_EQ(getcurdir('Q' - 'A' + 1, dir), -1);
   EXPECT_EQ(dosexterr(nullptr), 15);
-  EXPECT_EQ(getcurdir('M' - 'A' + 1, dir), -1);
+  // The current directory comes from the drive table, as on DOS; entering
+  // the drive is what fails.
+  EXPECT_EQ(getcurdir('M' - 'A' + 1, dir), 0);
+  EXPECT_STREQ(dir, "");
+  EXPECT_EQ(_chdir("M:\\"), -1);
   EXPECT_EQ(dosexterr(nullptr), 21);
   struct dfree df;
   getdfree('M' - 'A' + 1, &df);

@@ -146,7 +146,8 @@ TEST_F(MemoryDos, RemovableAndWriteProtectedDrives) {
   EXPECT_EQ(GetDriveType(0), DRIVE_REMOVABLE);
   EXPECT_EQ(GetDriveType(2), DRIVE_FIXED);
   char dir[64];
-  EXPECT_EQ(getcurdir(1, dir), -1);
+  EXPECT_EQ(getcurdir(1, dir), 0);  // from the drive table, as on DOS
+  EXPECT_EQ(_chdir("A:\\"), -1);
   EXPECT_EQ(dosexterr(nullptr), 21);
   struct find_t f;
   EXPECT_EQ(_dos_findfirst("A:\\*.*", 0, &f), 21u);

@@ -219,9 +219,12 @@ TEST(HostRunTest, ADriveMappedToAMissingDirectoryAsksForTheDisk) {
   StartRun(host);
   ASSERT_TRUE(host.app().Wait("Tandrel"));
   ASSERT_TRUE(host.app().Press("Cancel"));
+  // Whatever the answer, the root then counts as missing.
+  ASSERT_TRUE(host.app().WaitText("Create it?"));
+  ASSERT_TRUE(host.app().Press("No"));
   ASSERT_TRUE(host.WaitFinished());
   EXPECT_EQ(runResult, 2);
-  ASSERT_FALSE(host.Boxes().empty());
+  ASSERT_EQ(host.Boxes().size(), 2u);
   EXPECT_EQ(host.Boxes()[0], "No disk in drive F:\\rInsert disk and try again. -> Cancel");
 }
 

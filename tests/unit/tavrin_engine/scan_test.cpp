@@ -278,10 +278,10 @@ TEST_F(CheckTest, ARootWhoseParentIsMissingEndsWithMessage58InsteadOfLooping) {
   EXPECT_EQ(host_.Boxes()[1], "Unable to create directory on drive E: -> OK");
 }
 
-// The platform cannot tell the current directory of a drive without a disk,
-// so the check asks for the disk at once: Retry after inserting it goes on,
-// Cancel ends the checks.
-TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDisk) {
+// A drive without a disk still tells its current directory, but its root
+// cannot be entered: the disk message comes first, and whatever the answer
+// the check then asks whether to create the root; No ends the checks.
+TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDiskThenAboutTheRoot) {
   host_.Now([] {
     w16::dos::MemoryFileSystem::DriveConfig floppy;
     floppy.removable = true;
@@ -292,14 +292,17 @@ TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDisk) {
   host_.ResetSetup("a:\\data", "E:\\TWO");
   for (const char* answer : {"Retry", "Cancel"}) {
     SCOPED_TRACE(answer);
+    size_t before = host_.Boxes().size();
     StartChecks();
     ASSERT_TRUE(host_.app().Wait("Tandrel"));
-    if (answer == std::string("Retry")) host_.Now([] { EngineHost::Fs().SetDiskPresent('A', true); });
     ASSERT_TRUE(host_.app().Press(answer));
+    ASSERT_TRUE(host_.app().WaitText("Create it?"));
+    ASSERT_TRUE(host_.app().Press("No"));
     ASSERT_TRUE(host_.WaitFinished());
-    EXPECT_EQ(phaseResult, answer == std::string("Retry"));
-    EXPECT_EQ(host_.Boxes().back(), std::string("No disk in drive A:\\rInsert disk and try again. -> ") + answer);
-    host_.Now([] { EngineHost::Fs().SetDiskPresent('A', false); });
+    EXPECT_FALSE(phaseResult);
+    ASSERT_EQ(host_.Boxes().size(), before + 2);
+    EXPECT_EQ(host_.Boxes()[before], std::string("No disk in drive A:\\rInsert disk and try again. -> ") + answer);
+    EXPECT_EQ(host_.Boxes()[before + 1], "The root directory\\rA:\\\\DATA\\r does not exist.\\rCreate it? -> No");
   }
 }
 
