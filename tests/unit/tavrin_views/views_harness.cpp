@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "dos/dos_internal.h"
 #include "kernel/codepage.h"
 #include "views.h"
 
@@ -17,29 +16,14 @@ Tandrel::~Tandrel() {
 }
 
 bool Tandrel::Start(const std::string& commandLine, bool monochrome) {
-  w16::Options o = memory_ ? w16test::App::MemoryOptions() : w16test::App::HostOptions();
-  o.programName = "TAVRIN";
+  w16::Options o = tavrintest::ProgramOptions(logDir_ / "boxes.log", memory_);
   o.prefix = prefix_.path();
-  o.log = logDir_ / "boxes.log";
   o.monochrome = monochrome;
   if (!memory_) o.drives = {{'D', data_.path()}};
   return app_.Start(WinMain, commandLine, o);
 }
 
-w16::dos::MemoryFileSystem& Tandrel::Fs() { return *w16::dos::MemoryFs(); }
-
-std::vector<std::string> Tandrel::Boxes() {
-  std::vector<std::string> out;
-  const std::string prefix = "message box \"Tandrel\" \"";
-  for (const std::string& line : app_.LogLines()) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    std::string rest = line.substr(prefix.size());
-    size_t arrow = rest.rfind("\" -> ");
-    if (arrow == std::string::npos) continue;
-    out.push_back(rest.substr(0, arrow) + " -> " + rest.substr(arrow + 5));
-  }
-  return out;
-}
+std::vector<std::string> Tandrel::Boxes() { return tavrintest::MessageBoxes(app_); }
 
 std::string Tandrel::Title() {
   HWND main = app_.Get([] { return MainWindow; });

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/memory_fs.h"
-#include "test_support.h"
-#include "w16_app.h"
+#include "tavrin_harness.h"
 
 namespace viewstest {
 
@@ -26,7 +24,7 @@ class Tandrel {
   const std::string& prefix() const { return prefix_.path(); }
 
   // The memory file system (inside app().Call).
-  static w16::dos::MemoryFileSystem& Fs();
+  static w16::dos::MemoryFileSystem& Fs() { return tavrintest::ProgramHost::Fs(); }
 
   // The message boxes so far, as "text -> button" (\r written as \\r).
   std::vector<std::string> Boxes();
