@@ -44,12 +44,7 @@ class CompareTest : public ::testing::Test {
       for (const FileSpec& f : files) EngineHost::Fs().AddFileOfSize(f.path, f.size, f.date, f.time, f.attrib);
     });
     host_.ResetSetup("D:\\ONE", oneDrive ? "D:\\TWO" : "E:\\TWO");
-    host_.Now([] {
-      DirRecord FAR* dir = LockDir(0, Files.root);
-      dir->present[0] = dir->present[1] = 1;
-      UnlockRecord(Files.root);
-      RunCancelled = 0;
-    });
+    host_.RootsPresent();
   }
   void Scan() {
     host_.Start([] { ScanRoots(0); });

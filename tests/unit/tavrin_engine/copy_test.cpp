@@ -25,22 +25,11 @@ const uint16_t kDay = PackDate(1995, 6, 15);
 class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.Now([] {
-      EngineHost::Fs().AddDrive('D', {});
-      EngineHost::Fs().AddDrive('E', {});
-      EngineHost::Fs().AddDirectory("D:\\ONE");
-      EngineHost::Fs().AddDirectory("E:\\TWO");
-    });
-    host_.ResetSetup("D:\\ONE", "E:\\TWO");
+    host_.UseTwoRoots();
   }
   // Files as (path, content, hour); the scan and the comparison run on them.
   void Judge() {
-    host_.Now([] {
-      DirRecord FAR* dir = LockDir(0, Files.root);
-      dir->present[0] = dir->present[1] = 1;
-      UnlockRecord(Files.root);
-      RunCancelled = 0;
-    });
+    host_.RootsPresent();
     host_.Start([] {
       DateWindow dates;
       InitDateWindow(&dates);

@@ -2,6 +2,7 @@
 
 #include "copy.h"
 #include "program_state.h"
+#include "run_dialog.h"
 #include "text_resources.h"
 
 namespace enginetest {
@@ -34,6 +35,25 @@ void EngineHost::ResetSetup(const std::string& dir1, const std::string& dir2) {
     InitSetupRecord(&::Setup, "C:\\");
     lstrcpyn(::Setup.RecDir1, dir1.c_str(), MAX_ROOT);
     lstrcpyn(::Setup.RecDir2, dir2.c_str(), MAX_ROOT);
+  });
+}
+
+void EngineHost::UseTwoRoots() {
+  Now([] {
+    Fs().AddDrive('D', {});
+    Fs().AddDrive('E', {});
+    Fs().AddDirectory("D:\\ONE");
+    Fs().AddDirectory("E:\\TWO");
+  });
+  ResetSetup("D:\\ONE", "E:\\TWO");
+}
+
+void EngineHost::RootsPresent() {
+  Now([] {
+    DirRecord FAR* dir = LockDir(0, Files.root);
+    dir->present[0] = dir->present[1] = 1;
+    UnlockRecord(Files.root);
+    RunCancelled = 0;
   });
 }
 

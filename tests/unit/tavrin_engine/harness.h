@@ -21,6 +21,12 @@ class EngineHost : public tavrintest::ProgramHost {
 
   // A fresh table and settings for roots dir1 and dir2.
   void ResetSetup(const std::string& dir1, const std::string& dir2);
+  // Drives D: and E: with the roots D:\ONE and E:\TWO, and a fresh table
+  // and settings for them.
+  void UseTwoRoots();
+  // Marks both roots present and clears a cancel, as a run does before it
+  // scans.
+  void RootsPresent();
 };
 
 // The entry named `name` in the table, copied (present on neither side when

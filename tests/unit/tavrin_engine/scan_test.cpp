@@ -25,19 +25,8 @@ BOOL phaseResult;
 class ScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.Now([] {
-      EngineHost::Fs().AddDrive('D', {});
-      EngineHost::Fs().AddDrive('E', {});
-      EngineHost::Fs().AddDirectory("D:\\ONE");
-      EngineHost::Fs().AddDirectory("E:\\TWO");
-    });
-    host_.ResetSetup("D:\\ONE", "E:\\TWO");
-    host_.Now([] {
-      DirRecord FAR* dir = LockDir(0, Files.root);
-      dir->present[0] = dir->present[1] = 1;
-      UnlockRecord(Files.root);
-      RunCancelled = 0;
-    });
+    host_.UseTwoRoots();
+    host_.RootsPresent();
   }
   void StartScan() {
     phaseResult = -1;
