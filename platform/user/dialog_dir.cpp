@@ -1,5 +1,5 @@
 // The directory lists of dialogs: DlgDirList fills a list box with the
-// files, subdirectories and drives of a path specification, in the format
+// files, subdirectories and drives of a path pattern, in the format
 // of Windows 3.1 ("name.ext", "[sub]", "[..]", "[-c-]", all lower case);
 // DlgDirSelect reads an item of such a list back as a path part.
 #include <windows.h>
@@ -48,7 +48,7 @@ using namespace w16::user;
 
 int WINAPI DlgDirList(HWND dlg, LPSTR lpszPath, int idListBox, int idStaticPath, UINT flags) {
   std::string spec = lpszPath ? lpszPath : "";
-  // The directory part and the file part of the specification.
+  // The directory part and the file part of the pattern.
   size_t cut = spec.find_last_of("\\:");
   std::string dirPart = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
   std::string filePart = cut == std::string::npos ? spec : spec.substr(cut + 1);

@@ -18,7 +18,7 @@ static const char* const aszItems[] = {"Walnut", "apple", "Cherry", "banana", "E
 static CHOICES* pChoices;   /* filled when OK ends the controls dialog */
 static int nScrollPos;
 static BOOL fHeld;
-static char szDirPath[80];  /* the directory dialog's specification */
+static char szDirPath[80];  /* the directory dialog's pattern */
 static LPSTR lpszChosen;    /* where the directory dialog puts its file */
 static int cbChosen;
 
@@ -123,7 +123,7 @@ BOOL CALLBACK ControlsDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
   return FALSE;
 }
 
-/* Lists the specification in szDirPath into both lists, as file dialogs
+/* Lists the pattern in szDirPath into both lists, as file dialogs
    do: the files in one, the subdirectories and drives in the other. */
 static void RefreshDirList(HWND hDlg) {
   char szSpec[80];

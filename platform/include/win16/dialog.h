@@ -148,8 +148,8 @@ void WINAPI MapDialogRect(HWND hwndDlg, LPRECT lprc);
 // LOWORD: the system font's average character width, HIWORD: its height.
 DWORD WINAPI GetDialogBaseUnits(void);
 
-// Fills list box idListBox of the dialog from a path specification such as
-// "C:\DATA\*.TXT" (a directory alone, or an empty or null specification,
+// Fills list box idListBox of the dialog from a path pattern such as
+// "C:\DATA\*.TXT" (a directory alone, or an empty or null pattern,
 // means "*.*" in it) and returns non-zero; 0, changing nothing, when the
 // directory cannot be listed. Items, all in lower case: the files whose
 // attributes uFileType admits (files without attributes always, unless
@@ -160,7 +160,7 @@ DWORD WINAPI GetDialogBaseUnits(void);
 // listed too), then with DDL_DRIVES "[-c-]" for every drive. The listed
 // directory becomes the current drive and directory, static control
 // idStaticPath (when not 0) shows it in lower case ("c:\data"), and the
-// caller's specification keeps only its file part ("*.TXT").
+// caller's pattern keeps only its file part ("*.TXT").
 // DDL_POSTMSGS is accepted; the list box is filled at once all the same.
 int WINAPI DlgDirList(HWND hwndDlg, LPSTR lpszPath, int idListBox, int idStaticPath, UINT uFileType);
 // Copies the selected item of list box idListBox into lpszPath (at most 80

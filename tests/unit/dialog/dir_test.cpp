@@ -36,7 +36,7 @@ class DirListTest : public DialogTest {
     ASSERT_TRUE(Open(kDirs));
   }
   // Runs DlgDirList and returns its result, the list, the static and the
-  // specification left in the buffer.
+  // pattern left in the buffer.
   struct Listing {
     int result;
     Items items;
@@ -115,7 +115,7 @@ TEST_F(DirListTest, FilesByAttribute) {
 }
 
 TEST_F(DirListTest, DirectoriesRootsDrivesAndSpecs) {
-  // A directory alone lists its "*.*"; the specification becomes "*.*".
+  // A directory alone lists its "*.*"; the pattern becomes "*.*".
   Listing l = List("C:\\DATA\\SUB", DDL_READWRITE | DDL_DIRECTORY);
   EXPECT_EQ(l.result, 1);
   EXPECT_EQ(l.items, (Items{"deep.tds", "[..]"}));
