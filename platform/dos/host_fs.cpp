@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -210,9 +211,10 @@ class HostFile : public File {
   }
 
   int SetTime(uint16_t date, uint16_t time) override {
-    if (int rc = ApplyTime(DosTimeToHost(date, time))) return rc;
+    int64_t t = DosTimeToHost(date, time);
+    if (int rc = ApplyTime(t)) return rc;
     timeSet_ = true;
-    setTime_ = DosTimeToHost(date, time);
+    setTime_ = t;
     wroteAfterTime_ = false;
     return 0;
   }
@@ -262,14 +264,45 @@ class HostFileSystem : public FileSystem {
     }
   }
 
+  ~HostFileSystem() override {
+    if (notify_ >= 0) ::close(notify_);
+  }
+
   bool Mapped(int drive) override { return drive >= 0 && drive < 26 && !roots_[drive].empty(); }
 
+  // Every operation asks first, so the answer costs one stat: the access
+  // test is made again only when the root is another directory or its
+  // owner or mode have changed. (A change of ACL entries alone goes unseen
+  // here; the host calls that follow then fail with access denied.)
   int Ready(int drive) override {
     if (!Mapped(drive)) return 15;
     struct stat st;
-    if (::stat(roots_[drive].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 21;
+    ReadyRoot& seen = ready_[drive];
+    if (::stat(roots_[drive].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      seen.valid = false;
+      return 21;
+    }
+    if (seen.valid && seen.dev == st.st_dev && seen.ino == st.st_ino && seen.mode == st.st_mode &&
+        seen.uid == st.st_uid && seen.gid == st.st_gid) {
+      seen.checkedAt = MonotonicNs();
+      return 0;
+    }
+    seen.valid = false;
     if (::access(roots_[drive].c_str(), R_OK | X_OK) != 0) return 21;
+    seen = ReadyRoot{true, st.st_dev, st.st_ino, st.st_mode, st.st_uid, st.st_gid, MonotonicNs()};
     return 0;
+  }
+
+  // Ready, answered from a check made within the last two milliseconds.
+  // Every DOS service asks Ready before it hands a path to the backend, so
+  // the walks that the service then makes (often two or three) need not stat
+  // the root again; a root that goes away in between makes the host calls
+  // themselves fail.
+  int RecentlyReady(int drive) {
+    if (!Mapped(drive)) return 15;
+    ReadyRoot& seen = ready_[drive];
+    if (seen.valid && MonotonicNs() - seen.checkedAt < 2000000) return 0;
+    return Ready(drive);
   }
 
   bool Removable(int) override { return false; }
@@ -457,7 +490,7 @@ class HostFileSystem : public FileSystem {
 
   bool HostPath(const Path& path, std::string& host) override {
     Resolved r;
-    if (Walk(path, true, r)) return false;
+    if (Ready(path.drive) || Walk(path, true, r)) return false;  // asked without a service before it
     host = r.host;
     return true;
   }
@@ -550,7 +583,7 @@ class HostFileSystem : public FileSystem {
         DirIndex* ix = IndexOf(dir, attempt > 0);
         if (!ix) break;
         auto it = ix->names.find(Upper(w));
-        if (it == ix->names.end()) {
+        if (it == ix->names.end() || it->second.empty()) {
           if (ix->racy) continue;  // read again: a change may share the index's time stamp
           break;
         }
@@ -569,16 +602,21 @@ class HostFileSystem : public FileSystem {
 
   // Every host directory that lookups have visited, indexed by the
   // upper-case ANSI form of its names, so that finding a name regardless of
-  // case costs no directory read. An index is read again when the
-  // directory's modification time shows a change made by someone else; the
-  // changes this backend makes itself are applied to the index directly.
-  // File-system time stamps are coarse (a few milliseconds), so an index read
-  // while the directory's stamp was still fresh is "racy": a later change in
-  // the same tick would keep the stamp, and a name it does not hold is looked
-  // for again in the directory itself.
+  // case costs no directory read. Where the host can report directory
+  // changes (inotify), each index has a watch and every creation, removal
+  // and rename in the directory, ours or anyone else's, is applied to it as
+  // it is reported: the index stays exact and is read only once.
+  // Without a watch an index is read again when the directory's modification
+  // time shows a change made by someone else; the changes this backend makes
+  // itself are applied to the index directly. File-system time stamps are
+  // coarse (a few milliseconds), so an index read while the directory's
+  // stamp was still fresh is "racy": a later change in the same tick would
+  // keep the stamp, and a name it does not hold is looked for again in the
+  // directory itself.
   struct DirIndex {
     struct timespec mtime {};
     bool racy = false;
+    int watch = -1;  // inotify watch descriptor, -1 for none
     dev_t dev = 0;
     ino_t ino = 0;
     std::unordered_map<std::string, std::set<std::string>> names;  // upper ANSI -> host names
@@ -589,18 +627,101 @@ class HostFileSystem : public FileSystem {
            ix.mtime.tv_nsec == ds.st_mtim.tv_nsec;
   }
 
+  // Forgets the index of `dir` and its watch.
+  void DropIndex(const std::string& dir) {
+    auto found = index_.find(dir);
+    if (found == index_.end()) return;
+    Unwatch(found->second.watch, dir);
+    index_.erase(found);
+  }
+
+  void Unwatch(int watch, const std::string& dir) {
+    if (watch < 0) return;
+    auto w = watched_.find(watch);
+    if (w == watched_.end()) return;
+    w->second.erase(dir);
+    if (w->second.empty()) {
+      ::inotify_rm_watch(notify_, watch);
+      watched_.erase(w);
+    }
+  }
+
+  // A watch on `dir` for changes of its names; -1 when there is none to be
+  // had (no inotify, or no watches left), and the index then relies on the
+  // directory's time stamp.
+  int Watch(const std::string& dir) {
+    if (notify_ == -2) notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notify_ < 0) return -1;
+    int w = ::inotify_add_watch(notify_, dir.c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                    IN_ONLYDIR);
+    if (w >= 0) watched_[w].insert(dir);
+    return w;
+  }
+
+  // Applies the changes reported since the last call to the indexes.
+  void ApplyReportedChanges() {
+    if (notify_ < 0) return;
+    alignas(struct inotify_event) char buf[16384];
+    for (;;) {
+      ssize_t n = ::read(notify_, buf, sizeof buf);
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        return;  // EAGAIN: nothing more reported
+      }
+      for (ssize_t at = 0; at < n;) {
+        const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+        at += (ssize_t)sizeof(struct inotify_event) + ev->len;
+        if (ev->mask & IN_Q_OVERFLOW) {  // changes were lost: every index is read again
+          for (auto& [watch, dirs] : watched_) ::inotify_rm_watch(notify_, watch);
+          watched_.clear();
+          index_.clear();
+          continue;
+        }
+        auto w = watched_.find(ev->wd);
+        if (w == watched_.end()) continue;
+        if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+          std::set<std::string> dirs = w->second;
+          for (const std::string& dir : dirs) DropIndex(dir);
+          continue;
+        }
+        if (ev->len == 0) continue;
+        std::string host = ev->name, ansi;  // the name is NUL-padded
+        if (!Utf8ToAnsi(host, ansi)) continue;
+        bool added = ev->mask & (IN_CREATE | IN_MOVED_TO);
+        for (const std::string& dir : w->second) {
+          auto found = index_.find(dir);
+          if (found == index_.end()) continue;
+          NoteName(found->second, ansi, host, added);
+        }
+      }
+    }
+  }
+
   DirIndex* IndexOf(const std::string& dir, bool reread) {
     struct stat ds;
     if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) {
-      index_.erase(dir);
+      DropIndex(dir);
       return nullptr;
     }
+    ApplyReportedChanges();
     auto found = index_.find(dir);
-    if (found != index_.end() && !reread && SameStamp(found->second, ds)) return &found->second;
+    if (found != index_.end() && !reread) {
+      DirIndex& ix = found->second;
+      if (ix.watch >= 0 ? ix.dev == ds.st_dev && ix.ino == ds.st_ino : SameStamp(ix, ds)) return &ix;
+    }
+    DropIndex(dir);
+    // The watch comes before the read, so that no change made during the
+    // read goes unreported; reports of names the read has already seen
+    // change nothing.
+    int watch = Watch(dir);
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return nullptr;
+    if (!d) {
+      Unwatch(watch, dir);
+      return nullptr;
+    }
     DirIndex& ix = index_[dir];
-    ix = DirIndex{};
+    ix.watch = watch;
     while (struct dirent* de = ::readdir(d)) {
       std::string host = de->d_name, ansi;
       if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
@@ -610,10 +731,13 @@ class HostFileSystem : public FileSystem {
     ix.mtime = ds.st_mtim;
     ix.dev = ds.st_dev;
     ix.ino = ds.st_ino;
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    int64_t ageMs = ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
-    ix.racy = ageMs < 100;
+    if (watch < 0) {
+      struct timespec now;
+      ::clock_gettime(CLOCK_REALTIME, &now);
+      int64_t ageMs =
+          ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
+      ix.racy = ageMs < 100;
+    }
     return &ix;
   }
 
@@ -625,24 +749,41 @@ class HostFileSystem : public FileSystem {
     std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
     auto found = index_.find(dir);
     if (found == index_.end()) return;
-    struct stat ds;
-    if (::stat(dir.c_str(), &ds) != 0 || !Utf8ToAnsi(host, ansi)) {
-      index_.erase(found);
+    if (!Utf8ToAnsi(host, ansi)) {
+      DropIndex(dir);
       return;
     }
-    auto& hosts = found->second.names[Upper(ansi)];
-    if (added)
-      hosts.insert(host);
-    else
-      hosts.erase(host);
-    found->second.mtime = ds.st_mtim;
+    DirIndex& ix = found->second;
+    if (ix.watch < 0) {  // a watched index has the change reported as well
+      struct stat ds;
+      if (::stat(dir.c_str(), &ds) != 0) {
+        DropIndex(dir);
+        return;
+      }
+      ix.mtime = ds.st_mtim;
+    }
+    NoteName(ix, ansi, host, added);
+  }
+
+  // Adds or removes one host name; a name without host names leaves the
+  // index, so that looking it up is a plain miss.
+  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added) {
+    std::string key = Upper(ansi);
+    if (added) {
+      ix.names[key].insert(host);
+      return;
+    }
+    auto it = ix.names.find(key);
+    if (it == ix.names.end()) return;
+    it->second.erase(host);
+    if (it->second.empty()) ix.names.erase(it);
   }
 
   // Walks a DOS path down the host directories. Every directory on the way
   // must exist (else 3). The last part may be missing: then, when creating,
   // `host` names the new entry in lower case (8.3 form) and `exists` is false.
   int Walk(const Path& path, bool creating, Resolved& r) {
-    if (int rc = Ready(path.drive)) return rc;
+    if (int rc = RecentlyReady(path.drive)) return rc;
     std::string cur = roots_[path.drive];
     r = Resolved{};
     if (path.parts.empty()) {
@@ -675,8 +816,28 @@ class HostFileSystem : public FileSystem {
     return 0;
   }
 
+  // What the last successful Ready found at a drive's root.
+  struct ReadyRoot {
+    bool valid = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    int64_t checkedAt = 0;  // monotonic nanoseconds of the last check
+  };
+
+  static int64_t MonotonicNs() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+  }
+
   std::string roots_[26];
+  ReadyRoot ready_[26];
   std::unordered_map<std::string, DirIndex> index_;
+  int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
+  std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves
 };
 
 }  // namespace
