@@ -22,11 +22,22 @@ std::vector<IndexSlot> EntryIndex;
 
 const char szCaption[] = "Tandrel";
 
+// The slot after the one the last search found. A scan lists names in
+// order, so the next name nearly always belongs there: two comparisons
+// instead of a binary search.
+size_t NextSlotHint;
+
 // The first slot whose name does not compare below `name`.
 size_t FindSlot(LPCSTR name) {
-  auto it = std::lower_bound(EntryIndex.begin(), EntryIndex.end(), name,
-                             [](const IndexSlot& slot, LPCSTR n) { return lstrcmp(slot.name, n) < 0; });
-  return (size_t)(it - EntryIndex.begin());
+  size_t slot = NextSlotHint;
+  if (slot > EntryIndex.size() || (slot > 0 && lstrcmp(EntryIndex[slot - 1].name, name) >= 0) ||
+      (slot < EntryIndex.size() && lstrcmp(EntryIndex[slot].name, name) < 0)) {
+    auto it = std::lower_bound(EntryIndex.begin(), EntryIndex.end(), name,
+                               [](const IndexSlot& s, LPCSTR n) { return lstrcmp(s.name, n) < 0; });
+    slot = (size_t)(it - EntryIndex.begin());
+  }
+  NextSlotHint = slot + 1;
+  return slot;
 }
 
 void FreeEntries(HANDLE head) {

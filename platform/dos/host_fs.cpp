@@ -352,7 +352,7 @@ class HostFileSystem : public FileSystem {
   int Open(const Path& path, const OpenRequest& req, std::unique_ptr<File>& out) override {
     bool creating = req.disposition != Disposition::OpenExisting;
     Resolved r;
-    if (int rc = Walk(path, creating, r)) return rc;
+    if (int rc = Walk(path, creating, r, true)) return rc;
     if (path.parts.empty()) return 5;
     if (r.exists) {
       if (S_ISDIR(r.st.st_mode)) return 5;
@@ -409,7 +409,7 @@ class HostFileSystem : public FileSystem {
 
   int Delete(const Path& path) override {
     Resolved r;
-    if (int rc = Walk(path, false, r)) return rc;
+    if (int rc = Walk(path, false, r, true)) return rc;
     if (!r.exists) return 2;
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return 5;
     if (::unlink(r.host.c_str()) != 0) return MapErrno(errno);
@@ -484,7 +484,11 @@ class HostFileSystem : public FileSystem {
 
   std::string IdentityOf(const Path& path) override {
     Resolved r;
-    if (Walk(path, false, r) || !r.exists || !S_ISREG(r.st.st_mode)) return std::string();
+    int rc = Walk(path, false, r);
+    // The services ask for the identity just before they open or delete the
+    // file: that walk is kept for the next one.
+    if (rc == 0) memo_ = WalkMemo{true, path.drive, path.parts, r, MonotonicNs()};
+    if (rc || !r.exists || !S_ISREG(r.st.st_mode)) return std::string();
     return Identity(r.st);
   }
 
@@ -782,7 +786,22 @@ class HostFileSystem : public FileSystem {
   // Walks a DOS path down the host directories. Every directory on the way
   // must exist (else 3). The last part may be missing: then, when creating,
   // `host` names the new entry in lower case (8.3 form) and `exists` is false.
-  int Walk(const Path& path, bool creating, Resolved& r) {
+  // `reuse`: the walk that IdentityOf has just made of the same path serves
+  // again when nothing has been walked since and it is at most two
+  // milliseconds old (a change made by others in between makes the host
+  // call fail as it would a moment later). Any other walk forgets it.
+  int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false) {
+    bool reused = reuse && memo_.valid && memo_.drive == path.drive && memo_.parts == path.parts &&
+                  MonotonicNs() - memo_.at < 2000000;
+    memo_.valid = false;
+    if (reused) {
+      r = std::move(memo_.r);
+      return 0;
+    }
+    return WalkHost(path, creating, r);
+  }
+
+  int WalkHost(const Path& path, bool creating, Resolved& r) {
     if (int rc = RecentlyReady(path.drive)) return rc;
     std::string cur = roots_[path.drive];
     r = Resolved{};
@@ -833,8 +852,18 @@ class HostFileSystem : public FileSystem {
     return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
   }
 
+  // The last walk of IdentityOf (see Walk).
+  struct WalkMemo {
+    bool valid = false;
+    int drive = 0;
+    std::vector<std::string> parts;
+    Resolved r;
+    int64_t at = 0;
+  };
+
   std::string roots_[26];
   ReadyRoot ready_[26];
+  WalkMemo memo_;
   std::unordered_map<std::string, DirIndex> index_;
   int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
   std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves
