@@ -18,10 +18,15 @@
 # always ends.
 #
 # Measured on the development machine (9,998 files, RelWithDebInfo):
-#   before: the copying run grew with the square of the file count (2,000
-#           files 6.6 s, 9,998 files estimated at over 150 s);
-#   after:  engine 2.2 s, rsync both ways 0.85 s, unison 3.0 s;
-#           scan + comparison 0.6 s against a bare walk of 0.05 s.
+#   before: the copying run grew with the square of the file count (500
+#           files 0.53 s, 1,000 files 1.8 s, 2,000 files 6.6 s; 9,998 files
+#           would take minutes): every lookup of a missing name read the
+#           whole directory again; scan + comparison 0.69 s.
+#   after:  engine 2.1 s, rsync both ways 0.8 s, unison 3.0-4.1 s (ratios
+#           2.6 and 0.5); scan + comparison 0.58 s against a bare walk of
+#           0.066 s. What remains is the progress dialog redrawing each
+#           file's name (about half of the instructions) and the in-use test,
+#           an exclusive open of both copies of every file.
 BUILD=${1:-build}
 COUNT=${2:-9998}
 LIMIT=300   # seconds any one tool may take
