@@ -13,6 +13,7 @@
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
+#include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -93,6 +94,109 @@ int ButtonForAnswer(unsigned style, const std::string& answer) {
   return 0;
 }
 
+std::string WithoutPrefix(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+namespace {
+
+// The upper-cased character after the first single "&", 0 without one.
+char Mnemonic(const std::string& label) {
+  for (size_t i = 0; i + 1 < label.size(); ++i)
+    if (label[i] == '&') {
+      if (label[i + 1] != '&') return (char)std::toupper((unsigned char)label[i + 1]);
+      ++i;
+    }
+  return 0;
+}
+
+bool Answerable(char c) { return std::isalnum((unsigned char)c) != 0; }
+
+}  // namespace
+
+std::vector<char> DialogLetters(const std::vector<std::string>& labels) {
+  std::vector<char> letters(labels.size(), 0);
+  std::string taken;
+  auto free = [&](char c) { return Answerable(c) && taken.find(c) == std::string::npos; };
+  // Mnemonics first, so that a label without one does not take the letter
+  // another button is known by.
+  for (size_t i = 0; i < labels.size(); ++i) {
+    char m = Mnemonic(labels[i]);
+    if (m && free(m)) {
+      letters[i] = m;
+      taken += m;
+    }
+  }
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (letters[i]) continue;
+    for (char c : WithoutPrefix(labels[i])) {
+      char u = (char)std::toupper((unsigned char)c);
+      if (free(u)) {
+        letters[i] = u;
+        break;
+      }
+    }
+    for (char d = '1'; !letters[i] && d <= '9'; ++d)
+      if (free(d)) letters[i] = d;
+    if (letters[i]) taken += letters[i];
+  }
+  return letters;
+}
+
+std::string DialogPrompt(const std::vector<std::string>& labels, const std::vector<char>& letters) {
+  std::string out;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    std::string shown = WithoutPrefix(labels[i]);
+    char letter = i < letters.size() ? letters[i] : 0;
+    if (i) out += ' ';
+    if (!letter) {
+      out += shown;
+      continue;
+    }
+    // The mnemonic's own place when it is the letter, else the first place
+    // the letter appears.
+    size_t at = std::string::npos;
+    if (Mnemonic(labels[i]) == letter) {
+      size_t k = 0;
+      for (size_t j = 0; j + 1 < labels[i].size(); ++j, ++k)
+        if (labels[i][j] == '&') {
+          if (labels[i][j + 1] != '&') {
+            at = k;
+            break;
+          }
+          ++j;
+        }
+    }
+    if (at == std::string::npos)
+      for (size_t j = 0; j < shown.size() && at == std::string::npos; ++j)
+        if (std::toupper((unsigned char)shown[j]) == letter) at = j;
+    if (at == std::string::npos)
+      out += std::string("[") + letter + "] " + shown;
+    else
+      out += shown.substr(0, at) + "[" + shown.substr(at, 1) + "]" + shown.substr(at + 1);
+  }
+  return out;
+}
+
+int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vector<char>& letters,
+                          const std::string& answer) {
+  std::string a = Lower(Trim(answer));
+  if (a.empty()) return -1;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    char letter = i < letters.size() ? letters[i] : 0;
+    if ((a.size() == 1 && letter && std::toupper((unsigned char)a[0]) == letter) ||
+        a == Lower(WithoutPrefix(labels[i])))
+      return (int)i;
+  }
+  return -1;
+}
+
 std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, const std::vector<HWND>& windows,
                                      const RECT& area, int charWidth) {
   std::vector<const gdi::TextRun*> mine;
@@ -158,10 +262,17 @@ std::string LowerClass(HWND hwnd) {
 
 // Controls whose text is a label of their own rather than news of the
 // work: buttons, lists, scroll bars.
+bool IsTextStatic(DWORD style) {
+  DWORD type = style & 0x0F;
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
 bool ShowsProgress(HWND hwnd) {
   std::string c = LowerClass(hwnd);
   for (const char* skip : {"button", "listbox", "scrollbar", "combobox"})
     if (c.find(skip) != std::string::npos) return false;
+  // An icon or a frame has a resource name or nothing for a text.
+  if (c == "static" && !IsTextStatic((DWORD)GetWindowLong(hwnd, GWL_STYLE))) return false;
   return true;
 }
 
@@ -182,6 +293,68 @@ bool TimerPending() {
   for (const user::Timer& t : user::US().timers)
     if (t.countsForWait) return true;
   return false;
+}
+
+// A control's text on one line: its lines joined by a blank.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const std::string& part : SplitLines(text)) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += ' ';
+    line += part;
+  }
+  return line;
+}
+
+// A control's text as the screen shows it, on one line (UTF-8): a static
+// text loses its "&" prefixes.
+std::string ShownText(const user::WindowView& v) {
+  bool prefixed = LowerClass(v.hwnd) == "static" && !(v.style & SS_NOPREFIX);
+  return AnsiToUtf8(OneLine(prefixed ? console::WithoutPrefix(v.text) : v.text));
+}
+
+// The order the eye reads controls in: top to bottom, left to right.
+bool ReadingOrder(const user::WindowView& a, const user::WindowView& b) {
+  return a.screenRect.top != b.screenRect.top ? a.screenRect.top < b.screenRect.top
+                                              : a.screenRect.left < b.screenRect.left;
+}
+
+// The controls of a dialog that a question shows: its visible enabled
+// push buttons with a label, and its visible static texts, each in the
+// order the eye reads them (top to bottom, left to right).
+struct DialogParts {
+  std::vector<user::WindowView> buttons;
+  std::vector<user::WindowView> texts;
+};
+
+DialogParts PartsOf(HWND dlg) {
+  DialogParts parts;
+  std::vector<HWND> controls;
+  Descendants(dlg, controls);
+  for (HWND c : controls) {
+    user::WindowView v;
+    if (!user::GetWindowView(c, v) || !v.visible || v.text.empty()) continue;
+    std::string cls = LowerClass(c);
+    DWORD type = v.style & 0x0F;
+    if (cls == "button" && v.enabled && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW))
+      parts.buttons.push_back(v);
+    else if (cls == "static" && IsTextStatic(v.style))
+      parts.texts.push_back(v);
+  }
+  std::stable_sort(parts.buttons.begin(), parts.buttons.end(), ReadingOrder);
+  std::stable_sort(parts.texts.begin(), parts.texts.end(), ReadingOrder);
+  return parts;
+}
+
+// The program timers of a dialog and its controls (hwnd, id and due time
+// in one number each).
+std::vector<uint64_t> OwnTimers(HWND dlg) {
+  std::vector<uint64_t> out;
+  for (const user::Timer& t : user::US().timers)
+    if (!t.internal && t.hwnd && (t.hwnd == dlg || IsChild(dlg, t.hwnd)))
+      out.push_back((uint64_t)t.hwnd << 48 | (uint64_t)(t.id & 0xFFFF) << 32 | t.due);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // The main window: the active top-level window when it has no owner, else
@@ -231,29 +404,35 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   };
   for (;;) {
     std::fputs(prompt.c_str(), out_);
-    if (!interactive_ || inputEnded_) return byDefault();
-    std::fflush(out_);
     std::string answer;
-    char buf[256];
-    bool got = false;
-    while (std::fgets(buf, sizeof buf, in_)) {
-      got = true;
-      answer += buf;
-      if (!answer.empty() && answer.back() == '\n') break;
-    }
-    if (!got) {
-      inputEnded_ = true;
-      return byDefault();
-    }
-    // A terminal shows what was typed; answers from a file or a pipe are
-    // shown here, so that the transcript reads the same.
-    if (!::isatty(::fileno(in_))) {
-      if (answer.empty() || answer.back() != '\n') answer += '\n';
-      std::fputs(answer.c_str(), out_);
-    }
+    if (!ReadAnswer(answer)) return byDefault();
     if (int id = console::ButtonForAnswer(style, answer)) return id;
     Print("Please answer " + console::ButtonPrompt(style) + ", or Enter for " + console::ButtonLabel(def) + ".");
   }
+}
+
+bool ConsoleDriver::ReadAnswer(std::string& answer) {
+  answer.clear();
+  if (!interactive_ || inputEnded_) return false;
+  std::fflush(out_);
+  char buf[256];
+  bool got = false;
+  while (std::fgets(buf, sizeof buf, in_)) {
+    got = true;
+    answer += buf;
+    if (!answer.empty() && answer.back() == '\n') break;
+  }
+  if (!got) {
+    inputEnded_ = true;
+    return false;
+  }
+  // A terminal shows what was typed; answers from a file or a pipe are
+  // shown here, so that the transcript reads the same.
+  if (!::isatty(::fileno(in_))) {
+    if (answer.empty() || answer.back() != '\n') answer += '\n';
+    std::fputs(answer.c_str(), out_);
+  }
+  return true;
 }
 
 void ConsoleDriver::PrintProgress() {
@@ -261,10 +440,14 @@ void ConsoleDriver::PrintProgress() {
   if (modal != modal_) {
     modal_ = modal;
     seen_.clear();
+    printedForModal_.clear();
     checkedGeneration_ = ~0ull;
     if (modal) {
       user::WindowView v;
-      if (user::GetWindowView(modal, v) && !v.text.empty()) Print("-- " + AnsiToUtf8(v.text) + " --");
+      if (user::GetWindowView(modal, v) && !v.text.empty()) {
+        Print("-- " + AnsiToUtf8(v.text) + " --");
+        NotePrinted(lastLine_);
+      }
     }
   }
   if (!modal) return;
@@ -275,20 +458,20 @@ void ConsoleDriver::PrintProgress() {
   checkedGeneration_ = g;
   std::vector<HWND> controls;
   Descendants(modal, controls);
+  std::vector<user::WindowView> shown;
   for (HWND c : controls) {
     user::WindowView v;
-    if (!user::GetWindowView(c, v) || !v.visible || !ShowsProgress(c)) continue;
-    std::string& before = seen_[c];
+    if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+  }
+  std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
+  for (const user::WindowView& v : shown) {
+    std::string& before = seen_[v.hwnd];
     if (v.text == before) continue;
     before = v.text;
-    std::string line;
-    for (const std::string& part : SplitLines(v.text)) {
-      if (part.empty()) continue;
-      if (!line.empty()) line += ' ';
-      line += part;
-    }
-    line = AnsiToUtf8(line);
-    if (!line.empty() && line != lastLine_) Print(line);
+    std::string line = ShownText(v);
+    if (line.empty()) continue;
+    if (line != lastLine_) Print(line);
+    NotePrinted(line);
   }
 }
 
@@ -333,6 +516,109 @@ void ConsoleDriver::CountCloseRequest(HWND hwnd) {
   ++closeRequests_;
 }
 
+bool ConsoleDriver::DialogWaits(HWND dlg) {
+  std::vector<uint64_t> now = OwnTimers(dlg);
+  if (dlg != waiting_) {
+    // A dialog often finishes setting itself up from a timer of its own
+    // (filling its lists): that timer fires before the question is asked.
+    waiting_ = dlg;
+    ownTimers_ = now;
+    ownTimersRan_ = now.empty();
+    return ownTimersRan_;
+  }
+  if (!ownTimersRan_) {
+    // Fired once each: killed, or due again later. The program's other
+    // timers (a clock in the main window) change nothing here.
+    bool pending = false;
+    for (uint64_t t : ownTimers_) pending |= std::binary_search(now.begin(), now.end(), t);
+    ownTimersRan_ = !pending;
+  }
+  return ownTimersRan_;
+}
+
+bool ConsoleDriver::AskDialog(HWND dlg) {
+  DialogParts parts = PartsOf(dlg);
+  if (parts.buttons.empty()) return false;
+  user::WindowView dv;
+  user::GetWindowView(dlg, dv);
+  std::string header = "-- " + AnsiToUtf8(dv.text) + " --";
+  // What the progress lines showed of this dialog already is not repeated.
+  if (!dv.text.empty() && !printedForModal_.count(header)) {
+    Print(header);
+    NotePrinted(header);
+  }
+  for (const user::WindowView& t : parts.texts) {
+    std::string shown = ShownText(t);
+    if (shown.empty() || printedForModal_.count(shown)) continue;
+    Print(shown);
+    NotePrinted(shown);
+  }
+
+  std::vector<std::string> labels;
+  for (const user::WindowView& b : parts.buttons) labels.push_back(b.text);
+  std::vector<char> letters = console::DialogLetters(labels);
+  // Enter: the default push button; without one (or with it disabled) the
+  // dialog's Cancel, as its Close command gives.
+  int enter = -1;
+  LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
+  if (HIWORD(def) == DC_HASDEFID)
+    for (size_t i = 0; i < parts.buttons.size(); ++i)
+      if (parts.buttons[i].id == LOWORD(def)) enter = (int)i;
+  std::string enterLabel = "Cancel";
+  if (enter >= 0) {
+    enterLabel = console::WithoutPrefix(labels[(size_t)enter]);
+  } else {
+    for (size_t i = 0; i < parts.buttons.size(); ++i)
+      if (parts.buttons[i].id == IDCANCEL) enterLabel = console::WithoutPrefix(labels[i]);
+  }
+  enterLabel = AnsiToUtf8(enterLabel);
+  std::string buttons = AnsiToUtf8(console::DialogPrompt(labels, letters));
+  std::string prompt = buttons + " (Enter: " + enterLabel + ")? ";
+
+  int chosen = -1;
+  bool byDefault = false;
+  for (;;) {
+    std::fputs(prompt.c_str(), out_);
+    std::string answer;
+    if (!ReadAnswer(answer)) {
+      std::fputs((enterLabel + "\n").c_str(), out_);
+      std::fflush(out_);
+      chosen = enter;
+      byDefault = true;
+      break;
+    }
+    if (console::Trim(answer).empty()) {
+      chosen = enter;
+      break;
+    }
+    chosen = console::DialogButtonForAnswer(labels, letters, answer);
+    if (chosen >= 0) break;
+    Print("Please answer " + buttons + ", or Enter for " + enterLabel + ".");
+  }
+
+  // Pressed without anyone answering, the same dialog may stay open (its
+  // button checks something and asks again): after a few presses it is
+  // closed instead, which ends the program when it refuses.
+  if (byDefault) {
+    repeatedPresses_ = dlg == pressed_ ? repeatedPresses_ + 1 : 0;
+    pressed_ = dlg;
+    if (repeatedPresses_ >= 3) chosen = -1;
+  } else {
+    pressed_ = 0;
+    repeatedPresses_ = 0;
+  }
+  if (chosen < 0) {
+    CountCloseRequest(dlg);
+    PostMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  // As a click on the button tells its dialog; posted, so that the dialog
+  // procedure runs from its own message loop and not inside this wait.
+  const user::WindowView& b = parts.buttons[(size_t)chosen];
+  PostMessage(dlg, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED));
+  return true;
+}
+
 void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {
   PrintProgress();
   if (!Automated()) {
@@ -342,6 +628,11 @@ void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {
       CloseMainWindow();
       return;
     }
+    // Only a real wait leads here (a busy dialog's program peeks at its
+    // messages and never waits): a dialog (not a message box, which is
+    // asked before it opens) that waits is asked at the terminal, whatever
+    // timers run meanwhile.
+    if (user::IsDialogWindow(modal) && DialogWaits(modal) && AskDialog(modal)) return;
     if (!TimerPending()) {
       // A dialog that waits for input that cannot come: it is closed as its
       // Close command would close it (Cancel), rather than waiting for ever.

@@ -1,12 +1,14 @@
 // The console driver: no window, a person at a terminal. Message boxes are
 // printed and answered at a prompt (the default button without a terminal),
-// the changing texts of a modal dialog are printed as progress lines, and
-// when the program waits with no modal window open the screen text of its
+// the changing texts of a modal dialog are printed as progress lines, a
+// dialog that waits for its user is asked as a question of its push buttons,
+// and when the program waits with no modal window open the screen text of its
 // main window is printed and the window is asked to close. Timers run on the
 // real clock; a wait sleeps until the next one is due.
 #pragma once
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,22 @@ int DefaultButton(unsigned style);
 int ButtonForAnswer(unsigned style, const std::string& answer);
 // The label of a button id without its brackets ("Yes").
 std::string ButtonLabel(int id);
+
+// A text without its "&" prefixes ("&&" is a plain "&").
+std::string WithoutPrefix(const std::string& text);
+// The letters (upper case) that answer to a dialog's push buttons, given
+// their labels with "&": each button's mnemonic, else (and when another
+// button has that mnemonic already) the first letter or digit of its label
+// not yet taken, else the first free digit from 1; 0 when none is left.
+std::vector<char> DialogLetters(const std::vector<std::string>& labels);
+// The buttons as the prompt shows them: "[Y]es Yes to [A]ll [N]o [C]ancel"
+// (a letter that is not in the label goes before it: "[1] ...").
+std::string DialogPrompt(const std::vector<std::string>& labels, const std::vector<char>& letters);
+// The index of the button an answer names: its letter or its whole label
+// (without "&"), any case, blanks around ignored; -1 for none (and for an
+// empty answer, which is the caller's default).
+int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vector<char>& letters,
+                          const std::string& answer);
 
 // The screen text runs of the given windows that start inside `area` (the
 // main window's client area: no caption, no menu bar) as lines (UTF-8):
@@ -64,6 +82,16 @@ class ConsoleDriver : public Driver {
   void CloseMainWindow();
   void CountCloseRequest(HWND hwnd);
   bool Automated() const;
+  // One answer line from the terminal; false when nobody is there or the
+  // input has ended.
+  bool ReadAnswer(std::string& answer);
+  // True when a blocked dialog is to be asked now rather than left to the
+  // timers it set for itself.
+  bool DialogWaits(HWND dlg);
+  // Asks a waiting dialog at the terminal and presses the button answered;
+  // false when it has no enabled push button to press.
+  bool AskDialog(HWND dlg);
+  void NotePrinted(const std::string& line) { printedForModal_.insert(line); }
 
   std::FILE* in_;
   std::FILE* out_;
@@ -71,6 +99,14 @@ class ConsoleDriver : public Driver {
   bool inputEnded_ = false;
   HWND modal_ = 0;                   // the modal window whose texts are followed
   std::map<HWND, std::string> seen_;  // control texts printed for it
+  std::set<std::string> printedForModal_;  // lines shown for it (header, texts)
+  // A dialog blocked for the first time with timers of its own pending gets
+  // until they have fired once before it is asked.
+  HWND waiting_ = 0;
+  bool ownTimersRan_ = false;
+  std::vector<uint64_t> ownTimers_;  // hwnd, id and due of those timers
+  HWND pressed_ = 0;                 // the dialog last answered by default
+  int repeatedPresses_ = 0;
   std::string lastLine_;
   uint64_t checkedGeneration_ = ~0ull;
   std::vector<std::string> lastScreen_;

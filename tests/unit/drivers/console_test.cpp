@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drivers/console.h"
+#include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"
 #include "user/window_internal.h"
@@ -78,6 +79,39 @@ TEST(ConsoleScreenLines, RowsByYColumnsByXOnlyTheGivenWindows) {
   // Runs outside the area (a caption above it) are left out.
   const RECT lower{0, 30, 400, 300};
   EXPECT_EQ(w16::console::ScreenLines(runs, {mine, child}, lower, 8), std::vector<std::string>{"a b       second row"});
+}
+
+TEST(ConsoleDialogPrompt, LettersFromMnemonicsThenFreeLetters) {
+  struct Case {
+    std::vector<std::string> labels;
+    const char* letters;
+    const char* prompt;
+  } cases[] = {
+      {{"&Yes", "Yes to &All", "&No", "Cancel"}, "YANC", "[Y]es Yes to [A]ll [N]o [C]ancel"},
+      // A mnemonic later in the row keeps its letter.
+      {{"Cancel", "&Close"}, "AC", "C[a]ncel [C]lose"},
+      {{"&OK", "&Options"}, "OP", "[O]K O[p]tions"},
+      {{"&&Save", "a", "a"}, "SA1", "&[S]ave [a] [1] a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    std::vector<char> letters = w16::console::DialogLetters(c.labels);
+    EXPECT_EQ(std::string(letters.begin(), letters.end()), c.letters);
+    EXPECT_EQ(w16::console::DialogPrompt(c.labels, letters), c.prompt);
+  }
+}
+
+TEST(ConsoleDialogPrompt, AnswersByLetterOrLabel) {
+  const std::vector<std::string> labels{"&OK", "&Options", "Yes to &All"};
+  const std::vector<char> letters = w16::console::DialogLetters(labels);
+  struct Case {
+    const char* answer;
+    int index;
+  } cases[] = {{"p\n", 1}, {" OPTIONS ", 1}, {"o", 0}, {"yes to all", 2}, {"A", 2}, {"", -1}, {"z", -1}, {"&ok", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(w16::console::DialogButtonForAnswer(labels, letters, c.answer), c.index);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -218,12 +252,155 @@ struct Transcript {
   }
 };
 
+// Dialogs of a program that waits for its user while a clock ticks in its
+// main window.
+constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+const w16::res::DialogItem kAskItems[] = {
+    {"STATIC", "&Target:", 10, kChild | SS_LEFT, 4, 20, 40, 10},
+    {"STATIC", "README.TXT", kFile, kChild | SS_LEFT, 50, 20, 100, 10},
+    {"STATIC", "#1", 13, kChild | SS_ICON, 160, 4, 0, 0},
+    {"STATIC", "Replace the file?", 12, kChild | SS_LEFT, 4, 4, 150, 10},
+    {"BUTTON", "&Yes", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 40, 14},
+    {"BUTTON", "Yes to &All", kYesToAll, kChild | WS_TABSTOP | BS_PUSHBUTTON, 50, 40, 40, 14},
+    {"BUTTON", "&No", kNo, kChild | WS_TABSTOP | BS_PUSHBUTTON, 96, 40, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 142, 40, 40, 14},
+    {"BUTTON", "&Help", 103, kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 188, 40, 40, 14},
+};
+const w16::res::DialogItem kAskNoDefaultItems[] = {
+    {"STATIC", "Go on?", 12, kChild | SS_LEFT, 4, 4, 150, 10},
+    {"BUTTON", "&Go", IDOK, kChild | WS_TABSTOP | BS_PUSHBUTTON, 4, 40, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 50, 40, 40, 14},
+};
+const w16::res::DialogItem kBusyItems[] = {
+    {"STATIC", "", kStep, kChild | SS_LEFT, 4, 4, 150, 10},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 4, 40, 40, 14},
+};
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+const w16::res::DialogTemplate kDialogs[] = {
+    {"Ask", 0, kDialogStyle, 20, 20, 240, 60, "Confirm replacement", nullptr, nullptr, "Helv", 8, kAskItems,
+     (int)(sizeof kAskItems / sizeof kAskItems[0])},
+    {"AskNoDefault", 0, kDialogStyle, 20, 20, 240, 60, "Going on", nullptr, nullptr, "Helv", 8, kAskNoDefaultItems,
+     (int)(sizeof kAskNoDefaultItems / sizeof kAskNoDefaultItems[0])},
+    {"Busy", 0, kDialogStyle, 20, 20, 240, 60, "Copying", nullptr, nullptr, "Helv", 8, kBusyItems,
+     (int)(sizeof kBusyItems / sizeof kBusyItems[0])},
+};
+const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 3, nullptr, 0, nullptr, 0,
+                                  nullptr,   0,       nullptr, 0, nullptr, 0};
+struct ModuleRegistration {
+  ModuleRegistration() { w16::res::RegisterModule(&kModule); }
+  ~ModuleRegistration() { w16::res::UnregisterModule(&kModule); }
+} const registration;
+
+struct DialogProgram {
+  const char* dialog = "Ask";
+  bool startTimer = false;  // the dialog fills in its file name from a timer of its own
+  int result = 0;
+  std::string fileAtAnswer;  // the file name shown when a button was pressed
+  int ticks = 0;
+  HWND open = 0;
+} d;
+
+constexpr UINT kWork = WM_USER + 2;
+
+BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      d.open = dlg;
+      if (d.startTimer) {
+        SetDlgItemText(dlg, kFile, "");
+        SetTimer(dlg, 1, 30, nullptr);
+      }
+      return TRUE;
+    case WM_TIMER:
+      KillTimer(dlg, 1);
+      SetDlgItemText(dlg, kFile, "README.TXT");
+      return TRUE;
+    case WM_COMMAND: {
+      char text[32] = "";
+      GetDlgItemText(dlg, kFile, text, sizeof text);
+      d.fileAtAnswer = text;
+      EndDialog(dlg, (int)wParam);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// Copies five files, showing each, while it keeps its messages moving; its
+// Cancel button is never pressed.
+BOOL CALLBACK BusyProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      d.open = dlg;
+      PostMessage(dlg, kWork, 0, 0);
+      return TRUE;
+    case kWork:
+      for (int i = 1; i <= 5; ++i) {
+        char text[32];
+        wsprintf(text, "Step %d", i);
+        SetDlgItemText(dlg, kStep, text);
+        Pump();
+      }
+      EndDialog(dlg, 7);
+      return TRUE;
+    case WM_COMMAND:
+      EndDialog(dlg, (int)wParam);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT CALLBACK ClockProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      SetTimer(hwnd, 1, 1000, nullptr);
+      PostMessage(hwnd, kStart, 0, 0);
+      return 0;
+    case WM_TIMER:
+      // A question that is never asked would wait for ever: the test ends
+      // it after a few ticks of the clock, with a result it cannot expect.
+      if (++d.ticks > 4 && d.open && IsWindow(d.open)) EndDialog(d.open, -2);
+      return 0;
+    case kStart:
+      d.result = DialogBox(GetWindowWord(hwnd, GWW_HINSTANCE), d.dialog, hwnd,
+                           std::string(d.dialog) == "Busy" ? BusyProc : AskProc);
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int PASCAL ClockMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
+  WNDCLASS wc{};
+  wc.hInstance = inst;
+  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  wc.lpfnWndProc = ClockProc;
+  wc.lpszClassName = "Clock";
+  RegisterClass(&wc);
+  HWND hwnd = CreateWindow("Clock", "Clock", WS_OVERLAPPEDWINDOW, 20, 20, 500, 300, 0, 0, inst, nullptr);
+  ShowWindow(hwnd, show);
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return (int)m.wParam;
+}
+
 class ConsoleProgram : public ::testing::Test {
  protected:
-  void SetUp() override { g = Program{}; }
+  void SetUp() override {
+    g = Program{};
+    d = DialogProgram{};
+  }
 
-  // Runs NotesMain on a console driver whose terminal types `typed`.
-  Transcript Run(const std::string& typed, bool interactive) {
+  // Runs a program (NotesMain unless named) on a console driver whose
+  // terminal types `typed`.
+  Transcript Run(const std::string& typed, bool interactive, int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int) = NotesMain) {
     Transcript t;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
@@ -235,7 +412,7 @@ class ConsoleProgram : public ::testing::Test {
       w16::ConsoleDriver* d = driver.get();
       w16::InstallDriver(std::move(driver));
       try {
-        t.code = NotesMain(1, 0, const_cast<char*>(""), SW_SHOWNORMAL);
+        t.code = program(1, 0, const_cast<char*>(""), SW_SHOWNORMAL);
       } catch (const w16::automation::ProgramExit& e) {
         t.code = e.code;
       }
@@ -313,6 +490,66 @@ TEST_F(ConsoleProgram, AModalWindowsChangingTextsArePrintedOnceEach) {
   // close (once), then the main window was.
   EXPECT_EQ(t.closeRequests, 2);
   EXPECT_LT(header, t.Index("-- Notes --"));
+}
+
+TEST_F(ConsoleProgram, AWaitingDialogIsAskedAtTheTerminalWhileAClockTicks) {
+  struct Case {
+    const char* dialog;
+    const char* typed;
+    bool interactive;
+    int result;
+    const char* promptLine;
+  } cases[] = {
+      {"Ask", "a\n", true, kYesToAll, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? a"},
+      {"Ask", "later\n\n", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? "},
+      {"Ask", "", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},     // the input has ended
+      {"Ask", "n\n", false, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},  // no terminal
+      {"AskNoDefault", "", false, IDCANCEL, "[G]o [C]ancel (Enter: Cancel)? Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " typed " + c.typed);
+    d = DialogProgram{};
+    d.dialog = c.dialog;
+    Transcript t = Run(c.typed, c.interactive, ClockMain);
+    EXPECT_EQ(t.code, 0) << t.text;
+    EXPECT_EQ(d.result, c.result) << t.text;
+    EXPECT_EQ(t.Count(c.promptLine), 1) << t.text;
+  }
+  // The question: the caption, the texts as read (without "&", the icon
+  // left out), then the buttons that can be pressed.
+  d = DialogProgram{};
+  Transcript t = Run("x\nno\n", true, ClockMain);
+  EXPECT_EQ(d.result, kNo) << t.text;
+  size_t header = t.Index("-- Confirm replacement --");
+  ASSERT_NE(header, std::string::npos) << t.text;
+  ASSERT_GE(t.lines.size(), header + 6) << t.text;
+  EXPECT_EQ(t.lines[header + 1], "Replace the file?");
+  EXPECT_EQ(t.lines[header + 2], "Target:");
+  EXPECT_EQ(t.lines[header + 3], "README.TXT");
+  EXPECT_EQ(t.lines[header + 4], "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? x");
+  EXPECT_EQ(t.lines[header + 5], "Please answer [Y]es Yes to [A]ll [N]o [C]ancel, or Enter for Yes.");
+  EXPECT_EQ(t.Count("README.TXT"), 1) << t.text;
+  EXPECT_EQ(t.Count("-- Confirm replacement --"), 1) << t.text;
+  EXPECT_EQ(t.text.find("#1"), std::string::npos) << t.text;
+  EXPECT_EQ(t.closeRequests, 0);
+}
+
+TEST_F(ConsoleProgram, ADialogsOwnStartTimerRunsBeforeItIsAsked) {
+  d.startTimer = true;
+  Transcript t = Run("y\n", true, ClockMain);
+  EXPECT_EQ(d.result, IDOK) << t.text;
+  EXPECT_EQ(d.fileAtAnswer, "README.TXT") << t.text;
+}
+
+TEST_F(ConsoleProgram, ABusyProgressDialogIsNotAsked) {
+  d.dialog = "Busy";
+  Transcript t = Run("c\n", true, ClockMain);
+  EXPECT_EQ(d.result, 7) << t.text;
+  size_t header = t.Index("-- Copying --");
+  ASSERT_NE(header, std::string::npos) << t.text;
+  ASSERT_GE(t.lines.size(), header + 6) << t.text;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(t.lines[header + (size_t)i], "Step " + std::to_string(i));
+  EXPECT_EQ(t.text.find("Enter:"), std::string::npos) << t.text;
 }
 
 }  // namespace
