@@ -40,6 +40,13 @@ class StatusBarTest : public ::testing::Test {
     });
     app().Advance(1000);  // the bar reads the clock on its next tick
   }
+  // The bar redraws only a day or minute that differs from what it shows,
+  // and at start-up it shows the host's time: put a known day and minute
+  // on it first (two settings, so at least one differs from the host's).
+  void SettleClock() {
+    SetClock(1993, 1, 1, 0, 7, 0);
+    SetClock(1993, 1, 2, 0, 8, 0);
+  }
   Tandrel t_;
   HWND status_ = 0;
 };
@@ -90,6 +97,7 @@ TEST_F(StatusBarTest, RealMenuBrowsingReachesTheBar) {
 }
 
 TEST_F(StatusBarTest, TheClockRedrawsTheTimeEachMinuteAndTheDateAtMidnight) {
+  SettleClock();
   SetClock(1993, 5, 18, 12, 34, 58);
   EXPECT_EQ(Bar(), (std::vector<std::string>{"Tuesday 18 May 1993", "12:34"}));
   app().Advance(2000);
@@ -101,6 +109,7 @@ TEST_F(StatusBarTest, TheClockRedrawsTheTimeEachMinuteAndTheDateAtMidnight) {
 }
 
 TEST_F(StatusBarTest, AShorterNewDateLeavesNoRemainsOfTheOldOne) {
+  SettleClock();
   SetClock(1993, 5, 19, 23, 59, 58);
   EXPECT_EQ(Bar(), (std::vector<std::string>{"Wednesday 19 May 1993", "23:59"}));
   app().Advance(2000);
