@@ -2,6 +2,10 @@
 // fontconfig) at a pixel size, rendered in two colours (crisp, and exact
 // under exclusive-or drawing). Glyph advances are the hinted whole-pixel
 // advances, so measuring a string gives exactly the width it is drawn in.
+// A realized font keeps its FreeType size object (the hinting program of a
+// size runs once, not before every glyph) and all its rendered glyphs for
+// the life of the context: once realized, drawing and measuring make no
+// FreeType call.
 #include <windows.h>
 
 #include <cstring>
@@ -11,6 +15,7 @@
 #if W16_HAVE_FREETYPE
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #endif
 #if W16_HAVE_FONTCONFIG
@@ -25,16 +30,26 @@ namespace w16::gdi {
 
 #if !W16_HAVE_FREETYPE
 typedef void* FT_Face;
+typedef void* FT_Size;
 #endif
 
 struct FontInstance {
   FT_Face face = nullptr;
+  FT_Size size = nullptr;  // this instance's scaling of the shared face
   int ppem = 0;
   bool synthBold = false, synthItalic = false;
   TEXTMETRIC tm{};
   std::string faceName;
   GlyphInfo glyphs[256];
   bool loaded[256] = {};
+  FontInstance() = default;
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+  ~FontInstance() {
+#if W16_HAVE_FREETYPE
+    if (size) FT_Done_Size(size);
+#endif
+  }
 };
 
 namespace {
@@ -157,7 +172,12 @@ void LoadGlyph(FontInstance& f, unsigned char c) {
   if (c < 32) return;
 #if W16_HAVE_FREETYPE
   if (f.face) {
-    FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(f.ppem));
+    // The face is shared by every instance of its style: select this
+    // instance's size (set up once), or set the size when it has none.
+    if (f.size)
+      FT_Activate_Size(f.size);
+    else
+      FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(f.ppem));
     unsigned cp = AnsiToUnicode(c);
     if (cp == 0 && c != 0) cp = 0xFFFD;
     if (FT_Load_Char(f.face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
@@ -177,6 +197,17 @@ void LoadGlyph(FontInstance& f, unsigned char c) {
           for (int x = 0; x < g.width; ++x)
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128)
               g.bits[size_t(y) * size_t(g.width) + size_t(x)] = 1;
+        }
+        // The ink as horizontal runs, the form drawing fills.
+        for (int y = 0; y < g.rows; ++y) {
+          const uint8_t* bits = g.bits.data() + size_t(y) * size_t(g.width);
+          int x = 0;
+          while (x < g.width) {
+            while (x < g.width && !bits[x]) ++x;
+            int x0 = x;
+            while (x < g.width && bits[x]) ++x;
+            if (x > x0) g.runs.push_back(GlyphRun{y, x0, x});
+          }
         }
       }
       return;
@@ -241,13 +272,21 @@ FontInstance* RealizeFont(DC& dc) {
   int height = lf.lfHeight == 0 ? 16 : LenToDevY(dc, std::abs(lf.lfHeight));
   bool cell = lf.lfHeight >= 0;
   height = std::max(1, std::min(height, 2000));
+  // The last instance realized for this font object, the common case of a
+  // control painting over and over. (A font object's LOGFONT never changes;
+  // only the device height can.)
+  if (o->realized && o->realizedHeight == height) return o->realized;
 
   std::string key = std::to_string(mono * 4 + bold * 2 + italic) + (cell ? "c" : "e") + std::to_string(height) +
                     (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "") + "/" + lf.lfFaceName +
                     "/" + std::to_string(lf.lfWeight) + "/" + std::to_string(o->fontRole);
   auto& st = State<FontState>();
   auto it = st.instances.find(key);
-  if (it != st.instances.end()) return it->second.get();
+  if (it != st.instances.end()) {
+    o->realized = it->second.get();
+    o->realizedHeight = height;
+    return o->realized;
+  }
 
   auto f = std::make_unique<FontInstance>();
   f->face = FaceFor(st, mono, bold, italic, f->synthBold, f->synthItalic);
@@ -269,10 +308,20 @@ FontInstance* RealizeFont(DC& dc) {
   } else {
     f->ppem = height;
   }
+#if W16_HAVE_FREETYPE
+  if (f->face && FT_New_Size(f->face, &f->size) == 0) {
+    FT_Activate_Size(f->size);
+    FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(f->ppem));
+  } else {
+    f->size = nullptr;
+  }
+#endif
   f->faceName = lf.lfFaceName[0] ? lf.lfFaceName : (o->fontRole == 1 ? "System" : "Helv");
   FillMetrics(*f, lf, mono, cellHeight);
   FontInstance* raw = f.get();
   st.instances.emplace(key, std::move(f));
+  o->realized = raw;
+  o->realizedHeight = height;
   return raw;
 }
 

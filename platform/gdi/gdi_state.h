@@ -52,6 +52,10 @@ struct Object {
   bool patternMono = false;       // pattern from a monochrome bitmap
   LOGFONT font{};
   int fontRole = 0;  // 0 ordinary, 1 system font, 2 fixed stock font
+  // The font's last realization (owned by the context's font cache, which
+  // outlives every object) and the device height it was made for.
+  FontInstance* realized = nullptr;
+  int realizedHeight = 0;
   std::unique_ptr<Bitmap> bitmap;
   Region region;
   std::unique_ptr<DC> dc;
@@ -174,11 +178,16 @@ void ScreenCovered(const Region& visible);
 
 // Fonts (font.cpp).
 FontInstance* RealizeFont(DC& dc);
+// A horizontal run of ink in a glyph bitmap: row, and columns [x0, x1).
+struct GlyphRun {
+  int row, x0, x1;
+};
 struct GlyphInfo {
   int advance = 0;
   int left = 0, top = 0;  // bitmap offset from the pen position on the baseline
   int width = 0, rows = 0;
-  std::vector<uint8_t> bits;  // width*rows, 1 = ink
+  std::vector<uint8_t> bits;     // width*rows, 1 = ink
+  std::vector<GlyphRun> runs;    // the same ink, row by row, left to right
 };
 const GlyphInfo& Glyph(FontInstance* f, unsigned char c);
 void FontMetrics(FontInstance* f, TEXTMETRIC& tm);
@@ -188,5 +197,7 @@ int TextWidth(FontInstance* f, const char* s, int n, int charExtra);
 // Text drawing (text.cpp): draws a string at a surface position (top-left
 // of its cell) without alignment or background; returns the advance.
 int DrawTextRun(DC& dc, int sx, int sy, const char* s, int n, const int* dx, uint32_t color);
+// The same with the DC's font already realized.
+int DrawTextRun(DC& dc, FontInstance* f, int sx, int sy, const char* s, int n, const int* dx, uint32_t color);
 
 }  // namespace w16::gdi

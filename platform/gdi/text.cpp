@@ -76,7 +76,7 @@ void PaintString(DC& dc, int left, int top, const char* s, int n, const std::vec
   if (dc.a.bkMode == OPAQUE && width > 0)
     FillSurfaceRect(dc, cell, SolidPattern(ForSurface(surf, dc.a.bkColor)), 0xF0);
   uint32_t color = ForSurface(surf, dc.a.textColor);
-  DrawTextRun(dc, left, top, s, n, adv.data(), color);
+  DrawTextRun(dc, f, left, top, s, n, adv.data(), color);
   Object* fo = FindObject(dc.a.font, Kind::Font);
   if (fo && (fo->font.lfUnderline || fo->font.lfStrikeOut) && width > 0) {
     int ul, so, th;
@@ -244,25 +244,22 @@ void WrapParagraph(DC& dc, FontInstance* f, const std::string& text, int underli
 }  // namespace
 
 int DrawTextRun(DC& dc, int sx, int sy, const char* s, int n, const int* dx, uint32_t color) {
-  FontInstance* f = RealizeFont(dc);
+  return DrawTextRun(dc, RealizeFont(dc), sx, sy, s, n, dx, color);
+}
+
+int DrawTextRun(DC& dc, FontInstance* f, int sx, int sy, const char* s, int n, const int* dx, uint32_t color) {
   TEXTMETRIC tm;
   FontMetrics(f, tm);
+  size_t count = 0;
+  for (int i = 0; i < n; ++i) count += Glyph(f, (unsigned char)s[i]).runs.size();
   std::vector<Span> spans;
+  spans.reserve(count);
   int x = sx;
   const int baseline = sy + tm.tmAscent;
   for (int i = 0; i < n; ++i) {
     const GlyphInfo& g = Glyph(f, (unsigned char)s[i]);
-    int gx = x + g.left, gy = baseline - g.top;
-    for (int r = 0; r < g.rows; ++r) {
-      const uint8_t* bits = g.bits.data() + size_t(r) * size_t(g.width);
-      int c = 0;
-      while (c < g.width) {
-        while (c < g.width && !bits[c]) ++c;
-        int c0 = c;
-        while (c < g.width && bits[c]) ++c;
-        if (c > c0) spans.push_back(Span{gy + r, gx + c0, gx + c});
-      }
-    }
+    const int gx = x + g.left, gy = baseline - g.top;
+    for (const GlyphRun& r : g.runs) spans.push_back(Span{gy + r.row, gx + r.x0, gx + r.x1});
     x += dx ? dx[i] : g.advance + dc.a.charExtra;
   }
   FillSpans(dc, spans, SolidPattern(color), 0xF0);
