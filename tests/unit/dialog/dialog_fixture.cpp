@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host_program.h"
 #include "kernel/resource_data.h"
 
 namespace dlgtest {
@@ -193,23 +194,12 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL TestMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = inst;
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszClassName = "Main";
-  RegisterClass(&wc);
+  w16test::RegisterHostClass(inst, {.name = "Main", .proc = MainProc});
   RegisterFakeList();
-  P().main = CreateWindow("Main", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0, inst, nullptr);
-  ShowWindow(P().main, show);
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) {
-    // A modeless dialog takes its keyboard first.
-    if (P().dialog && IsDialogMessage(P().dialog, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-  return (int)m.wParam;
+  P().main = w16test::CreateHostWindow(
+      inst, {.className = "Main", .title = "Main", .x = 0, .y = 0, .width = 640, .height = 480}, show);
+  // A modeless dialog takes its keyboard first.
+  return w16test::RunMessageLoop([](MSG& m) { return P().dialog && IsDialogMessage(P().dialog, &m); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drivers/console.h"
+#include "host_program.h"
 #include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"
@@ -210,29 +211,23 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The main windows of the console programs: white, 500 by 300 at 20,20.
+HWND ShowMainWindow(HINSTANCE inst, const char* name, int show) {
+  return w16test::CreateHostWindow(inst, {.className = name, .title = name, .x = 20, .y = 20, .width = 500, .height = 300},
+                                   show);
+}
+
+ATOM RegisterWhiteClass(HINSTANCE inst, const char* name, WNDPROC proc) {
+  return w16test::RegisterHostClass(inst, {.name = name, .proc = proc, .background = (HBRUSH)GetStockObject(WHITE_BRUSH)});
+}
+
 int PASCAL NotesMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-  WNDCLASS wc{};
-  wc.hInstance = inst;
-  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-  wc.lpfnWndProc = NotesProc;
-  wc.lpszClassName = "Notes";
-  RegisterClass(&wc);
-  wc.lpfnWndProc = LabelProc;
-  wc.lpszClassName = "Label";
-  RegisterClass(&wc);
-  wc.lpszClassName = "PushButton";
-  RegisterClass(&wc);
-  wc.lpfnWndProc = PopupProc;
-  wc.lpszClassName = "Popup";
-  RegisterClass(&wc);
-  HWND hwnd = CreateWindow("Notes", "Notes", WS_OVERLAPPEDWINDOW, 20, 20, 500, 300, 0, 0, inst, nullptr);
-  ShowWindow(hwnd, show);
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-  return (int)m.wParam;
+  RegisterWhiteClass(inst, "Notes", NotesProc);
+  RegisterWhiteClass(inst, "Label", LabelProc);
+  RegisterWhiteClass(inst, "PushButton", LabelProc);
+  RegisterWhiteClass(inst, "Popup", PopupProc);
+  ShowMainWindow(inst, "Notes", show);
+  return w16test::RunMessageLoop();
 }
 
 struct Transcript {
@@ -375,20 +370,9 @@ LRESULT CALLBACK ClockProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL ClockMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-  WNDCLASS wc{};
-  wc.hInstance = inst;
-  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-  wc.lpfnWndProc = ClockProc;
-  wc.lpszClassName = "Clock";
-  RegisterClass(&wc);
-  HWND hwnd = CreateWindow("Clock", "Clock", WS_OVERLAPPEDWINDOW, 20, 20, 500, 300, 0, 0, inst, nullptr);
-  ShowWindow(hwnd, show);
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-  return (int)m.wParam;
+  RegisterWhiteClass(inst, "Clock", ClockProc);
+  ShowMainWindow(inst, "Clock", show);
+  return w16test::RunMessageLoop();
 }
 
 class ConsoleProgram : public ::testing::Test {

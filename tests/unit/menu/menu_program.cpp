@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "gdi/gdi_internal.h"
+#include "host_program.h"
 #include "kernel/resource_data.h"
 
 namespace menutest {
@@ -79,25 +80,19 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL MenuMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = inst;
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszMenuName = "TestMenu";
-  wc.lpszClassName = "MenuTest";
-  RegisterClass(&wc);
-  g_main = CreateWindow("MenuTest", "Menu Test", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
-                        100, 80, 400, 300, 0, 0, inst, nullptr);
-  ShowWindow(g_main, show);
+  w16test::RegisterHostClass(inst, {.name = "MenuTest", .proc = MainProc, .menu = "TestMenu"});
+  g_main = w16test::CreateHostWindow(inst,
+                                     {.className = "MenuTest",
+                                      .title = "Menu Test",
+                                      .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                                      .x = 100,
+                                      .y = 80,
+                                      .width = 400,
+                                      .height = 300},
+                                     show);
   UpdateWindow(g_main);
   HACCEL keys = LoadAccelerators(inst, "TestKeys");
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) {
-    if (TranslateAccelerator(g_main, keys, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-  return (int)m.wParam;
+  return w16test::RunMessageLoop([keys](MSG& m) { return TranslateAccelerator(g_main, keys, &m) != 0; });
 }
 
 }  // namespace

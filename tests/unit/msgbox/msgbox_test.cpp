@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host_program.h"
 #include "test_support.h"
 #include "w16_app.h"
 #include "win16/msgbox.h"
@@ -36,20 +37,9 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL OwnerMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hInstance = inst;
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszClassName = "Owner";
-  RegisterClass(&wc);
-  g.main = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, inst, nullptr);
-  ShowWindow(g.main, show);
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-  return (int)m.wParam;
+  w16test::RegisterHostClass(inst, {.name = "Owner", .proc = OwnerProc});
+  g.main = w16test::CreateHostWindow(inst, {.className = "Owner", .title = "Owner"}, show);
+  return w16test::RunMessageLoop();
 }
 
 class MessageBoxTest : public ::testing::Test {
