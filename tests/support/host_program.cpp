@@ -2,6 +2,14 @@
 
 namespace w16test {
 
+LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 ATOM RegisterHostClass(HINSTANCE inst, const HostClass& c) {
   WNDCLASS wc{};
   wc.lpfnWndProc = c.proc;

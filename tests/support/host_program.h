@@ -21,6 +21,10 @@ struct HostClass {
   const char* menu = nullptr;  // menu resource name, when the class has one
 };
 
+// The main window's default handling: the program ends (WM_QUIT, code 0)
+// when the window is destroyed; everything else goes to DefWindowProc.
+LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Registers the class for the program instance; the atom (0 on failure).
 ATOM RegisterHostClass(HINSTANCE inst, const HostClass& c);
 

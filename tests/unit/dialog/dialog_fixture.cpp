@@ -186,11 +186,8 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       p.dialog = CreateDialogParam(GetWindowWord(hwnd, GWW_HINSTANCE), kNames[wParam], hwnd, TestDlgProc, lParam);
       if (p.dialog) ShowWindow(p.dialog, SW_SHOW);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  return w16test::HostWindowProc(hwnd, msg, wParam, lParam);
 }
 
 int PASCAL TestMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {

@@ -362,11 +362,8 @@ LRESULT CALLBACK ClockProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                            std::string(d.dialog) == "Busy" ? BusyProc : AskProc);
       DestroyWindow(hwnd);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  return w16test::HostWindowProc(hwnd, msg, wParam, lParam);
 }
 
 int PASCAL ClockMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {

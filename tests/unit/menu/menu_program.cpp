@@ -72,11 +72,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TrackPopupMenu((HMENU)wParam, TPM_LEFTALIGN, 50, 50, 0, hwnd, nullptr);
     return 0;
   }
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  return w16test::HostWindowProc(hwnd, msg, wParam, lParam);
 }
 
 int PASCAL MenuMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {

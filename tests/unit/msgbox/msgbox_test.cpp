@@ -29,11 +29,8 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       g.result = MessageBox(hwnd, g.text.c_str(), "Question", g.style);
       ++g.boxes;
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  return w16test::HostWindowProc(hwnd, msg, wParam, lParam);
 }
 
 int PASCAL OwnerMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
