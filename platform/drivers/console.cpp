@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
@@ -237,21 +238,6 @@ std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, cons
 
 namespace {
 
-// Text lines of a message box or control (CR, CR LF and LF break lines).
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> out{""};
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out.emplace_back();
-    } else {
-      out.back() += c;
-    }
-  }
-  return out;
-}
-
 std::string LowerClass(HWND hwnd) {
   user::WindowView v;
   if (!user::GetWindowView(hwnd, v)) return "";
@@ -298,7 +284,7 @@ bool TimerPending() {
 // A control's text on one line: its lines joined by a blank.
 std::string OneLine(const std::string& text) {
   std::string line;
-  for (const std::string& part : SplitLines(text)) {
+  for (const std::string& part : w16::SplitLines(text)) {
     if (part.empty()) continue;
     if (!line.empty()) line += ' ';
     line += part;
@@ -392,7 +378,7 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   // Under automation the box is a window that the script answers.
   if (Automated()) return 0;
   Print("-- " + AnsiToUtf8(caption) + " --");
-  for (const std::string& line : SplitLines(text)) Print(AnsiToUtf8(line));
+  for (const std::string& line : w16::SplitLines(text)) Print(AnsiToUtf8(line));
   int def = console::DefaultButton(style);
   std::string prompt = console::ButtonPrompt(style) + " (Enter: " + console::ButtonLabel(def) + ")? ";
   // Nobody to ask, or nobody answering any more: the default button, as

@@ -1,7 +1,10 @@
 // ANSI (code page 1252) character services shared by the layer's modules:
 // the dictionary order of lstrcmp/lstrcmpi (list boxes sort with it) and
-// the Windows 3.1 casing of single characters.
+// the Windows 3.1 casing of single characters, and the splitting of texts
+// into lines.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace w16 {
 
@@ -23,5 +26,9 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase);
 // characters 0x20 below them; everything else is returned unchanged.
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
+
+// The lines of a text as message boxes and static texts break it: at CR,
+// CR LF and LF. An empty text is one empty line.
+std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace w16

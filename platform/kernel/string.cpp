@@ -195,6 +195,20 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase) {
 char AnsiUpperChar(char c) { return char(UpperByte(uchar(c))); }
 char AnsiLowerChar(char c) { return char(LowerByte(uchar(c))); }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out{""};
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace w16
 
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b) { return w16::AnsiCompare(a, b, false); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drivers/driver.h"
+#include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
@@ -80,16 +81,7 @@ void Finish(Box* box, int id) {
 // Splits the text at CR, CR LF and LF, and wraps lines wider than maxWidth
 // at blanks (a word wider than the line is broken where it must be).
 std::vector<std::string> WrapText(HDC hdc, const std::string& text, int maxWidth) {
-  std::vector<std::string> paragraphs{""};
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      paragraphs.emplace_back();
-    } else {
-      paragraphs.back() += c;
-    }
-  }
+  std::vector<std::string> paragraphs = w16::SplitLines(text);
   auto width = [hdc](const std::string& s) { return (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())); };
   std::vector<std::string> lines;
   for (const std::string& p : paragraphs) {
