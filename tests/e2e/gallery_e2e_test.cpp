@@ -1,8 +1,6 @@
 // The gallery program run as a user would run it under automation.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -13,9 +11,8 @@
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string err, log;
+struct Outcome : w16test::CommandOutcome {
+  std::string log;
 };
 
 class GalleryE2E : public ::testing::Test {
@@ -26,24 +23,10 @@ class GalleryE2E : public ::testing::Test {
     std::vector<std::string> args = {GALLERY_PATH, "--prefix=" + (dir_ / "prefix"),
                                      "--automate=" + (dir_ / "script.txt"), "--log=" + (dir_ / "log.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::string errPath = dir_ / "stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      // Program Manager's launchers go to the test's own folder.
-      setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-      std::freopen(errPath.c_str(), "w", stderr);
-      std::freopen("/dev/null", "w", stdout);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    // Program Manager's launchers go to the test's own folder.
     Outcome r;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.err = w16test::ReadHostFile(errPath);
+    static_cast<w16test::CommandOutcome&>(r) =
+        w16test::RunCommand(args, dir_.path(), {}, {"XDG_DATA_HOME=" + (dir_ / "xdg")});
     r.log = w16test::ReadHostFile(dir_ / "log.txt");
     return r;
   }

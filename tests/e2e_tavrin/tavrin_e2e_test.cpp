@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,37 +14,8 @@
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs argv with standard input from /dev/null; `unset` names environment
-// variables to remove, `set` adds NAME=VALUE pairs.
-Outcome RunCommand(const std::vector<std::string>& args, const std::string& dir, const std::vector<std::string>& unset = {},
-            const std::vector<std::string>& set = {}) {
-  std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen(outPath.c_str(), "w", stdout);
-    std::freopen(errPath.c_str(), "w", stderr);
-    for (const std::string& name : unset) unsetenv(name.c_str());
-    for (const std::string& pair : set) putenv(strdup(pair.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  Outcome r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  r.out = w16test::ReadHostFile(outPath);
-  r.err = w16test::ReadHostFile(errPath);
-  return r;
-}
+using Outcome = w16test::CommandOutcome;
+using w16test::RunCommand;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -1,9 +1,12 @@
 #include "test_support.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +54,31 @@ std::string ReadHostFile(const std::string& path) {
 bool HostExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+CommandOutcome RunCommand(const std::vector<std::string>& args, const std::string& dir,
+                          const std::vector<std::string>& unset, const std::vector<std::string>& set) {
+  std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen(outPath.c_str(), "w", stdout);
+    std::freopen(errPath.c_str(), "w", stderr);
+    for (const std::string& name : unset) ::unsetenv(name.c_str());
+    for (const std::string& pair : set) ::putenv(::strdup(pair.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  CommandOutcome r;
+  int st = 0;
+  if (pid > 0) ::waitpid(pid, &st, 0);
+  r.status = pid < 0 ? -1 : WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.out = ReadHostFile(outPath);
+  r.err = ReadHostFile(errPath);
+  return r;
 }
 
 TestContext::TestContext(w16::Options options) {

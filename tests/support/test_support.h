@@ -1,6 +1,7 @@
 // Helpers for the tests: temporary host directories and platform contexts.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "kernel/context.h"
 
@@ -26,6 +27,18 @@ void WriteHostFile(const std::string& path, const std::string& data);
 // Reads a whole host file; empty when missing.
 std::string ReadHostFile(const std::string& path);
 bool HostExists(const std::string& path);
+
+// Runs a program (argv[0] found on PATH unless it holds a "/") and waits
+// for it: standard input from /dev/null, standard output and error caught
+// in DIR/stdout.txt and DIR/stderr.txt. `unset` names environment variables
+// to remove, `set` adds NAME=VALUE pairs. The status is the exit code, or
+// 128 + the signal that ended it.
+struct CommandOutcome {
+  int status = -1;
+  std::string out, err;
+};
+CommandOutcome RunCommand(const std::vector<std::string>& args, const std::string& dir,
+                          const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {});
 
 // A platform context with its own temporary prefix, current while it lives.
 class TestContext {
