@@ -40,9 +40,12 @@ trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT INT TERM
 
 "$BIN" make "$WORK/base1" "$WORK/base2" "$COUNT" >/dev/null || { echo "making the directories failed"; exit 1; }
 
+# Fresh copies of the pair, written out to the disk first, so that every
+# tool starts from the same state and none pays for another's writes.
 fresh() {
   rm -rf "$WORK/one" "$WORK/two"
   cp -a "$WORK/base1" "$WORK/one" && cp -a "$WORK/base2" "$WORK/two"
+  sync
 }
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }

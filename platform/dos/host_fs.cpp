@@ -15,10 +15,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "dos/fs.h"
@@ -150,9 +153,77 @@ void MarkOpen(int fd, int access) {
   ::fcntl(fd, F_OFD_SETLK, &fl);
 }
 
+// Deleting a file that nothing else holds makes the host free its blocks
+// within the unlink call, which for a file that has long been on the disk is
+// most of what deleting it costs. The backend therefore holds the file (a
+// path-only descriptor) across the unlink, so that its name is gone at once
+// as DOS callers expect, and lets go of it on a helper thread: that is when
+// the host frees the blocks. What asks how much room there is, and a write
+// or creation that finds the disk full, waits for the helper first, so the
+// room of deleted files is never missing.
+class Reaper {
+ public:
+  ~Reaper() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Takes over `fd` and closes it on the helper thread.
+  void Hand(int fd) {
+    std::unique_lock<std::mutex> lock(m_);
+    if (fds_.size() >= 64) {  // the helper lags: descriptors are a limited resource
+      lock.unlock();
+      ::close(fd);
+      return;
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    fds_.push_back(fd);
+    wake_.notify_all();
+  }
+
+  // True when there was something to wait for.
+  bool Wait() {
+    std::unique_lock<std::mutex> lock(m_);
+    bool pending = !fds_.empty() || busy_;
+    done_.wait(lock, [&] { return fds_.empty() && !busy_; });
+    return pending;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !fds_.empty(); });
+      if (fds_.empty()) return;
+      std::vector<int> batch;
+      batch.swap(fds_);
+      busy_ = true;
+      lock.unlock();
+      for (int fd : batch) ::close(fd);
+      lock.lock();
+      busy_ = false;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  std::vector<int> fds_;
+  bool busy_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+bool DiskFull(int e) { return e == ENOSPC || e == EDQUOT; }
+
 class HostFile : public File {
  public:
-  HostFile(int fd, std::string identity) : fd_(fd), identity_(std::move(identity)) {}
+  // `st`: the file as opened; its date-time serves GetTime until a write.
+  HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper)
+      : fd_(fd), identity_(dos::Identity(st)), openedTime_((int64_t)st.st_mtime), reaper_(std::move(reaper)) {}
   ~HostFile() override {
     if (fd_ >= 0) Close();
   }
@@ -177,21 +248,26 @@ class HostFile : public File {
     if (n == 0) {
       off_t pos = ::lseek(fd_, 0, SEEK_CUR);
       if (pos < 0 || ::ftruncate(fd_, pos) != 0) return errno == EINVAL ? 5 : MapErrno(errno, 29);
-      wroteAfterTime_ = true;
+      wroteAfterTime_ = wrote_ = true;
       return 0;
     }
     const char* in = static_cast<const char*>(buf);
+    bool waited = false;
     while (put < n) {
       ssize_t r = ::write(fd_, in + put, n - put);
       if (r < 0) {
         if (errno == EINTR) continue;
-        if (errno == ENOSPC || errno == EDQUOT) break;  // a full disk stores what fits
+        if (DiskFull(errno) && !waited) {  // the room of deleted files may still be on its way
+          waited = true;
+          if (reaper_->Wait()) continue;
+        }
+        if (DiskFull(errno)) break;  // a full disk stores what fits
         return errno == EBADF ? 5 : MapErrno(errno, 29);
       }
       if (r == 0) break;
       put += (unsigned)r;
     }
-    if (put) wroteAfterTime_ = true;
+    if (put) wroteAfterTime_ = wrote_ = true;
     return 0;
   }
 
@@ -203,10 +279,16 @@ class HostFile : public File {
     return 0;
   }
 
+  // As DOS keeps the date-time of an open file in its file table, the one
+  // read at the open (or set since) is reported until the file is written.
   int GetTime(uint16_t& date, uint16_t& time) override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return MapErrno(errno);
-    HostTimeToDos((int64_t)st.st_mtime, date, time);
+    int64_t t = timeSet_ ? setTime_ : openedTime_;
+    if (wrote_) {
+      struct stat st;
+      if (::fstat(fd_, &st) != 0) return MapErrno(errno);
+      t = (int64_t)st.st_mtime;
+    }
+    HostTimeToDos(t, date, time);
     return 0;
   }
 
@@ -215,7 +297,7 @@ class HostFile : public File {
     if (int rc = ApplyTime(t)) return rc;
     timeSet_ = true;
     setTime_ = t;
-    wroteAfterTime_ = false;
+    wroteAfterTime_ = wrote_ = false;
     return 0;
   }
 
@@ -243,9 +325,12 @@ class HostFile : public File {
 
   int fd_;
   std::string identity_;
+  int64_t openedTime_;
   bool timeSet_ = false;
   bool wroteAfterTime_ = false;
+  bool wrote_ = false;  // written since the open or the last SetTime
   int64_t setTime_ = 0;
+  std::shared_ptr<Reaper> reaper_;
 };
 
 class HostFileSystem : public FileSystem {
@@ -270,15 +355,28 @@ class HostFileSystem : public FileSystem {
 
   bool Mapped(int drive) override { return drive >= 0 && drive < 26 && !roots_[drive].empty(); }
 
-  // Every operation asks first, so the answer costs one stat: the access
-  // test is made again only when the root is another directory or its
-  // owner or mode have changed. (A change of ACL entries alone goes unseen
-  // here; the host calls that follow then fail with access denied.)
+  // Every DOS service asks first, so the answer is kept for two
+  // milliseconds: the walks and host calls of the services in that time need
+  // not stat the root again. A walk that fails or finds no entry checks the
+  // root for real (CheckRoot), so a root that has gone away is reported as
+  // such at once and not as a missing file.
   int Ready(int drive) override {
     if (!Mapped(drive)) return 15;
+    const ReadyRoot& seen = ready_[drive];
+    if (seen.valid && MonotonicNs() - seen.checkedAt < 2000000) return 0;
+    return CheckRoot(drive);
+  }
+
+  // Stats the root: the access test is made again only when the root is
+  // another directory or its owner or mode have changed. (A change of ACL
+  // entries alone goes unseen here; the host calls that follow then fail
+  // with access denied.) When the root is another directory than before,
+  // the indexes below it are forgotten.
+  int CheckRoot(int drive) {
     struct stat st;
     ReadyRoot& seen = ready_[drive];
     if (::stat(roots_[drive].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      if (seen.valid) DropIndexesUnder(roots_[drive]);
       seen.valid = false;
       return 21;
     }
@@ -287,22 +385,11 @@ class HostFileSystem : public FileSystem {
       seen.checkedAt = MonotonicNs();
       return 0;
     }
+    if (seen.valid && (seen.dev != st.st_dev || seen.ino != st.st_ino)) DropIndexesUnder(roots_[drive]);
     seen.valid = false;
     if (::access(roots_[drive].c_str(), R_OK | X_OK) != 0) return 21;
     seen = ReadyRoot{true, st.st_dev, st.st_ino, st.st_mode, st.st_uid, st.st_gid, MonotonicNs()};
     return 0;
-  }
-
-  // Ready, answered from a check made within the last two milliseconds.
-  // Every DOS service asks Ready before it hands a path to the backend, so
-  // the walks that the service then makes (often two or three) need not stat
-  // the root again; a root that goes away in between makes the host calls
-  // themselves fail.
-  int RecentlyReady(int drive) {
-    if (!Mapped(drive)) return 15;
-    ReadyRoot& seen = ready_[drive];
-    if (seen.valid && MonotonicNs() - seen.checkedAt < 2000000) return 0;
-    return Ready(drive);
   }
 
   bool Removable(int) override { return false; }
@@ -332,7 +419,7 @@ class HostFileSystem : public FileSystem {
       if (host == "." || host == "..") continue;
       if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi)) continue;
       struct stat st;
-      if (::stat(Join(r.host, host).c_str(), &st) != 0) continue;  // dangling links are invisible
+      if (::fstatat(::dirfd(d), de->d_name, &st, 0) != 0) continue;  // dangling links are invisible
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       std::string up = Upper(ansi);
       auto it = chosen.find(up);
@@ -367,14 +454,9 @@ class HostFileSystem : public FileSystem {
     if (creating && !r.exists) flags |= O_CREAT | O_EXCL;
     mode_t mode = (req.attrib & 0x01) ? 0444 : 0666;
     int fd = ::open(r.host.c_str(), flags, mode);
+    if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? 80 : errno == ENOENT ? 2 : MapErrno(errno);
     if (!r.exists) Noted(r.host, true);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      int rc = MapErrno(errno);
-      ::close(fd);
-      return rc;
-    }
     if (req.share == 0x10 && OpenElsewhere(fd)) {
       ::close(fd);
       return 32;
@@ -384,8 +466,14 @@ class HostFileSystem : public FileSystem {
       ::close(fd);
       return rc;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      int rc = MapErrno(errno);
+      ::close(fd);
+      return rc;
+    }
     MarkOpen(fd, access);
-    out = std::make_unique<HostFile>(fd, Identity(st));
+    out = std::make_unique<HostFile>(fd, st, reaper_);
     return 0;
   }
 
@@ -393,7 +481,9 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(path, true, r)) return rc;
     if (r.exists) return 5;
-    if (::mkdir(r.host.c_str(), 0777) != 0) return MapErrno(errno);
+    int made = ::mkdir(r.host.c_str(), 0777);
+    if (made != 0 && DiskFull(errno) && reaper_->Wait()) made = ::mkdir(r.host.c_str(), 0777);
+    if (made != 0) return MapErrno(errno);
     Noted(r.host, true);
     return 0;
   }
@@ -412,7 +502,13 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, false, r, true)) return rc;
     if (!r.exists) return 2;
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return 5;
-    if (::unlink(r.host.c_str()) != 0) return MapErrno(errno);
+    int held = ::open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);  // see Reaper
+    if (::unlink(r.host.c_str()) != 0) {
+      int rc = MapErrno(errno);
+      if (held >= 0) ::close(held);
+      return rc;
+    }
+    if (held >= 0) reaper_->Hand(held);
     Noted(r.host, false);
     return 0;
   }
@@ -464,6 +560,7 @@ class HostFileSystem : public FileSystem {
 
   int FreeSpace(int drive, DiskFree& out) override {
     if (int rc = Ready(drive)) return rc;
+    reaper_->Wait();
     struct statvfs vs;
     if (::statvfs(roots_[drive].c_str(), &vs) != 0) return MapErrno(errno);
     // Reported as DOS reports a FAT16 drive: 512-byte sectors, the smallest
@@ -575,6 +672,8 @@ class HostFileSystem : public FileSystem {
     std::vector<std::string> wanted{name};
     std::string short83 = Make83(name);
     if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
+    DirIndex* ix = IndexOf(dir, false);
+    if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st);
     for (const std::string& w : wanted) {
       std::string utf8 = AnsiToUtf8(w);
       if (::stat(Join(dir, utf8).c_str(), &st) == 0) {
@@ -584,7 +683,7 @@ class HostFileSystem : public FileSystem {
       // Case-insensitive matches come from the directory's index; an entry
       // that has gone behind our back makes the index be read again once.
       for (int attempt = 0; attempt < 2; ++attempt) {
-        DirIndex* ix = IndexOf(dir, attempt > 0);
+        ix = IndexOf(dir, attempt > 0);
         if (!ix) break;
         auto it = ix->names.find(Upper(w));
         if (it == ix->names.end() || it->second.empty()) {
@@ -639,6 +738,15 @@ class HostFileSystem : public FileSystem {
     index_.erase(found);
   }
 
+  // Forgets the indexes of `top` and of every directory below it.
+  void DropIndexesUnder(const std::string& top) {
+    std::vector<std::string> doomed;
+    std::string below = top == "/" ? top : top + "/";
+    for (const auto& [dir, ix] : index_)
+      if (dir == top || dir.compare(0, below.size(), below) == 0) doomed.push_back(dir);
+    for (const std::string& dir : doomed) DropIndex(dir);
+  }
+
   void Unwatch(int watch, const std::string& dir) {
     if (watch < 0) return;
     auto w = watched_.find(watch);
@@ -667,12 +775,16 @@ class HostFileSystem : public FileSystem {
   void ApplyReportedChanges() {
     if (notify_ < 0) return;
     alignas(struct inotify_event) char buf[16384];
-    for (;;) {
+    constexpr ssize_t kLargestEvent = (ssize_t)sizeof(struct inotify_event) + NAME_MAX + 1;
+    for (bool more = true; more;) {
       ssize_t n = ::read(notify_, buf, sizeof buf);
       if (n <= 0) {
         if (n < 0 && errno == EINTR) continue;
         return;  // EAGAIN: nothing more reported
       }
+      // A read hands out every report that fits: one that left room for the
+      // largest report has emptied the queue.
+      more = n > (ssize_t)sizeof buf - kLargestEvent;
       for (ssize_t at = 0; at < n;) {
         const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
         at += (ssize_t)sizeof(struct inotify_event) + ev->len;
@@ -693,7 +805,11 @@ class HostFileSystem : public FileSystem {
         std::string host = ev->name, ansi;  // the name is NUL-padded
         if (!Utf8ToAnsi(host, ansi)) continue;
         bool added = ev->mask & (IN_CREATE | IN_MOVED_TO);
-        for (const std::string& dir : w->second) {
+        std::set<std::string> dirs = w->second;
+        for (const std::string& dir : dirs) {
+          // A directory renamed or removed takes the indexes below it along
+          // (a new one of the same name is read afresh).
+          if (!added && (ev->mask & IN_ISDIR)) DropIndexesUnder(Join(dir, host));
           auto found = index_.find(dir);
           if (found == index_.end()) continue;
           NoteName(found->second, ansi, host, added);
@@ -702,18 +818,50 @@ class HostFileSystem : public FileSystem {
     }
   }
 
+  // FindInDir in a directory whose index a watch keeps exact: a name the
+  // index lacks is missing without a look at the directory, and a name it
+  // has costs one stat. A name that is gone although the index still has it
+  // was changed by someone else a moment ago: the reports are read again and
+  // the lookup made once more.
+  bool FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
+                     std::string& hostName, struct stat& st) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (attempt) ix = IndexOf(dir, false);
+      if (!ix || ix->watch < 0) return false;
+      bool stale = false;
+      for (const std::string& w : wanted) {
+        auto it = ix->names.find(Upper(w));
+        if (it == ix->names.end()) continue;
+        std::string exact = AnsiToUtf8(w);
+        if (it->second.count(exact) && ::stat(Join(dir, exact).c_str(), &st) == 0) {
+          hostName = exact;
+          return true;
+        }
+        for (const std::string& host : it->second)  // byte order: the first that still exists
+          if (host != exact && ::stat(Join(dir, host).c_str(), &st) == 0) {
+            hostName = host;
+            return true;
+          }
+        stale = true;
+      }
+      if (!stale) return false;
+    }
+    return false;
+  }
+
   DirIndex* IndexOf(const std::string& dir, bool reread) {
+    ApplyReportedChanges();
+    auto found = index_.find(dir);
+    // A watched index is exact: its watch reports every change of names,
+    // and the report of the directory itself (or of one above it) going
+    // away or being renamed drops it.
+    if (found != index_.end() && !reread && found->second.watch >= 0) return &found->second;
     struct stat ds;
     if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) {
       DropIndex(dir);
       return nullptr;
     }
-    ApplyReportedChanges();
-    auto found = index_.find(dir);
-    if (found != index_.end() && !reread) {
-      DirIndex& ix = found->second;
-      if (ix.watch >= 0 ? ix.dev == ds.st_dev && ix.ino == ds.st_ino : SameStamp(ix, ds)) return &ix;
-    }
+    if (found != index_.end() && !reread && SameStamp(found->second, ds)) return &found->second;
     DropIndex(dir);
     // The watch comes before the read, so that no change made during the
     // read goes unreported; reports of names the read has already seen
@@ -802,7 +950,14 @@ class HostFileSystem : public FileSystem {
   }
 
   int WalkHost(const Path& path, bool creating, Resolved& r) {
-    if (int rc = RecentlyReady(path.drive)) return rc;
+    if (int rc = Ready(path.drive)) return rc;
+    int rc = WalkParts(path, creating, r);
+    // A miss may come from a root that has gone since Ready last looked.
+    if ((rc != 0 || !r.exists) && CheckRoot(path.drive) != 0) return 21;
+    return rc;
+  }
+
+  int WalkParts(const Path& path, bool creating, Resolved& r) {
     std::string cur = roots_[path.drive];
     r = Resolved{};
     if (path.parts.empty()) {
@@ -861,6 +1016,7 @@ class HostFileSystem : public FileSystem {
     int64_t at = 0;
   };
 
+  std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
   std::string roots_[26];
   ReadyRoot ready_[26];
   WalkMemo memo_;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gdi/gdi_state.h"
 
@@ -29,12 +30,22 @@ uint64_t HatchMask(int style) {
   return m;
 }
 
+// n pixels of one colour, four at a time: backgrounds are filled at every
+// repaint, and a plain loop stores a pixel a step.
+inline void FillPixels(uint32_t* d, int n, uint32_t p) {
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {p, p, p, p};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(d + i, &q, sizeof q);
+  for (; i < n; ++i) d[i] = p;
+}
+
 // One row of a fill: the common operations get their own loops.
 inline void FillRow(uint32_t* d, int n, uint8_t rop, uint32_t p) {
   switch (rop) {
-    case 0xF0: std::fill(d, d + n, p); return;       // PATCOPY
-    case 0x00: std::fill(d, d + n, kBlack); return;  // BLACKNESS
-    case 0xFF: std::fill(d, d + n, kWhite); return;  // WHITENESS
+    case 0xF0: FillPixels(d, n, p); return;       // PATCOPY
+    case 0x00: FillPixels(d, n, kBlack); return;  // BLACKNESS
+    case 0xFF: FillPixels(d, n, kWhite); return;  // WHITENESS
     case 0x55:                                       // DSTINVERT
       for (int i = 0; i < n; ++i) d[i] ^= kWhite;
       return;

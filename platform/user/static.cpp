@@ -141,7 +141,12 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return s->font;
     case WM_SETTEXT: {
+      // A text set again as it stands changes no pixel: a progress label
+      // that programs set for every file is then not drawn again.
+      const char* text = (const char*)lParam;
+      bool same = IsText(TypeOf(hwnd)) && WindowText(hwnd) == (text ? text : "");
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      if (same) return r;
       if (TypeOf(hwnd) == SS_ICON) SetIcon(hwnd, s, IconNamed(hwnd, WindowText(hwnd)));
       // Shown at once: programs change progress texts in the middle of
       // long work.
