@@ -11,22 +11,30 @@
 #     sh bench/reconcile.sh build-rel
 #   FILES defaults to 9998.
 # It prints the engine's counters, whether the engine's directories end up
-# as rsync's and unison's (names compared without regard to case, with sizes,
-# date-times and contents), the seconds of each tool and the ratios
-# engine / peer (goal: at most 0.5), then scan + comparison against a bare
-# list-and-stat walk. Every tool runs under a time limit, so the script
-# always ends.
+# as rsync's, unison's and the floor's (names compared without regard to
+# case, with sizes, date-times and contents), the seconds of each tool and
+# the ratios engine / peer (goal: at most 0.5), then scan + comparison
+# against a bare list-and-stat walk. The floor is the same run made of bare
+# system calls (bench_reconcile floor): listing and stat, the in-use test of
+# every copy, and the safe copy of each newer file, with no layer, window or
+# checks, so floor / peer is the best ratio any program doing this work can
+# reach here. Every tool runs under a time limit, so the script always ends;
+# the copies are written out to the disk (sync) before each tool starts.
 #
-# Measured on the development machine (9,998 files, RelWithDebInfo):
-#   before: the copying run grew with the square of the file count (500
-#           files 0.53 s, 1,000 files 1.8 s, 2,000 files 6.6 s; 9,998 files
-#           would take minutes): every lookup of a missing name read the
-#           whole directory again; scan + comparison 0.69 s.
-#   after:  engine 2.1 s, rsync both ways 0.8 s, unison 3.0-4.1 s (ratios
-#           2.6 and 0.5); scan + comparison 0.58 s against a bare walk of
-#           0.066 s. What remains is the progress dialog redrawing each
-#           file's name (about half of the instructions) and the in-use test,
-#           an exclusive open of both copies of every file.
+# Measured on the development machine (9,998 files, RelWithDebInfo, ext4 on
+# a virtual disk whose speed varies from run to run by a third):
+#   first:  the copying run grew with the square of the file count (every
+#           lookup of a missing name read the whole directory again).
+#   then:   engine 2.1 s, rsync both ways 0.8 s, unison 3.0-4.5 s, with the
+#           copies not yet written out; about 30 system calls per file.
+#   now:    engine 3.1-3.3 s, rsync 2.4-3.4 s, unison 8.6-8.9 s, floor
+#           2.2-2.5 s (engine / rsync 1.0-1.3, engine / unison 0.35-0.39,
+#           floor / rsync 0.75-0.91, engine / floor 1.3-1.4); scan +
+#           comparison 0.72 s against a bare walk of 0.1 s. The floor shows
+#           that the goal against rsync cannot be met here: deleting the
+#           5,000 older targets (the host frees their blocks) and the in-use
+#           test of 20,000 copies, which rsync does not make, cost more than
+#           half of rsync's time by themselves.
 BUILD=${1:-build}
 COUNT=${2:-9998}
 LIMIT=300   # seconds any one tool may take
@@ -98,9 +106,20 @@ t1=$(now)
 unison=$(elapsed "$t0" "$t1")
 agree unison "$WORK/one" "$WORK/two"
 
-printf 'engine %.3f s, rsync --update both ways %.3f s, unison %.3f s\n' "$engine" "$rsync" "$unison"
+# The floor: the same work in bare system calls, without the layer.
+fresh
+t0=$(now)
+limited floor "$BIN" floor "$WORK/one" "$WORK/two" >"$WORK/floor.log"
+t1=$(now)
+floor=$(elapsed "$t0" "$t1")
+grep '^floor' "$WORK/floor.log"
+agree "the floor" "$WORK/one" "$WORK/two"
+
+printf 'engine %.3f s, rsync --update both ways %.3f s, unison %.3f s, floor %.3f s\n' "$engine" "$rsync" "$unison" "$floor"
 printf 'engine / rsync  = %.2f (goal <= 0.5)\n' "$(echo "$engine / $rsync" | bc -l)"
 printf 'engine / unison = %.2f (goal <= 0.5)\n' "$(echo "$engine / $unison" | bc -l)"
+printf 'floor / rsync   = %.2f, floor / unison = %.2f, engine / floor = %.2f\n' \
+  "$(echo "$floor / $rsync" | bc -l)" "$(echo "$floor / $unison" | bc -l)" "$(echo "$engine / $floor" | bc -l)"
 
 # Unchanged files: scan and comparison against a bare list-and-stat walk of
 # the same directories (the engine's, now in step).

@@ -7,8 +7,18 @@
 //                                      copies) in the progress dialog
 //   bench_reconcile judge DIR1 DIR2    checks, scan and comparison only
 //   bench_reconcile walk DIR1 DIR2     a bare walk: list and stat every file
+//   bench_reconcile floor DIR1 DIR2    the same run as "run" in bare system
+//                                      calls: list and stat, the in-use test
+//                                      of every copy, and each newer file
+//                                      copied through a temporary file with
+//                                      the older target moved aside first.
+//                                      No layer, no window, no checks: what
+//                                      any program doing this work must pay
 // Prints the seconds taken (and, for run and judge, the run's counters).
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <utime.h>
 #include <windows.h>
@@ -16,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "checks.h"
@@ -103,11 +114,71 @@ int Walk(const std::string& one, const std::string& two) {
   return 0;
 }
 
+using Listing = std::map<std::string, struct stat>;
+
+bool List(const std::string& dir, Listing& out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    struct stat st;
+    if (e->d_name[0] != '.' && fstatat(dirfd(d), e->d_name, &st, 0) == 0) out[e->d_name] = st;
+  }
+  closedir(d);
+  return true;
+}
+
+// The in-use test: an open and a write lease taken and given back.
+bool InUse(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  fcntl(fd, F_SETSIG, SIGURG);
+  bool busy = fcntl(fd, F_SETLEASE, F_WRLCK) != 0;
+  if (!busy) fcntl(fd, F_SETLEASE, F_UNLCK);
+  close(fd);
+  return busy;
+}
+
+bool SafeCopy(const std::string& from, const std::string& toDir, const std::string& name, const struct stat& st) {
+  static char buf[16384];
+  std::string target = toDir + "/" + name, temp = toDir + "/~tdr0000.tmp", aside = toDir + "/~tdr0001.old";
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  for (ssize_t n; ok && (n = read(in, buf, sizeof buf)) > 0;) ok = write(out, buf, (size_t)n) == n;
+  close(in);
+  if (out >= 0) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ok = futimens(out, times) == 0 && ok;
+    ok = close(out) == 0 && ok;
+  }
+  ok = ok && rename(target.c_str(), aside.c_str()) == 0 && rename(temp.c_str(), target.c_str()) == 0 &&
+       unlink(aside.c_str()) == 0;
+  return ok;
+}
+
+int Floor(const std::string& one, const std::string& two) {
+  Listing a, b;
+  if (!List(one, a) || !List(two, b)) return 1;
+  int busy = 0, copied = 0;
+  for (const auto& [dir, listing] : {std::pair{&one, &a}, std::pair{&two, &b}})
+    for (const auto& entry : *listing) busy += InUse(*dir + "/" + entry.first);
+  for (const auto& [name, sa] : a) {
+    auto other = b.find(name);
+    if (other == b.end() || sa.st_mtime == other->second.st_mtime) continue;
+    bool firstNewer = sa.st_mtime > other->second.st_mtime;
+    const struct stat& st = firstNewer ? sa : other->second;
+    if (SafeCopy((firstNewer ? one : two) + "/" + name, firstNewer ? two : one, name, st)) copied++;
+  }
+  std::printf("floor: files %zu, in use %d, copied %d\n", a.size(), busy, copied);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bench_reconcile make|run|judge|walk DIR1 DIR2 [N]\n");
+    std::fprintf(stderr, "usage: bench_reconcile make|run|judge|walk|floor DIR1 DIR2 [N]\n");
     return 2;
   }
   mode = argv[1];
@@ -118,6 +189,8 @@ int main(int argc, char** argv) {
     rc = Make(one, two, argc > 4 ? std::atoi(argv[4]) : 9998);
   } else if (mode == "walk") {
     rc = Walk(one, two);
+  } else if (mode == "floor") {
+    rc = Floor(one, two);
   } else {
     char prefix[] = "/tmp/bench_reconcile_XXXXXX";
     if (!mkdtemp(prefix)) return 1;

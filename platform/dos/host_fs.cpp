@@ -510,6 +510,7 @@ class HostFileSystem : public FileSystem {
     }
     if (held >= 0) reaper_->Hand(held);
     Noted(r.host, false);
+    Vacated(r.host);
     return 0;
   }
 
@@ -525,6 +526,7 @@ class HostFileSystem : public FileSystem {
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
     Noted(a.host, false);
     Noted(b.host, true);
+    Vacated(a.host);
     return 0;
   }
 
@@ -798,7 +800,7 @@ class HostFileSystem : public FileSystem {
         if (w == watched_.end()) continue;
         if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
           std::set<std::string> dirs = w->second;
-          for (const std::string& dir : dirs) DropIndex(dir);
+          for (const std::string& dir : dirs) DropIndexesUnder(dir);
           continue;
         }
         if (ev->len == 0) continue;
@@ -917,6 +919,21 @@ class HostFileSystem : public FileSystem {
     NoteName(ix, ansi, host, added);
   }
 
+  // Remembers the spelling of a host name that this backend has just
+  // removed or renamed away, when it is the DOS name in another case: a new
+  // entry of that DOS name in the same directory gets the same spelling, so
+  // that a file that a program replaces (moving the old one aside, deleting
+  // it and writing the new one) keeps its host name instead of turning lower
+  // case. A few hundred are kept, the newest.
+  void Vacated(const std::string& hostPath) {
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return;
+    std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
+    if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi) || Lower(ansi) == ansi) return;
+    if (vacated_.size() >= 256) vacated_.clear();
+    vacated_[Join(dir, Upper(ansi))] = host;
+  }
+
   // Adds or removes one host name; a name without host names leaves the
   // index, so that looking it up is a plain miss.
   static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added) {
@@ -952,8 +969,14 @@ class HostFileSystem : public FileSystem {
   int WalkHost(const Path& path, bool creating, Resolved& r) {
     if (int rc = Ready(path.drive)) return rc;
     int rc = WalkParts(path, creating, r);
-    // A miss may come from a root that has gone since Ready last looked.
-    if ((rc != 0 || !r.exists) && CheckRoot(path.drive) != 0) return 21;
+    // A miss may come from a root that has gone, or been replaced by another
+    // directory, since Ready last looked.
+    if (rc != 0 || !r.exists) {
+      ReadyRoot before = ready_[path.drive];
+      if (CheckRoot(path.drive) != 0) return 21;
+      if (before.dev != ready_[path.drive].dev || before.ino != ready_[path.drive].ino)
+        rc = WalkParts(path, creating, r);
+    }
     return rc;
   }
 
@@ -983,7 +1006,8 @@ class HostFileSystem : public FileSystem {
       if (!last) return 3;
       std::string fresh = Make83(path.parts[i]);
       if (fresh.empty()) return creating ? 3 : 2;
-      r.hostName = AnsiToUtf8(Lower(fresh));
+      auto vacated = vacated_.find(Join(cur, fresh));
+      r.hostName = vacated != vacated_.end() ? vacated->second : AnsiToUtf8(Lower(fresh));
       r.host = Join(cur, r.hostName);
       r.exists = false;
     }
@@ -1017,6 +1041,7 @@ class HostFileSystem : public FileSystem {
   };
 
   std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
+  std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see Vacated)
   std::string roots_[26];
   ReadyRoot ready_[26];
   WalkMemo memo_;

@@ -60,3 +60,63 @@ TEST(HostDirectoryWatch, FollowsChangesInTheOrderTheyHappen) {
   EXPECT_EQ(Content("D:\\SUB\\OTHER.DAT"), "new dir");
   EXPECT_EQ(Content("D:\\OLD\\MOVED.DAT"), "outside");
 }
+
+// Lookups go by the watched indexes alone, so a directory renamed or
+// replaced anywhere above an indexed one, the drive's root included, must
+// take the stale indexes along.
+TEST(HostDirectoryWatch, ADirectoryReplacedAboveAnIndexedOneIsReadAfresh) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Root/Mid/Low");
+  WriteHostFile(dir / "Root/Mid/Low/Old.Txt", "old");
+  w16::Options o;
+  o.drives.emplace_back('D', dir / "Root");
+  TestContext t(o);
+  ASSERT_EQ(Content("D:\\MID\\LOW\\OLD.TXT"), "old");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\NEW.TXT"), "(none)");  // a miss, answered by the index
+
+  // The middle directory goes and another takes its name.
+  std::filesystem::rename(dir / "Root/Mid", dir / "Root/Gone");
+  std::filesystem::create_directories(dir / "Root/Mid/Low");
+  WriteHostFile(dir / "Root/Mid/Low/New.Txt", "new");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\NEW.TXT"), "new");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\OLD.TXT"), "(none)");
+  EXPECT_EQ(Content("D:\\GONE\\LOW\\OLD.TXT"), "old");
+
+  // The drive's root itself goes and another takes its place.
+  std::filesystem::rename(dir / "Root", dir / "OldRoot");
+  std::filesystem::create_directories(dir / "Root/Mid/Low");
+  WriteHostFile(dir / "Root/Mid/Low/Third.Txt", "third");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\THIRD.TXT"), "third");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\NEW.TXT"), "(none)");
+
+  // And a root that is gone makes the drive not ready, at once.
+  std::filesystem::rename(dir / "Root", dir / "Away");
+  EXPECT_EQ(Content("D:\\MID\\LOW\\THIRD.TXT"), "(none)");
+  EXPECT_EQ(dosexterr(nullptr), 21);
+}
+
+// An open file reports the date-time it had when it was opened (as DOS keeps
+// it in its file table) until the program writes to it.
+TEST(HostDirectoryWatch, AnOpenFileKeepsItsDateTimeUntilWritten) {
+  TempDir dir;
+  WriteHostFile(dir / "f.txt", "x");
+  std::filesystem::last_write_time(dir / "f.txt", std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::hours(24 * 400));
+  w16::Options o;
+  o.drives.emplace_back('D', dir.path());
+  TestContext t(o);
+  int h = -1;
+  ASSERT_EQ(_dos_open("D:\\F.TXT", O_RDWR, &h), 0u);
+  unsigned date0 = 0, time0 = 0, date = 0, time = 0;
+  ASSERT_EQ(_dos_getftime(h, &date0, &time0), 0u);
+  std::filesystem::last_write_time(dir / "f.txt", std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::hours(24 * 800));
+  ASSERT_EQ(_dos_getftime(h, &date, &time), 0u);
+  EXPECT_EQ(date, date0);
+  EXPECT_EQ(time, time0);
+  unsigned put = 0;
+  ASSERT_EQ(_dos_write(h, "y", 1, &put), 0u);
+  ASSERT_EQ(_dos_getftime(h, &date, &time), 0u);
+  EXPECT_GT(date, date0);  // written today
+  _dos_close(h);
+}

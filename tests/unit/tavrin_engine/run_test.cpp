@@ -183,6 +183,8 @@ TEST(HostRunTest, ReconcilesRealDirectories) {
   WriteFile(one / "same.txt", "x", base);
   WriteFile(two / "same.txt", "yy", base + 1);  // the same 2-second slot
   WriteFile(one / "busy.txt", "busy", base + 50);
+  WriteFile(one / "Mixed.Txt", "mixed, newer", base + 20);
+  WriteFile(two / "Mixed.Txt", "mixed", base);
   std::ifstream held(one / "busy.txt");  // held open: in use
 
   EngineHost host(false, {{'D', one.path()}, {'E', two.path()}});
@@ -196,6 +198,9 @@ TEST(HostRunTest, ReconcilesRealDirectories) {
   EXPECT_FALSE(w16test::HostExists(two / "a-long-name.text"));
   EXPECT_FALSE(w16test::HostExists(two / "busy.txt"));
   EXPECT_EQ(w16test::ReadHostFile(two / "same.txt"), "yy");
+  // An updated file keeps its host name, case and all.
+  EXPECT_EQ(w16test::ReadHostFile(two / "Mixed.Txt"), "mixed, newer");
+  EXPECT_FALSE(w16test::HostExists(two / "mixed.txt"));
   struct stat st;
   ASSERT_EQ(stat((two / "new.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, base + 100);

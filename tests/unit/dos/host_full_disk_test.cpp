@@ -1,0 +1,77 @@
+// A real full disk: a small tmpfs mounted for the test (skipped where the
+// test may not mount).
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <windows.h>
+#include <dos.h>
+
+#include <string>
+
+#include "test_support.h"
+
+using w16test::TempDir;
+using w16test::TestContext;
+
+namespace {
+
+class SmallDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // 64 pages of 4 KiB.
+    if (::mount("w16test", dir_.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+      GTEST_SKIP() << "no tmpfs can be mounted here";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+unsigned Avail() {
+  struct dfree d;
+  getdfree('D' - 'A' + 1, &d);
+  return d.df_avail;
+}
+
+// Writes `n` bytes to a new file; the bytes stored.
+unsigned Fill(const char* path, unsigned n) {
+  int h = -1;
+  if (_dos_creat(path, _A_NORMAL, &h) != 0) return 0;
+  std::string data(n, 'x');
+  unsigned put = 0;
+  _dos_write(h, data.data(), n, &put);
+  _dos_close(h);
+  return put;
+}
+
+}  // namespace
+
+// The room of a deleted file is there at once for the next write and in
+// the free space reported, although the host frees it a moment later.
+TEST_F(SmallDisk, TheRoomOfADeletedFileIsThereAtOnce) {
+  w16::Options o;
+  o.drives.emplace_back('D', dir_.path());
+  TestContext t(o);
+  const unsigned big = 160 * 1024;
+  unsigned empty = Avail();
+  ASSERT_GT(empty, 0u);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Fill("D:\\BIG.DAT", big), big);
+    unsigned used = Avail();
+    EXPECT_LT(used, empty);
+    // Another file as big does not fit beside it.
+    EXPECT_LT(Fill("D:\\MORE.DAT", big), big);
+    ASSERT_EQ(_unlink("D:\\MORE.DAT"), 0);
+    ASSERT_EQ(_unlink("D:\\BIG.DAT"), 0);
+    EXPECT_EQ(Avail(), empty);
+  }
+  // Deleted and written again without a look at the free space between.
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Fill("D:\\BIG.DAT", big), big);
+    ASSERT_EQ(_unlink("D:\\BIG.DAT"), 0);
+  }
+}
