@@ -676,6 +676,7 @@ class HostFileSystem : public FileSystem {
     if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
     DirIndex* ix = IndexOf(dir, false);
     if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st);
+    bool checked = ix != nullptr;  // `ix` was checked against the directory just now
     for (const std::string& w : wanted) {
       std::string utf8 = AnsiToUtf8(w);
       if (::stat(Join(dir, utf8).c_str(), &st) == 0) {
@@ -685,7 +686,8 @@ class HostFileSystem : public FileSystem {
       // Case-insensitive matches come from the directory's index; an entry
       // that has gone behind our back makes the index be read again once.
       for (int attempt = 0; attempt < 2; ++attempt) {
-        ix = IndexOf(dir, attempt > 0);
+        if (!checked || attempt > 0) ix = IndexOf(dir, attempt > 0);
+        checked = false;
         if (!ix) break;
         auto it = ix->names.find(Upper(w));
         if (it == ix->names.end() || it->second.empty()) {
