@@ -43,6 +43,7 @@
 #define IDC_MD_TEXT 202       // MakeDir: the question or the report
 #define IDC_MD_YES 204
 #define IDC_MD_NO 205
+#define MAKEDIR_STOP 206      // MakeDir's result when the user stops at the source question
 #define IDC_SP_TEXT 202       // Space: the heading
 #define IDC_SP_REQLABEL 203
 #define IDC_SP_AVAILLABEL 204
