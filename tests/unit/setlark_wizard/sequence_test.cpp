@@ -98,6 +98,7 @@ TEST(Sequence, AMissingDestinationIsMadeAndTheSpaceShown) {
   EXPECT_TRUE(run.Exists("D:\\APPS\\EDIT"));
   EXPECT_EQ(run.PanelText(IDC_SP_REQLABEL), "Space required:");
   EXPECT_EQ(run.PanelText(IDC_SP_AVAILLABEL), "Space available:");
+  EXPECT_TRUE(run.app().ScreenShows("Space available:"));  // on one line, as wide as its label
   EXPECT_EQ(run.PanelText(IDC_SP_REQUIRED), "51,200");  // 24 and 1 clusters of 2048 bytes
   EXPECT_EQ(run.PanelText(IDC_SP_AVAILABLE), "204,800");
   EXPECT_EQ(run.PanelText(IDC_SP_RESULT), "\rThere is enough disk space to install Sample Editor.");
