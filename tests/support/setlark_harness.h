@@ -128,16 +128,23 @@ inline w16::Options SetlarkOptions(const std::string& logPath) {
 // place (on the program thread, inside the program's context).
 class SetlarkRun {
  public:
-  explicit SetlarkRun(std::function<void(w16::dos::MemoryFileSystem&)> setup) {
+  // `options` may change the run's options (the log stays).
+  explicit SetlarkRun(std::function<void(w16::dos::MemoryFileSystem&)> setup,
+                      const std::function<void(w16::Options&)>& options = {}) {
     Setup() = std::move(setup);
-    started_ = app_.Start(SetupThenWinMain, "", SetlarkOptions(logDir_ / "boxes.log"));
+    w16::Options o = SetlarkOptions(logDir_ / "boxes.log");
+    if (options) options(o);
+    started_ = app_.Start(SetupThenWinMain, "", o);
   }
   // With an information file beside the installer.
-  explicit SetlarkRun(const InfoFile& info, std::function<void(w16::dos::MemoryFileSystem&)> more = {})
-      : SetlarkRun([text = info.Text(), more](w16::dos::MemoryFileSystem& fs) {
-          fs.AddFile(kInfoPath, text);
-          if (more) more(fs);
-        }) {}
+  explicit SetlarkRun(const InfoFile& info, std::function<void(w16::dos::MemoryFileSystem&)> more = {},
+                      const std::function<void(w16::Options&)>& options = {})
+      : SetlarkRun(
+            [text = info.Text(), more](w16::dos::MemoryFileSystem& fs) {
+              fs.AddFile(kInfoPath, text);
+              if (more) more(fs);
+            },
+            options) {}
   ~SetlarkRun() {
     if (app_.running()) app_.Kill();
   }

@@ -208,4 +208,14 @@ TEST(Sequence, TheBackdropShowsTheTitleOnceTheFileIsRead) {
   EXPECT_EQ(run.app().Pixel(2, 2), RGB(128, 0, 0));
 }
 
+TEST(Sequence, AMonochromeScreenGetsTheWhiteBackdropAndTheTwoColourLogo) {
+  SetlarkRun run(InfoFile{}, {}, [](w16::Options& o) { o.monochrome = true; });
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.app().WaitText("Please wait."));
+  EXPECT_EQ(run.app().Pixel(2, 2), RGB(255, 255, 255));
+  // The logo's frame is black on a two-colour screen: 10 pixels inside its
+  // top left corner, which lies 20 pixels above the centred position.
+  EXPECT_EQ(run.app().Pixel((800 - 398) / 2 + 10, (600 - 322) / 2 - 20 + 10), RGB(0, 0, 0));
+}
+
 }  // namespace
