@@ -560,6 +560,18 @@ class HostFileSystem : public FileSystem {
     return 0;
   }
 
+  // An execute bit for each of owner, group and others that may read the
+  // file; directories and files that already have them are left alone.
+  int MakeExecutable(const Path& path) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists) return 2;
+    if (!S_ISREG(r.st.st_mode)) return 5;
+    mode_t mode = (r.st.st_mode & 07777) | ((r.st.st_mode & 0444) >> 2);
+    if (mode != (r.st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) return MapErrno(errno);
+    return 0;
+  }
+
   int FreeSpace(int drive, DiskFree& out) override {
     if (int rc = Ready(drive)) return rc;
     reaper_->Wait();
