@@ -69,6 +69,10 @@ void UseSampleInstall() {
 
 StepsHost::StepsHost() : ProgramHost({StartSteps, EndSteps}) {}
 
+StepsHost::~StepsHost() {
+  if (app().running()) Now([] { ShowWindow(DisplayWindow, SW_HIDE); });
+}
+
 std::string StepsHost::Answer(const std::string& button) {
   if (!app().Wait("Setlark") || !app().Press(button)) return "<no box>";
   // The boxes of every caption that holds "Setlark", in the order shown.

@@ -22,6 +22,8 @@ void UseSampleInstall();
 class StepsHost : public tavrintest::ProgramHost {
  public:
   StepsHost();
+  // Hides the backdrop again, so that closing the host ends the program.
+  ~StepsHost();
 
   // Runs dialog `name` with its procedure; its result goes to Result().
   void Run(const char* name, DLGPROC proc) { StartDialog(name, proc, nullptr); }
