@@ -33,11 +33,12 @@ static BOOL IsProgramName(LPCSTR name) {
   return lstrcmpi(ext, ".EXE") == 0 || lstrcmpi(ext, ".COM") == 0 || lstrcmpi(ext, ".BAT") == 0;
 }
 
-// Tells the backdrop how far the copy has come: the bytes written against
-// SpaceRequired. The product is taken in 64 bits, so that installs above
-// 21 MB (where bytes x 100 leaves 32 bits) still show the right figure.
 static void SendProgress(WORD percent) { SendMessage(DisplayWindow, WM_COMMAND, WZ_PROGRESS, MAKELONG(percent, 0)); }
 
+// Tells the backdrop how far the copy has come: the bytes written against
+// SpaceRequired. The product is taken in 64 bits, so that installs above
+// 21 MB (where bytes x 100 leaves 32 bits) still show the right figure; a
+// requirement of 0 counts as done.
 static void ReportProgress(LONG bytes) {
   LONG percent = 100;
   if (InstallInfo.SpaceRequired > 0) percent = (LONG)((long long)bytes * 100 / InstallInfo.SpaceRequired);

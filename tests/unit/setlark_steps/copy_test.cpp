@@ -110,6 +110,23 @@ TEST(CopyStep, AFileOfWholeBlocksIsReadToItsEndOnceMore) {
   EXPECT_EQ(host.Progress(), (std::vector<int>{0, 25, 50, 50, 100}));
 }
 
+// Above 21 MB the bytes written times 100 no longer fit in 32 bits.
+TEST(CopyStep, TheBarIsRightForLargeInstalls) {
+  StepsHost host;
+  host.Now([] {
+    UseDrives();
+    StepsHost::Fs().AddFileOfSize("A:\\LARGE.DA_", 22000000);
+    ListFiles({"LARGE.DAT"}, 44000000);
+  });
+  host.Run("Copy", COPYDLGPROC);
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(host.Result(), 1);
+  std::vector<int> p = host.Progress();
+  ASSERT_GE(p.size(), 3u);
+  EXPECT_EQ(p[p.size() - 2], 50);
+  for (size_t i = 1; i < p.size(); i++) EXPECT_LE(p[i - 1], p[i]) << i;
+}
+
 TEST(CopyStep, NoFilesGoesTo100AtOnce) {
   StepsHost host;
   host.Now([] {
