@@ -62,7 +62,10 @@ static WORD TransferFile(HWND owner, HFILE expand, HFILE dest, LPCSTR destPath, 
   do {
     n = LZRead(expand, buffer, COPY_BLOCK);
     if (n < 0) {
-      ShowCopyMessage(owner, (WORD)(IDS_LZERRORBASE - n), destPath);
+      // LZERROR_BADINHANDLE (-1) to LZERROR_UNKNOWNALG (-8) have their own
+      // texts; any other code gets the general one.
+      WORD message = n >= LZERROR_UNKNOWNALG ? (WORD)(IDS_LZERRORBASE - n) : IDS_LZINITFAILED;
+      ShowCopyMessage(owner, message, destPath);
       return 0;
     }
     UINT written;
