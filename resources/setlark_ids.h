@@ -18,7 +18,13 @@
 // The wizard: start-up, the information file, directories and space.
 
 // The later steps: copying, Program Manager, association and read-me.
-#define IDS_TASKCAPTION 16    // "Setlark of %s" (the caption of the Program Manager message)
+// The caption of the Program Manager message is the task-list caption,
+// "Setlark of %s", which the wizard's strings hold; this script supplies it
+// while they do not.
+#ifndef IDS_TASKCAPTION
+#define IDS_TASKCAPTION 16
+#define IDS_TASKCAPTION_FROM_STEPS
+#endif
 #define IDS_NOPROGMAN 27      // "Setlark is unable to communicate with Program Manager ..."
 #define IDS_COPYING 35        // "Setlark is copying files ..."
 #define IDS_READMEMISSING 38  // "Setlark is unable to access the information file %s. ..."
