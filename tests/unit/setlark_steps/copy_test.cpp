@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dos.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -238,4 +239,37 @@ TEST(CopyStep, ExpansionErrorsAndAFullDestinationFailTheFileWithTheirMessage) {
     EXPECT_EQ(host.SetlarkBoxes().size(), 1u);
   }
 }
+// On host drives the installed program can be run: it has the execute
+// permission; the other files keep theirs, and all have the sources' times.
+TEST(CopyStep, OnHostDrivesProgramsBecomeExecutable) {
+  w16test::TempDir source, dest;
+  const std::string exe = Text(3000, 7);
+  w16test::WriteHostFile(source / "SAMPLE.EX_", Compressed(exe, 'E'));
+  w16test::WriteHostFile(source / "RUN.BA_", "@echo off\r\n");
+  w16test::WriteHostFile(source / "README.TX_", "read me");
+  for (const char* name : {"SAMPLE.EX_", "RUN.BA_", "README.TX_"}) ::chmod((source / name).c_str(), 0644);
+  StepsHost host(false, {{'A', source.path()}, {'D', dest.path()}});
+  host.Now([] {
+    stepstest::UseSampleInstall();
+    lstrcpy(InstallInfo.DestDir, "D:\\");
+    ListFiles({"SAMPLE.EXE", "RUN.BAT", "README.TXT"}, 20000);
+  });
+  host.Run("Copy", COPYDLGPROC);
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(host.Result(), 1);
+  EXPECT_EQ(w16test::ReadHostFile(dest / "sample.exe"), exe);
+  const struct {
+    const char *installed, *source;
+    unsigned mode;
+  } files[] = {{"sample.exe", "SAMPLE.EX_", 0755}, {"run.bat", "RUN.BA_", 0755}, {"readme.txt", "README.TX_", 0644}};
+  for (const auto& f : files) {
+    struct stat st, src;
+    ASSERT_EQ(::stat((dest / f.installed).c_str(), &st), 0) << f.installed;
+    ASSERT_EQ(::stat((source / f.source).c_str(), &src), 0);
+    EXPECT_EQ(st.st_mode & 0111, f.mode & 0111) << f.installed;
+    EXPECT_LE(src.st_mtime - st.st_mtime, 1) << f.installed;  // DOS keeps even seconds
+    EXPECT_GE(src.st_mtime, st.st_mtime) << f.installed;
+  }
+}
+
 }  // namespace

@@ -67,7 +67,8 @@ void UseSampleInstall() {
   lstrcpy(InstallInfo.SetupAssoc, "SMP");
 }
 
-StepsHost::StepsHost() : ProgramHost({StartSteps, EndSteps}) {}
+StepsHost::StepsHost(bool memory, std::vector<std::pair<char, std::string>> drives)
+    : ProgramHost({StartSteps, EndSteps}, memory, std::move(drives)) {}
 
 StepsHost::~StepsHost() {
   if (app().running()) Now([] { ShowWindow(DisplayWindow, SW_HIDE); });

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "setlark.h"
@@ -21,7 +22,8 @@ void UseSampleInstall();
 
 class StepsHost : public tavrintest::ProgramHost {
  public:
-  StepsHost();
+  // On the memory file system, or with the host directories `drives`.
+  explicit StepsHost(bool memory = true, std::vector<std::pair<char, std::string>> drives = {});
   // Hides the backdrop again, so that closing the host ends the program.
   ~StepsHost();
 
