@@ -187,9 +187,11 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
   std::string launcher = ReadHostFile(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop");
   ASSERT_FALSE(launcher.empty());
   EXPECT_NE(launcher.find("Name=Tandrel $HOME\n"), std::string::npos) << launcher;
-  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() + "\"\n"),
+  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() +
+                          "\" \"--\" %f\n"),
             std::string::npos)
       << launcher;
+  EXPECT_NE(launcher.find("TryExec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe\n"), std::string::npos) << launcher;
 
   // A failing command in the middle stops the rest and is acknowledged
   // negatively.
