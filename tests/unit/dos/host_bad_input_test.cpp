@@ -15,6 +15,7 @@
 
 #include "dos/dos_internal.h"
 #include "kernel/run.h"
+#include "user/automation.h"
 #include "test_support.h"
 
 using w16test::ReadHostFile;
@@ -151,4 +152,29 @@ TEST(HostBadInput, HostPathArgumentsBecomeDosPaths) {
     setenv("HOME", saved.c_str(), 1);
   else
     unsetenv("HOME");
+}
+
+// An automation script that is a device, a FIFO or too large is refused at
+// once with a line saying why, and the program does not start.
+TEST(HostBadInput, AutomationScriptsMustBeRegularFilesOfAtMost16MiB) {
+  TempDir d;
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (d / "zero").c_str()), 0);
+  WriteHostFile(d / "big", "log x\n");
+  ASSERT_EQ(::truncate((d / "big").c_str(), (16 << 20) + 1), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{d / "fifo", "is not a regular file"},
+               {d / "zero", "is not a regular file"},
+               {"/dev/null", "is not a regular file"},
+               {d / "big", "is larger than 16 MiB"},
+               {d / "none", "cannot be read"}};
+  for (const auto& c : cases) {
+    w16test::TestContext t;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(w16::automation::StartScript(c.path)) << c.path;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "automation: " + c.path + " " + c.reason + "\n");
+  }
 }
