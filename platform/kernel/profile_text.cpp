@@ -34,13 +34,6 @@ unsigned char Fold(unsigned char c) {
   }
 }
 
-// The name as NamesEqual compares it, for sets of names seen.
-std::string Folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = (char)Fold((unsigned char)c);
-  return out;
-}
-
 Line ParseLine(std::string_view text, size_t begin) {
   Line l;
   l.begin = begin;
@@ -131,6 +124,12 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
+std::string FoldedName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = (char)Fold((unsigned char)c);
+  return out;
+}
+
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -167,7 +166,7 @@ bool SectionKeys(std::string_view text, std::string_view section, std::vector<st
   std::unordered_set<std::string> seen;
   for (size_t i = header + 1; i < last; ++i) {
     if (lines[i].kind != Kind::Entry || lines[i].name.empty()) continue;
-    if (seen.insert(Folded(lines[i].name)).second) keys.emplace_back(lines[i].name);
+    if (seen.insert(FoldedName(lines[i].name)).second) keys.emplace_back(lines[i].name);
   }
   return true;
 }
@@ -177,7 +176,7 @@ std::vector<std::string> SectionNames(std::string_view text) {
   std::unordered_set<std::string> seen;
   for (const Line& l : ParseLines(text)) {
     if (l.kind != Kind::Section || l.name.empty()) continue;
-    if (seen.insert(Folded(l.name)).second) names.emplace_back(l.name);
+    if (seen.insert(FoldedName(l.name)).second) names.emplace_back(l.name);
   }
   return names;
 }

@@ -27,6 +27,9 @@ namespace w16::profile {
 
 // Equal regardless of case, code page 1252.
 bool NamesEqual(std::string_view a, std::string_view b);
+// The name in the one case in which NamesEqual compares it, for sets and
+// maps of names.
+std::string FoldedName(std::string_view name);
 // Without the blanks (space, tab) at both ends.
 std::string_view TrimBlanks(std::string_view s);
 
