@@ -1,5 +1,6 @@
 #include "shell/progman.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +199,23 @@ std::string Normalized(const std::string& command) {
   return out;
 }
 
+// True for a program file that is there but could never run on the host:
+// not a regular file, or neither an ELF program nor a "#!" script (a DOS
+// program, a document). A program that is not there yet may still come
+// (TryExec covers it).
+bool CannotRunOnHost(const std::string& hostProgram) {
+  int fd = ::open(hostProgram.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  unsigned char head[4] = {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ssize_t n = regular ? ::read(fd, head, sizeof head) : 0;
+  ::close(fd);
+  bool elf = n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  bool script = n >= 2 && head[0] == '#' && head[1] == '!';
+  return !regular || !(elf || script);
+}
+
 // The item's command is a DOS command line: the program's path, then its
 // arguments. The launcher runs the program's host file with this layer's
 // prefix, so the installed program finds its drives again, and ends with
@@ -205,13 +223,14 @@ std::string Normalized(const std::string& command) {
 // on; the program sees it as a DOS path (host paths on the command line are
 // turned into DOS paths). TryExec names the same file, so menus leave the
 // item out while it is not executable on the host. Items whose program is
-// not on a host drive (the memory file system of tests) get no launcher.
+// not on a host drive (the memory file system of tests), or cannot run on
+// the host, get no launcher.
 void WriteLauncher(const std::string& group, const std::string& caption, const std::string& command,
                    const std::string& defDir) {
   std::vector<std::string> words = Words(command);
   if (words.empty()) return;
   std::string hostProgram;
-  if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram)) return;
+  if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram) || CannotRunOnHost(hostProgram)) return;
   words.erase(words.begin());
   words.push_back("%1");
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +

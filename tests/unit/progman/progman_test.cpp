@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -254,5 +257,27 @@ TEST_F(ProgmanTest, ItemCountsNeverWrapOrOverwrite) {
       EXPECT_EQ(grp, c.group) << c.what;
     EXPECT_EQ(grp.find("Command=OLD\r\n") == std::string::npos, c.group.find("Command=OLD\r\n") == std::string::npos)
         << c.what;
+  }
+}
+
+// Launchers are for programs that can run on the host: an ELF program or a
+// "#!" script, or one not there yet (TryExec keeps it out of menus until it
+// is); a DOS program or a document that is there gets none.
+TEST_F(ProgmanTest, LaunchersOnlyForProgramsTheHostCanRun) {
+  const struct {
+    const char* content;  // null: no file in the program's directory
+    bool launcher;
+  } cases[] = {{"\x7f" "ELF\x02\x01", true}, {"#!/bin/sh\nexit 0\n", true}, {nullptr, true},
+               {"MZ\x90\x00", false}, {"Dear all,", false}};
+  const std::string launcher = xdg_.path() + "/applications/win16-apps-app.desktop";
+  for (const auto& c : cases) {
+    ::unlink(launcher.c_str());
+    TestContext t;
+    ::mkdir((t.prefix() + "/drive_c/app").c_str(), 0755);
+    if (c.content) w16test::WriteHostFile(t.prefix() + "/drive_c/app/app.exe", c.content);
+    for (const Command& cmd : std::vector<Command>{{"CreateGroup", {"Apps"}}, {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
+      ASSERT_TRUE(w16::progman::Execute(cmd));
+    EXPECT_EQ(w16test::HostExists(launcher), c.launcher)
+        << (c.content ? c.content : "(none)");
   }
 }
