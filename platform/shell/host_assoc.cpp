@@ -29,6 +29,7 @@
 #include <cstdlib>
 
 #include "dos/dos_internal.h"
+#include "dos/fs.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
@@ -63,11 +64,6 @@ bool HostAssociationsWanted() {
   return !o.noShell && !o.memoryFileSystem && (major > 3 || (major == 3 && minor >= 10));
 }
 
-void MakeDirs(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
-}
-
 std::string ReadHost(const std::string& path) {
   std::string text;
   if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -86,17 +82,12 @@ bool WriteHost(const std::string& path, const std::string& text) {
   return dos::ReplaceHostFile(target, text) == 0;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = (char)std::toupper((unsigned char)c);
-  return s;
-}
-
 std::string MimePackage(const std::string& type, const std::string& ext) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!-- Written by the win16 layer for an association of its registration database. -->\n"
          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
          "  <mime-type type=\"" + type + "\">\n"
-         "    <comment>" + Upper(ext) + " file</comment>\n"
+         "    <comment>" + dos::Upper(ext) + " file</comment>\n"
          "    <glob pattern=\"*." + ext + "\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
@@ -206,13 +197,7 @@ void UpdateMimeDatabase(const std::string& mimeDir) {
 // without its "%1" at the end, else one of its own. "" when the program is
 // not on a host drive.
 std::string LauncherFor(const std::string& ext, const std::string& command) {
-  std::vector<std::string> words;
-  for (size_t i = 0; i < command.size();) {
-    size_t j = command.find_first_of(" \t", i);
-    if (j == std::string::npos) j = command.size();
-    if (j > i) words.push_back(command.substr(i, j - i));
-    i = j + 1;
-  }
+  std::vector<std::string> words = progman::CommandWords(command);
   if (words.empty()) return "";
   std::string hostProgram;
   if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram)) return "";
@@ -229,7 +214,7 @@ std::string LauncherFor(const std::string& ext, const std::string& command) {
   if (!hasFile) args.push_back("%1");
   std::string program = words[0].substr(words[0].find_last_of("\\:") + 1);
   std::string name = "win16-open-" + ext + ".desktop";
-  std::string text = "[Desktop Entry]\nType=Application\nName=" + AnsiToUtf8(program) + "\nComment=Opens " + Upper(ext) +
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + AnsiToUtf8(program) + "\nComment=Opens " + dos::Upper(ext) +
                      " files\nExec=" + progman::LauncherExec(hostProgram, args) + "\nTryExec=" + hostProgram +
                      "\nNoDisplay=true\nTerminal=false\n";
   return progman::WriteDesktopFile(name, text) ? name : "";
@@ -244,7 +229,7 @@ void NoteRegistryValue(const std::vector<std::string>& path, const std::string& 
   if (launcher.empty()) return;
   std::string type = "application/x-win16-" + ext;
   std::string mime = progman::DataHome() + "/mime";
-  MakeDirs(mime + "/packages");
+  progman::MakeHostDirectories(mime + "/packages");
   if (!WriteHost(mime + "/packages/win16-" + ext + ".xml", MimePackage(type, ext))) return;
   SetDefaultApplication(type, launcher);
   UpdateMimeDatabase(mime);

@@ -172,26 +172,9 @@ std::string ExecArgument(const std::string& utf8) {
   return out;
 }
 
-void MakeDirs(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
-}
-
-// A DOS command line split at blanks: the program, then its arguments.
-std::vector<std::string> Words(const std::string& command) {
-  std::vector<std::string> words;
-  for (size_t i = 0; i < command.size();) {
-    size_t j = command.find_first_of(" \t", i);
-    if (j == std::string::npos) j = command.size();
-    if (j > i) words.push_back(command.substr(i, j - i));
-    i = j + 1;
-  }
-  return words;
-}
-
 // The command with its program as a full DOS path, for comparing commands.
 std::string Normalized(const std::string& command) {
-  std::vector<std::string> w = Words(command);
+  std::vector<std::string> w = CommandWords(command);
   if (w.empty()) return "";
   std::string full = dos::FullPath(w[0]);
   std::string out = full.empty() ? dos::Upper(w[0]) : full;
@@ -227,7 +210,7 @@ bool CannotRunOnHost(const std::string& hostProgram) {
 // the host, get no launcher.
 void WriteLauncher(const std::string& group, const std::string& caption, const std::string& command,
                    const std::string& defDir) {
-  std::vector<std::string> words = Words(command);
+  std::vector<std::string> words = CommandWords(command);
   if (words.empty()) return;
   std::string hostProgram;
   if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram) || CannotRunOnHost(hostProgram)) return;
@@ -301,9 +284,9 @@ bool AddItem(const std::vector<std::string>& a) {
   }
   std::string groupText = IniText(g.file);
   std::set<std::string> sections;
-  for (std::string name : profile::SectionNames(groupText)) sections.insert(dos::Upper(name));
+  for (const std::string& name : profile::SectionNames(groupText)) sections.insert(profile::FoldedName(name));
   size_t n = ItemCount(groupText) + 1;
-  while (n <= kMaxItems && sections.count(dos::Upper(ItemSection(n)))) ++n;
+  while (n <= kMaxItems && sections.count(profile::FoldedName(ItemSection(n)))) ++n;
   if (n > kMaxItems) return false;
   std::string section = ItemSection(n);
   static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X", "Y",
@@ -418,6 +401,22 @@ std::string DataHome() {
 
 std::string LauncherDirectory() { return DataHome() + "/applications"; }
 
+std::vector<std::string> CommandWords(const std::string& command) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < command.size();) {
+    size_t j = command.find_first_of(" \t", i);
+    if (j == std::string::npos) j = command.size();
+    if (j > i) words.push_back(command.substr(i, j - i));
+    i = j + 1;
+  }
+  return words;
+}
+
+void MakeHostDirectories(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
 std::string LauncherExec(const std::string& hostProgram, const std::vector<std::string>& args) {
   std::string exec = ExecArgument(hostProgram) + " " + ExecArgument("--prefix=" + Ctx().options().prefix);
   if (!args.empty()) exec += " " + ExecArgument("--");
@@ -427,7 +426,7 @@ std::string LauncherExec(const std::string& hostProgram, const std::vector<std::
 
 bool WriteDesktopFile(const std::string& name, const std::string& text) {
   std::string dir = LauncherDirectory();
-  MakeDirs(dir);
+  MakeHostDirectories(dir);
   std::string path = dir + "/" + name, tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

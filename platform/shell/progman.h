@@ -41,6 +41,11 @@ std::string DataHome();
 // Where launchers go: DataHome()/applications.
 std::string LauncherDirectory();
 
+// A DOS command line split at blanks: the program, then its arguments.
+std::vector<std::string> CommandWords(const std::string& command);
+// Makes a host directory with every missing parent.
+void MakeHostDirectories(const std::string& path);
+
 // The Exec value of a launcher: the program's host file with this layer's
 // --prefix, then "--" and the arguments (ANSI); an argument "%1" stands for
 // the file the launcher is opened with (%f).
