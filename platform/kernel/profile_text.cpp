@@ -171,6 +171,21 @@ bool SectionKeys(std::string_view text, std::string_view section, std::vector<st
   return true;
 }
 
+bool SectionEntries(std::string_view text, std::string_view section,
+                    std::vector<std::pair<std::string, std::string>>& entries) {
+  entries.clear();
+  std::vector<Line> lines = ParseLines(text);
+  size_t header, last;
+  if (!FindSection(lines, section, header, last)) return false;
+  std::unordered_set<std::string> seen;
+  for (size_t i = header + 1; i < last; ++i) {
+    if (lines[i].kind != Kind::Entry || lines[i].name.empty()) continue;
+    if (seen.insert(FoldedName(lines[i].name)).second)
+      entries.emplace_back(std::string(lines[i].name), std::string(Unquote(lines[i].value)));
+  }
+  return true;
+}
+
 std::vector<std::string> SectionNames(std::string_view text) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;

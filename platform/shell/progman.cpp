@@ -74,11 +74,12 @@ struct GroupRef {
 
 std::vector<GroupRef> Groups() {
   std::vector<GroupRef> out;
-  std::string ini = IniText(kIni);
-  for (const std::string& k : Keys(ini, "Groups")) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  profile::SectionEntries(IniText(kIni), "Groups", entries);
+  for (auto& [key, file] : entries) {
     GroupRef g;
-    g.key = k;
-    g.file = Value(ini, "Groups", k);
+    g.key = key;
+    g.file = file;
     if (!g.file.empty()) g.name = Value(IniText(g.file), "Group", "Name");
     if (!g.file.empty() && !g.name.empty()) out.push_back(g);
   }

@@ -160,7 +160,8 @@ TEST(ProfileText, DeletingKeepsALoneCrApartFromTheNextLf) {
 }
 
 // Listing 50,000 keys and sections (each twice, in another case) gives each
-// once in its first spelling; the listing is linear in the file's size.
+// once in its first spelling (with its first value); the listing is linear
+// in the file's size.
 TEST(ProfileText, LargeListingsKeepFirstSpellings) {
   std::string keysText = "[Groups]\r\n", sectionsText;
   std::vector<std::string> want;
@@ -177,5 +178,9 @@ TEST(ProfileText, LargeListingsKeepFirstSpellings) {
   std::vector<std::string> keys;
   ASSERT_TRUE(p::SectionKeys(keysText, "groups", keys));
   EXPECT_EQ(keys, want);
+  std::vector<std::pair<std::string, std::string>> entries;
+  ASSERT_TRUE(p::SectionEntries(keysText, "GROUPS", entries));
+  ASSERT_EQ(entries.size(), want.size());
+  EXPECT_EQ(entries[49999], (std::pair<std::string, std::string>{"Group49999", "x"}));
   EXPECT_EQ(p::SectionNames(sectionsText), want);
 }
