@@ -206,7 +206,8 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
   for (const Token& t : in) {
     auto it = t.kind == Tok::Ident ? macros_.find(t.text) : macros_.end();
     if (it == macros_.end() || active.count(t.text)) {
-      if (out.size() >= kMaxExpansion) throw Error(t.file, t.line, "macro expansion too large (over 1048576 tokens)");
+      if (!active.empty() && out.size() >= kMaxExpansion)
+        throw Error(t.file, t.line, "macro expansion too large (over 65536 tokens)");
       out.push_back(t);
       continue;
     }

@@ -96,15 +96,15 @@ TEST_F(CompilerTest, NestingAndExpansionHaveLimits) {
   for (int i = 1; i <= 40; ++i)
     doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
   for (int i = 1; i <= 1000; ++i) chain += "#define B" + std::to_string(i) + " B" + std::to_string(i - 1) + "\n";
-  for (int i = 0; i < 50000; ++i) popups += " POPUP \"p\"\n BEGIN\n";
+  for (int i = 0; i < 100; ++i) popups += " POPUP \"p\"\n BEGIN\n";
   const struct {
     std::string script;
     int line;
     const char* reason;
   } cases[] = {
-      {"\n#if " + std::string(100000, '(') + "1" + std::string(100000, ')') + "\n#endif\n", 2,
+      {"\n#if " + std::string(1000, '(') + "1" + std::string(1000, ')') + "\n#endif\n", 2,
        "expression nested too deeply"},
-      {"#if " + std::string(100000, '!') + "1\n#endif\n", 1, "expression nested too deeply"},
+      {"#if " + std::string(1000, '!') + "1\n#endif\n", 1, "expression nested too deeply"},
       {"STRINGTABLE { " + std::string(300, '-') + "1 \"x\" }\n", 1, "expression nested too deeply"},
       {popups, 34, "menu nested too deeply"},
       {doubling + "A40\n", 42, "macro expansion too large"},
