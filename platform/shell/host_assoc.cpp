@@ -195,12 +195,12 @@ void UpdateMimeDatabase(const std::string& mimeDir) {
 // The launcher that opens files with `command` (a DOS command line whose
 // "%1" is the file): the item's own launcher when an item runs the command
 // without its "%1" at the end, else one of its own. "" when the program is
-// not on a host drive.
+// not on a host drive or cannot run on the host.
 std::string LauncherFor(const std::string& ext, const std::string& command) {
   std::vector<std::string> words = progman::CommandWords(command);
   if (words.empty()) return "";
   std::string hostProgram;
-  if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram)) return "";
+  if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram) || progman::CannotRunOnHost(hostProgram)) return "";
   bool endsWithFile = words.size() >= 2 && words.back() == "%1";
   bool hasFile = false;
   for (const std::string& w : words) hasFile = hasFile || w == "%1";

@@ -183,23 +183,6 @@ std::string Normalized(const std::string& command) {
   return out;
 }
 
-// True for a program file that is there but could never run on the host:
-// not a regular file, or neither an ELF program nor a "#!" script (a DOS
-// program, a document). A program that is not there yet may still come
-// (TryExec covers it).
-bool CannotRunOnHost(const std::string& hostProgram) {
-  int fd = ::open(hostProgram.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  unsigned char head[4] = {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ssize_t n = regular ? ::read(fd, head, sizeof head) : 0;
-  ::close(fd);
-  bool elf = n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
-  bool script = n >= 2 && head[0] == '#' && head[1] == '!';
-  return !regular || !(elf || script);
-}
-
 // The item's command is a DOS command line: the program's path, then its
 // arguments. The launcher runs the program's host file with this layer's
 // prefix, so the installed program finds its drives again, and ends with
@@ -416,6 +399,19 @@ std::vector<std::string> CommandWords(const std::string& command) {
 void MakeHostDirectories(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i)
     if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+bool CannotRunOnHost(const std::string& hostProgram) {
+  int fd = ::open(hostProgram.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  unsigned char head[4] = {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ssize_t n = regular ? ::read(fd, head, sizeof head) : 0;
+  ::close(fd);
+  bool elf = n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  bool script = n >= 2 && head[0] == '#' && head[1] == '!';
+  return !regular || !(elf || script);
 }
 
 std::string LauncherExec(const std::string& hostProgram, const std::vector<std::string>& args) {

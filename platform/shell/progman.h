@@ -46,6 +46,11 @@ std::vector<std::string> CommandWords(const std::string& command);
 // Makes a host directory with every missing parent.
 void MakeHostDirectories(const std::string& path);
 
+// True for a host file that is there but could never run on the host: not
+// a regular file, or neither an ELF program nor a "#!" script (a DOS
+// program, a document). A file that is not there yet may still come.
+bool CannotRunOnHost(const std::string& hostProgram);
+
 // The Exec value of a launcher: the program's host file with this layer's
 // --prefix, then "--" and the arguments (ANSI); an argument "%1" stands for
 // the file the launcher is opened with (%f).
