@@ -75,6 +75,10 @@ static void PaintBackdrop(HWND hwnd) {
   DrawBitmap(hdc, (rc.right - logo.cx) / 2, (rc.bottom - logo.cy) / 2 - 20, LogoBitmap);
   DrawNotice(hwnd, hdc);
   DrawTitle(hwnd, hdc);
+  if (ProgressVisible) {
+    DrawProgressPanel(hdc, &ProgressRect);
+    DrawProgressBar(hdc, &ProgressRect, 0);
+  }
   EndPaint(hwnd, &ps);
 }
 
@@ -151,6 +155,116 @@ static void StepSpace(HWND hwnd) {
   Next(hwnd, WZ_PROGGROUP);
 }
 
+static void StepProgGroup(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "ProgGroup", PROGGROUPDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  if (InstallInfo.PMoption == 202)
+    Next(hwnd, WZ_WHICHGROUP);
+  else if (InstallInfo.PMoption == 203)
+    Next(hwnd, WZ_NEWGROUP);
+  else
+    Next(hwnd, WZ_COPY);
+}
+
+// WHICHGROUP and NEWGROUP: a group named, then the copy.
+static void StepGroup(HWND hwnd, LPCSTR name, DLGPROC proc) {
+  if (RunWizardDialog(hwnd, name, proc, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  Next(hwnd, WZ_COPY);
+}
+
+// After the files and the icon: the association, the read-me, the end.
+static void NextAfterIcon(HWND hwnd) {
+  if (InstallInfo.SetupAssoc[0])
+    Next(hwnd, WZ_ASSOC);
+  else if (InstallInfo.ReadMeFile[0])
+    Next(hwnd, WZ_README);
+  else
+    Next(hwnd, WZ_DONE);
+}
+
+// The progress panel: 240 x 40 pixels, centred, 30 pixels below the middle.
+static void PlaceProgressPanel(HWND hwnd) {
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  ProgressRect.left = (rc.right - 240) / 2;
+  ProgressRect.top = (rc.bottom - 40) / 2 + 30;
+  ProgressRect.right = ProgressRect.left + 240;
+  ProgressRect.bottom = ProgressRect.top + 40;
+}
+
+static void StepCopy(HWND hwnd) {
+  PlaceProgressPanel(hwnd);
+  HDC hdc = GetDC(hwnd);
+  DrawProgressPanel(hdc, &ProgressRect);
+  ReleaseDC(hwnd, hdc);
+  ProgressVisible = 1;
+  int result = RunWizardDialog(hwnd, "Copy", COPYDLGPROC, 0);
+  EraseProgressPanel(hwnd, &ProgressRect);
+  ProgressVisible = 0;
+  if (result == IDCANCEL || result == 99) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  if (InstallInfo.PMoption != 201)
+    Next(hwnd, WZ_UPDATEPM);
+  else
+    NextAfterIcon(hwnd);
+}
+
+static void StepProgress(HWND hwnd, LPARAM param) {
+  HDC hdc = GetDC(hwnd);
+  DrawProgressBar(hdc, &ProgressRect, LOWORD(param));
+  ReleaseDC(hwnd, hdc);
+  DispatchPendingMessages();
+}
+
+static void StepUpdatePM(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "UpdatePM", UPDATEPMDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  // The task's window as it was created, on top again.
+  SetWindowPos(MainWindow, 0, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  BringWindowToTop(MainWindow);
+  ShowWindow(MainWindow, SW_SHOW);
+  NextAfterIcon(hwnd);
+}
+
+static void StepAssoc(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "Assoc", ASSOCDLGPROC, 0);
+  // A failed association is reported; the installation goes on.
+  if (result == 99) ShowWizardMessage(hwnd, IDS_ASSOCFAILED, "", "");
+  if (result == IDCANCEL)
+    Fail(hwnd, IDS_NOTCOMPLETE);
+  else if (InstallInfo.ReadMeFile[0])
+    Next(hwnd, WZ_README);
+  else
+    Next(hwnd, WZ_DONE);
+}
+
+static void StepReadMe(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "ReadMe", READMEDLGPROC, 0);
+  DispatchPendingMessages();
+  // A read-me that cannot be shown is reported; the installation stands.
+  if (result == 97) {
+    ShowWizardMessage(hwnd, IDS_READMEMISSING, InstallInfo.ReadMeFile, "");
+  } else if (result == 98) {
+    ShowWizardMessage(hwnd, IDS_READMECORRUPT, InstallInfo.ReadMeFile, InstallInfo.AppName);
+  } else if (result == 99) {
+    RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)README_NO_MEMORY);
+  }
+  Next(hwnd, WZ_DONE);
+}
+
 static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
   switch (command) {
     case WZ_INIT:
@@ -167,6 +281,30 @@ static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
       break;
     case WZ_SPACE:
       StepSpace(hwnd);
+      break;
+    case WZ_PROGGROUP:
+      StepProgGroup(hwnd);
+      break;
+    case WZ_WHICHGROUP:
+      StepGroup(hwnd, "WhichGroup", WHICHGROUPDLGPROC);
+      break;
+    case WZ_NEWGROUP:
+      StepGroup(hwnd, "NewGroup", NEWGROUPDLGPROC);
+      break;
+    case WZ_COPY:
+      StepCopy(hwnd);
+      break;
+    case WZ_PROGRESS:
+      StepProgress(hwnd, param);
+      break;
+    case WZ_UPDATEPM:
+      StepUpdatePM(hwnd);
+      break;
+    case WZ_ASSOC:
+      StepAssoc(hwnd);
+      break;
+    case WZ_README:
+      StepReadMe(hwnd);
       break;
     case WZ_DONE:
       ShowWizardMessage(hwnd, IDS_INSTALLED, InstallInfo.AppName, "");

@@ -16,6 +16,9 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
   setlarktest::InfoFile info;
   info.destDir = "D:\\APPS\\SAMPLE";
   w16test::WriteHostFile(dist / "SETLARK.INF", info.Text());
+  // The two files, stored plain under their underscore names.
+  w16test::WriteHostFile(dist / "SAMPLE.EX_", std::string(48128, 'x'));
+  w16test::WriteHostFile(dist / "README.TX_", "123456789");
 
   w16test::CommandOutcome run = w16test::RunCommand(
       {dist / "setlark", "--driver=console", "--prefix=" + prefix.path(), "--drive=S:" + dist.path(),
@@ -34,9 +37,13 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
            "[Y]es [N]o (Enter: Yes)? Yes",
            "Space required:",
            "There is enough disk space to install Sample Editor.",
+           "After installing the files, would you like an icon for the application to be placed in Program Manager?",
+           "Setlark has successfully installed Sample Editor. Please store the original installation source files in a "
+           "safe place.",
        })
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  EXPECT_TRUE(std::filesystem::is_directory(dest / "apps/sample")) << run.out;
+  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/sample.exe"), std::string(48128, 'x')) << run.out;
+  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/readme.txt"), "123456789");
 }
 
 }  // namespace
