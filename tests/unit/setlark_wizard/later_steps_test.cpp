@@ -85,4 +85,44 @@ TEST(LaterSteps, AFailedAssociationIsReportedAndTheInstallStillSucceeds) {
   EndsWith(run, kInstalled);
 }
 
+TEST(LaterSteps, ANewGroupAndAChangedReadMeStillEndInSuccess) {
+  InfoFile info;
+  info.pmOption = "203";
+  info.readMe = "README.TXT";
+  info.readMeSum = "10674";  // the file's CRC is 10673
+  SetlarkRun run(info, SourceFiles);
+  ThroughSpace(run);
+  ASSERT_TRUE(run.app().WaitText("Program Manager"));
+  ASSERT_TRUE(run.app().Press("Continue"));
+  ASSERT_TRUE(run.app().WaitText("Please give a name for the new group:"));
+  ASSERT_TRUE(run.app().Press("Continue"));
+  ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "unable to display the information file"));
+  EXPECT_EQ(run.PanelText(IDC_WZ_TEXT),
+            "Setlark is unable to display the information file README.TXT because it is corrupt or has been "
+            "changed.  Please contact the distributor from whom you obtained Sample Editor for assistance.");
+  // The icon was made, and the task's window is back as it was created.
+  EXPECT_TRUE(run.Exists("C:\\WINDOWS\\SAMPLE.GRP"));
+  RECT rc = run.app().Get([] {
+    RECT r;
+    GetWindowRect(MainWindow, &r);
+    return r;
+  });
+  EXPECT_EQ(rc.left, 0);
+  EXPECT_EQ(rc.top, 0);
+  ASSERT_TRUE(run.app().Press("OK"));
+  EndsWith(run, kInstalled);
+}
+
+TEST(LaterSteps, AFileThatCannotBeCopiedEndsWithTheIncompleteMessage) {
+  InfoFile info;
+  SetlarkRun run(info, [](w16::dos::MemoryFileSystem& fs) { fs.AddFile("C:\\WINDOWS\\SAMPLE.EX_", "x"); });
+  ThroughSpace(run);
+  ASSERT_TRUE(run.app().WaitText("Program Manager"));
+  ASSERT_TRUE(run.app().Press("Continue"));
+  ASSERT_TRUE(run.app().Wait("Setlark"));  // README.TX_ is missing
+  ASSERT_TRUE(run.app().Press("OK"));
+  EndsWith(run, kNotComplete);
+  EXPECT_EQ(run.Boxes().size(), 1u);
+}
+
 }  // namespace
