@@ -56,6 +56,15 @@ int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vec
 std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, const std::vector<HWND>& windows,
                                      const RECT& area, int charWidth);
 
+// The pages of a scrolled view put together: each page holds the view's
+// text runs with y relative to the view's client top, after one scroll
+// down from the page before. Where a page overlaps the one before, it is
+// placed by the shift under which the two agree wherever they overlap
+// (same texts at the same places) with the most runs lined up; without
+// such a shift it follows `pageHeight` below. The result holds each
+// run once, y relative to the first page's top.
+std::vector<gdi::TextRun> MergePages(const std::vector<std::vector<gdi::TextRun>>& pages, int pageHeight);
+
 }  // namespace console
 
 class ConsoleDriver : public Driver {
@@ -80,6 +89,10 @@ class ConsoleDriver : public Driver {
   void Print(const std::string& utf8Line);
   void PrintProgress();
   void CloseMainWindow();
+  // The text of the main window as lines: every scrolled view read through
+  // page by page, a view of the program's own class that describes itself
+  // in its window text shown as that text.
+  std::vector<std::string> MainWindowLines(HWND main);
   void CountCloseRequest(HWND hwnd);
   bool Automated() const;
   // One answer line from the terminal; false when nobody is there or the
