@@ -428,6 +428,7 @@ void ConsoleDriver::Print(const std::string& utf8Line) {
 int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& text, unsigned style) {
   // Under automation the box is a window that the script answers.
   if (Automated()) return 0;
+  FlushProgress();
   Print("-- " + AnsiToUtf8(caption) + " --");
   for (const std::string& line : w16::SplitLines(text)) Print(AnsiToUtf8(line));
   int def = console::DefaultButton(style);
@@ -472,13 +473,68 @@ bool ConsoleDriver::ReadAnswer(std::string& answer) {
   return true;
 }
 
-void ConsoleDriver::PrintProgress() {
+namespace {
+
+// The fields of a dialog's changing texts in reading order: a static text
+// that ends in ":" labels the text to its right on the same row.
+std::vector<console::Field> DialogFields(const std::vector<user::WindowView>& shown) {
+  std::vector<console::Field> fields;
+  std::vector<bool> used(shown.size(), false);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (used[i]) continue;
+    std::string text = ShownText(shown[i]);
+    const RECT& r = shown[i].screenRect;
+    int value = -1;
+    if (!text.empty() && text.back() == ':')
+      for (size_t j = 0; j < shown.size(); ++j) {
+        const RECT& o = shown[j].screenRect;
+        if (j == i || used[j] || o.left < r.right - 2 || o.top >= r.bottom || o.bottom <= r.top) continue;
+        if (value < 0 || o.left < shown[(size_t)value].screenRect.left) value = (int)j;
+      }
+    if (value >= 0) {
+      used[(size_t)value] = true;
+      fields.push_back({text, ShownText(shown[(size_t)value])});
+    } else {
+      fields.push_back({"", text});
+    }
+  }
+  return fields;
+}
+
+// Progress lines come at most this often; changes in between are summed up
+// by the next line.
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
+
+}  // namespace
+
+namespace console {
+
+std::string ProgressText(const std::vector<Field>& fields) {
+  std::string line;
+  for (const Field& f : fields) {
+    // A value of dots and separators only ("..\") names no place.
+    if (f.value.find_first_not_of(".\\/ ") == std::string::npos) continue;
+    if (!line.empty()) line += ", ";
+    line += f.label.empty() ? f.value : f.label + " " + f.value;
+  }
+  return line;
+}
+
+}  // namespace console
+
+void ConsoleDriver::PrintProgress() { PrintProgress(false); }
+
+void ConsoleDriver::PrintProgress(bool flush) {
   HWND modal = user::TopModal();
   if (modal != modal_) {
+    // The last state of the dialog before, when a line is still owed.
+    FlushProgress();
     modal_ = modal;
-    seen_.clear();
     printedForModal_.clear();
     checkedGeneration_ = ~0ull;
+    progressLine_.clear();
+    progressFirst_.clear();
+    lastProgressPrinted_.clear();
     if (modal) {
       user::WindowView v;
       if (user::GetWindowView(modal, v) && !v.text.empty()) {
@@ -491,24 +547,48 @@ void ConsoleDriver::PrintProgress() {
   // Texts show on the screen when they are painted: nothing new to see
   // while the screen stays the same.
   uint64_t g = gdi::Screen().generation;
-  if (g == checkedGeneration_) return;
-  checkedGeneration_ = g;
-  std::vector<HWND> controls;
-  Descendants(modal, controls);
-  std::vector<user::WindowView> shown;
-  for (HWND c : controls) {
-    user::WindowView v;
-    if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+  if (g != checkedGeneration_) {
+    checkedGeneration_ = g;
+    std::vector<HWND> controls;
+    Descendants(modal, controls);
+    std::vector<user::WindowView> shown;
+    for (HWND c : controls) {
+      user::WindowView v;
+      if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+    }
+    std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
+    std::vector<console::Field> fields = DialogFields(shown);
+    std::string line = console::ProgressText(fields);
+    if (!line.empty() && line != progressLine_) {
+      // A new first text (the dialog's action, its phase) is news of its
+      // own: printed at once, after the last state of the phase before.
+      std::string first = console::ProgressText({fields.front()});
+      if (first != progressFirst_) {
+        FlushProgress();
+        flush = true;
+      }
+      progressFirst_ = first;
+      progressLine_ = line;
+      pendingFields_ = fields;
+      progressPending_ = true;
+    }
   }
-  std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
-  for (const user::WindowView& v : shown) {
-    std::string& before = seen_[v.hwnd];
-    if (v.text == before) continue;
-    before = v.text;
-    std::string line = ShownText(v);
-    if (line.empty()) continue;
-    if (line != lastLine_) Print(line);
-    NotePrinted(line);
+  if (progressPending_ && (flush || std::chrono::steady_clock::now() - lastProgress_ >= kProgressEvery))
+    FlushProgress();
+}
+
+void ConsoleDriver::FlushProgress() {
+  if (!progressPending_) return;
+  progressPending_ = false;
+  if (progressLine_ == lastProgressPrinted_) return;
+  lastProgressPrinted_ = progressLine_;
+  Print(progressLine_);
+  lastProgress_ = std::chrono::steady_clock::now();
+  // A question that follows does not repeat what the line said.
+  NotePrinted(progressLine_);
+  for (const console::Field& f : pendingFields_) {
+    if (!f.label.empty()) NotePrinted(f.label);
+    NotePrinted(f.value);
   }
 }
 
@@ -770,7 +850,8 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
 }
 
 void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {
-  PrintProgress();
+  // A program that waits shows where it stands.
+  PrintProgress(true);
   if (!Automated()) {
     HWND modal = user::TopModal();
     if (!modal) {
