@@ -67,6 +67,35 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
   EXPECT_TRUE(Has(w16test::ReadHostFile(dir / "log.txt"), "Tandrel is still open"));
 }
 
+// A program under a deep host path with long directory names finds the
+// help file beside it: its directories go by their 8.3 aliases.
+TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
+  w16test::TempDir dir;
+  MakeData(dir);
+  // Over 200 characters in a few long names, as a checkout path may be.
+  std::string deep = dir.path();
+  for (const char* name : {"a checkout with a rather long name of its own", "another-long-directory-name-for-the-work",
+                           "another-long-directory-with-more-words-in-it", "tandrel-1.30 release build with long names", "build"})
+    deep += std::string("/") + name;
+  ASSERT_GE(deep.size(), 200u) << deep;
+  ASSERT_EQ(std::system(("mkdir -p '" + deep + "' && cp '" TAVRIN_PATH "' '" + deep + "/tavrin' && cp '" +
+                         std::string(TAVRIN_PATH).substr(0, std::string(TAVRIN_PATH).rfind('/')) +
+                         "/TAVRIN.HLP' '" + deep + "/'")
+                            .c_str()),
+            0);
+  std::vector<std::string> args = TavrinArgs(dir,
+                                             "wait-gone \"Reconciling files\"\n"
+                                             "key F1\n"
+                                             "wait \"Tandrel Help\"\n"
+                                             "wait-text \"Tandrel at a Glance\"\n"
+                                             "key Alt+F4\n"
+                                             "wait-gone \"Tandrel Help\"\n"
+                                             "menu 106\n");
+  args[0] = deep + "/tavrin";
+  Outcome r = RunCommand(args, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
   w16test::TempDir dir;
   MakeData(dir);
