@@ -662,8 +662,9 @@ std::vector<std::string> ConsoleDriver::MainWindowLines(HWND main) {
     Replacement rep;
     if (h == main || !user::GetWindowView(h, rep.view) || !rep.view.visible) continue;
     const user::WindowView& v = rep.view;
-    if (!IsControlClass(LowerClass(h)) && !v.text.empty()) {
-      // A view of the program's own that says what it shows in words.
+    if (!IsControlClass(LowerClass(h)) && !v.text.empty() && (v.style & WS_CAPTION) != WS_CAPTION) {
+      // A view of the program's own that says what it shows in words (a
+      // window with a caption shows its text there instead).
       rep.runs.push_back(gdi::TextRun{h, v.clientRect.left, v.clientRect.top, v.clientRect, v.text});
     } else if (v.style & WS_VSCROLL) {
       rep.runs = ReadScrolledView(v);
