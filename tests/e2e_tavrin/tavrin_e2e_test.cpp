@@ -242,16 +242,19 @@ TEST(TavrinConsole, TheWholeResultIsPrinted) {
                           "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"},
                          dir.path());
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::string result = r.out.substr(r.out.find("-- Tandrel: d:\\work.tds --"));
+  // Columns follow the fonts: blanks between them count as one here.
+  std::string result;
+  for (char c : r.out.substr(r.out.find("-- Tandrel: d:\\work.tds --")))
+    if (c != ' ' || result.empty() || result.back() != ' ') result += c;
   for (int i = 1; i <= 43; ++i) {
-    std::string row = "..\\file" + std::to_string(i) + ".txt  Copied to Dir 2\n";
+    std::string row = "..\\file" + std::to_string(i) + ".txt Copied to Dir 2\n";
     size_t at = result.find(row);
     EXPECT_NE(at, std::string::npos) << row << result;
     if (at != std::string::npos) {
       EXPECT_EQ(result.find(row, at + 1), std::string::npos) << row << "twice";
     }
   }
-  EXPECT_TRUE(Has(result, "..\\extra.txt  Copied to Dir 1\n")) << result;
+  EXPECT_TRUE(Has(result, "..\\extra.txt Copied to Dir 1\n")) << result;
   EXPECT_TRUE(Has(result, "\n44 files, 44 copied or updated, 0 left alone, 0 errors\n")) << result;
   // Progress: a line for each phase, each label with its value.
   EXPECT_TRUE(Has(r.out, "\nAction: Checking drives and root directories")) << r.out;
