@@ -2,8 +2,9 @@
 // printed and answered at a prompt (the default button without a terminal),
 // the changing texts of a modal dialog are printed as progress lines, a
 // dialog that waits for its user is asked as a question of its push buttons,
-// and when the program waits with no modal window open the screen text of its
-// main window is printed and the window is asked to close. Timers run on the
+// and when the program waits with no modal window open the whole text of its
+// main window (its scrolled views read through page by page) is printed and
+// the window is asked to close. Timers run on the
 // real clock; a wait sleeps until the next one is due.
 #pragma once
 #include <chrono>
