@@ -2,8 +2,10 @@
 #include "copy.h"
 
 #include <dos.h>
+#include <win16/hostmode.h>
 
 #include "checks.h"
+#include "compare.h"
 #include "confirm_dialog.h"
 #include "disk_error.h"
 #include "engine_ids.h"
@@ -135,9 +137,25 @@ WORD PutInPlace(HWND dialog, LPCSTR temp, LPCSTR target, BOOL replacing, WORD FA
   return 0;
 }
 
+// Removes the work files that an interrupted run (a kill, a power cut)
+// left in `dir`. One that a process has open belongs to a run still going
+// on elsewhere: deleting it fails with a sharing violation, and it stays.
+void RemoveStaleWorkFiles(LPCSTR dir) {
+  char szSpec[PATH_BUFFER], szPath[PATH_BUFFER];
+  JoinPath(szSpec, dir, "", "~TDR????.???");
+  struct find_t found;
+  for (unsigned rc = _dos_findfirst(szSpec, _A_NORMAL, &found); rc == 0; rc = _dos_findnext(&found)) {
+    if (!IsWorkFileName(found.name)) continue;
+    JoinPath(szPath, dir, "", found.name);
+    if (_unlink(szPath) != 0 && dosexterr(0) == DOSERR_ACCESSDENIED) RemoveFile(szPath);
+  }
+}
+
 WORD IsUpdate(const FileEntry FAR* e) { return e->direction == DIR_UPDATE1 || e->direction == DIR_UPDATE2; }
 
 }  // namespace
+
+BOOL IsWorkFileName(LPCSTR name) { return MaskMatches("~TDR????.TMP", name) || MaskMatches("~TDR????.OLD", name); }
 
 WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_ROOT]) {
   WORD target = (WORD)(1 - source);
@@ -166,6 +184,8 @@ WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_R
       return code;
     }
   }
+  // The copy is as private (or as executable) on the host as its source.
+  _dos_copyhostmode(hSource, hTemp);
   code = CopyContent(dialog, hSource, hTemp, buffer, from, to);
   _dos_close(hSource);
   _dos_close(hTemp);
@@ -250,6 +270,8 @@ WORD CopyPhase(HWND dialog) {
   JoinPath(dirs[1], Setup.RecDir2, dir->path, "");
   HANDLE h = dir->head;
   UnlockRecord(Files.root);
+  if (Setup.UpdateDir1) RemoveStaleWorkFiles(dirs[0]);
+  if (Setup.UpdateDir2) RemoveStaleWorkFiles(dirs[1]);
   if (!LockRecord(dialog, hCopyBuffer)) return 0;
   GlobalUnlock(hCopyBuffer);
 

@@ -17,6 +17,12 @@ void FreeCopyBuffer(void);
 // then marked not done.
 WORD CopyPhase(HWND dialog);
 
+// The names of the copy's work files, "~TDRnnnn.TMP" (the new content) and
+// "~TDRnnnn.OLD" (the older copy, moved aside): never listed, compared or
+// copied. The copy phase removes stale ones from the directories it may
+// write to before it starts.
+BOOL IsWorkFileName(LPCSTR name);
+
 // Copies the file of `entry` from side `source` to the other side, with the
 // source's date-time and attributes. The new content goes to a temporary
 // file in the target directory, which takes the target's place only once it

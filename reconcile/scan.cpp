@@ -5,6 +5,7 @@
 #include <dos.h>
 
 #include "checks.h"
+#include "copy.h"
 #include "disk_error.h"
 #include "engine_ids.h"
 #include "file_table.h"
@@ -60,7 +61,9 @@ BOOL ScanRoots(HWND dialog) {
       rc = _dos_findnext(&found);
     }
 
-    if (rc == 0) {
+    if (rc == 0 && IsWorkFileName(found.name)) {
+      continue;  // a work file of a copy, this run's or an interrupted one's
+    } else if (rc == 0) {
       SetDlgItemText(dialog, IDC_REC_FILE, found.name);
       if ((int)side != shownSide) {
         ShowFittedPath(dialog, IDC_REC_DIR, szDirs[side]);

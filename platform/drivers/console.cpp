@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -14,7 +15,9 @@
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
+#include "user/close_request.h"
 #include "user/dialog_internal.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -343,6 +346,17 @@ std::vector<uint64_t> OwnTimers(HWND dlg) {
   return out;
 }
 
+// What a box's Close command answers: Cancel where it has one, else No,
+// OK or Abort.
+int BoxCloseAnswer(unsigned style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+  }
+}
+
 // The main window: the active top-level window when it has no owner, else
 // the topmost visible one without an owner, else any visible one.
 HWND MainWindow() {
@@ -382,16 +396,26 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   int def = console::DefaultButton(style);
   std::string prompt = console::ButtonPrompt(style) + " (Enter: " + console::ButtonLabel(def) + ")? ";
   // Nobody to ask, or nobody answering any more: the default button, as
-  // Enter would give.
+  // Enter would give, except that a box offering Retry gets its Cancel (or
+  // Abort): retrying without a person would only ask again, for ever.
   auto byDefault = [&] {
-    std::fputs((console::ButtonLabel(def) + "\n").c_str(), out_);
+    int unattended = user::UnattendedButton(style);
+    std::fputs((console::ButtonLabel(unattended) + "\n").c_str(), out_);
     std::fflush(out_);
-    return def;
+    return unattended;
   };
   for (;;) {
     std::fputs(prompt.c_str(), out_);
     std::string answer;
-    if (!ReadAnswer(answer)) return byDefault();
+    if (!ReadAnswer(answer)) {
+      if (!closeAsked_) return byDefault();
+      // The host asked the program to close: the box is answered as its
+      // Close command would answer it.
+      int closed = BoxCloseAnswer(style);
+      std::fputs((console::ButtonLabel(closed) + "\n").c_str(), out_);
+      std::fflush(out_);
+      return closed;
+    }
     if (int id = console::ButtonForAnswer(style, answer)) return id;
     Print("Please answer " + console::ButtonPrompt(style) + ", or Enter for " + console::ButtonLabel(def) + ".");
   }
@@ -399,11 +423,26 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
 
 bool ConsoleDriver::ReadAnswer(std::string& answer) {
   answer.clear();
+  closeAsked_ = false;
   if (!interactive_ || inputEnded_) return false;
   std::fflush(out_);
   char buf[256];
   bool got = false;
-  while (std::fgets(buf, sizeof buf, in_)) {
+  for (;;) {
+    // A close signal interrupts the wait for an answer (see
+    // user::CatchCloseSignals); other interruptions go on waiting.
+    if (user::TakeCloseSignal()) {
+      closeAsked_ = true;
+      return false;
+    }
+    errno = 0;
+    if (!std::fgets(buf, sizeof buf, in_)) {
+      if (std::ferror(in_) && errno == EINTR) {
+        std::clearerr(in_);
+        continue;
+      }
+      break;
+    }
     got = true;
     answer += buf;
     if (!answer.empty() && answer.back() == '\n') break;
@@ -567,6 +606,12 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
     std::fputs(prompt.c_str(), out_);
     std::string answer;
     if (!ReadAnswer(answer)) {
+      if (closeAsked_) {  // the host asked the program to close: so is the dialog
+        std::fputs("Close\n", out_);
+        std::fflush(out_);
+        chosen = -1;
+        break;
+      }
       std::fputs((enterLabel + "\n").c_str(), out_);
       std::fflush(out_);
       chosen = enter;

@@ -97,6 +97,7 @@ class ConsoleDriver : public Driver {
   std::FILE* out_;
   bool interactive_;
   bool inputEnded_ = false;
+  bool closeAsked_ = false;  // the last ReadAnswer was ended by a close signal
   HWND modal_ = 0;                   // the modal window whose texts are followed
   std::map<HWND, std::string> seen_;  // control texts printed for it
   std::set<std::string> printedForModal_;  // lines shown for it (header, texts)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kernel/run.h"
+#include "user/close_request.h"
 
 int main(int argc, char** argv) {
   w16::ParsedCommandLine cl = w16::ParseCommandLine(argc, argv);
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     exe[n] = '\0';
     cl.options.exePath = exe;
   }
+  w16::user::CatchCloseSignals();
   return w16::RunProgram(cl.options, WinMain, cl.programCommandLine);
 }

@@ -221,16 +221,22 @@ TEST(HostRunTest, ADriveMappedToAMissingDirectoryAsksForTheDisk) {
   w16test::TempDir one;
   EngineHost host(false, {{'D', one.path()}, {'F', one / "gone"}});
   host.ResetSetup("D:\\", "F:\\");
+  // Cancel ends the run: there is nothing to create a root on.
   StartRun(host);
   ASSERT_TRUE(host.app().Wait("Tandrel"));
   ASSERT_TRUE(host.app().Press("Cancel"));
-  // Whatever the answer, the root then counts as missing.
-  ASSERT_TRUE(host.app().WaitText("Create it?"));
-  ASSERT_TRUE(host.app().Press("No"));
   ASSERT_TRUE(host.WaitFinished());
   EXPECT_EQ(runResult, 2);
-  ASSERT_EQ(host.Boxes().size(), 2u);
+  ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0], "No disk in drive F:\\rInsert disk and try again. -> Cancel");
+  // Retry once the directory is there goes on with the run.
+  StartRun(host);
+  ASSERT_TRUE(host.app().Wait("Tandrel"));
+  ASSERT_EQ(::mkdir((one / "gone").c_str(), 0755), 0);
+  ASSERT_TRUE(host.app().Press("Retry"));
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  ASSERT_EQ(host.Boxes().size(), 2u);
 }
 
 }  // namespace
