@@ -194,8 +194,7 @@ class Reaper {
       return;
     }
     if (!thread_.joinable()) {
-      // The helper takes no signals: they are for the program's thread
-      // (a close request interrupts its wait at the console).
+      // The helper takes no signals: they are for the program's thread.
       sigset_t all, before;
       sigfillset(&all);
       pthread_sigmask(SIG_BLOCK, &all, &before);

@@ -1,5 +1,8 @@
 #include "drivers/console.h"
 
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #include <windows.h>
 // Until windows.h names it, the message box header is included here.
@@ -346,6 +349,29 @@ std::vector<uint64_t> OwnTimers(HWND dlg) {
   return out;
 }
 
+// Waits until `fd` has input (true) or a close signal has arrived that
+// nobody has taken yet (false; see user::CatchCloseSignals). The signals are
+// let through only inside the wait itself, so that one arriving just before
+// it is not missed.
+bool InputOrCloseSignal(int fd) {
+  sigset_t closing, before;
+  sigemptyset(&closing);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&closing, sig);
+  pthread_sigmask(SIG_BLOCK, &closing, &before);
+  bool input = false;
+  for (;;) {
+    if (user::TakeCloseSignal()) break;
+    struct pollfd p = {fd, POLLIN, 0};
+    int r = ::ppoll(&p, 1, nullptr, &before);
+    if (r > 0 || (r < 0 && errno != EINTR)) {
+      input = true;  // readable, at its end, or not a descriptor to wait on: the read tells
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return input;
+}
+
 // What a box's Close command answers: Cancel where it has one, else No,
 // OK or Abort.
 int BoxCloseAnswer(unsigned style) {
@@ -426,26 +452,22 @@ bool ConsoleDriver::ReadAnswer(std::string& answer) {
   closeAsked_ = false;
   if (!interactive_ || inputEnded_) return false;
   std::fflush(out_);
-  char buf[256];
+  // Read a byte at a time from the descriptor, so that nothing waits in a
+  // buffer where the wait below would not see it.
+  int fd = ::fileno(in_);
   bool got = false;
   for (;;) {
-    // A close signal interrupts the wait for an answer (see
-    // user::CatchCloseSignals); other interruptions go on waiting.
-    if (user::TakeCloseSignal()) {
+    if (!InputOrCloseSignal(fd)) {
       closeAsked_ = true;
       return false;
     }
-    errno = 0;
-    if (!std::fgets(buf, sizeof buf, in_)) {
-      if (std::ferror(in_) && errno == EINTR) {
-        std::clearerr(in_);
-        continue;
-      }
-      break;
-    }
+    char c = 0;
+    ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     got = true;
-    answer += buf;
-    if (!answer.empty() && answer.back() == '\n') break;
+    answer += c;
+    if (c == '\n') break;
   }
   if (!got) {
     inputEnded_ = true;

@@ -48,10 +48,11 @@ void PostCloseRequest() {
 }
 
 void CatchCloseSignals() {
-  // Without SA_RESTART: a question waiting at the terminal is interrupted,
-  // so that the close request reaches it.
+  // Calls the signal interrupts go on; what waits for a person (the
+  // console's prompt) waits for these signals as well.
   struct sigaction sa {};
   sa.sa_handler = OnCloseSignal;
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }

@@ -229,4 +229,59 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
   }
 }
 
+// At the console with a person, Ctrl+C (SIGINT) while a question waits at
+// the prompt answers it as its Close would: the confirmation is cancelled,
+// nothing is replaced, and the program ends by itself.
+TEST(TavrinInterrupted, ASignalWhileAQuestionWaitsAtTheTerminalClosesTheQuestion) {
+  w16test::TempDir dir;
+  time_t base = 800000000;
+  WriteFile(dir / "data/one/report.txt", "newer", base + 100);
+  WriteFile(dir / "data/two/report.txt", "older", base);
+  std::string script = Script("D:\\ONE", "D:\\TWO");
+  script.replace(script.find("ConfirmOverWrites=0"), 19, "ConfirmOverWrites=1");
+  w16test::WriteHostFile(dir / "data/work.tds", script);
+  int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  std::string slave = ::ptsname(terminal);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
+                                   "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"};
+  std::string err = dir / "stderr.txt";
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int in = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    std::freopen(err.c_str(), "w", stderr);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ::close(out[1]);
+  std::string shown;
+  char buf[4096];
+  bool asked = false;
+  for (ssize_t n; !asked && (n = ::read(out[0], buf, sizeof buf)) > 0;) {
+    shown.append(buf, (size_t)n);
+    asked = Has(shown, "Confirm Update") && Has(shown, "(Enter: Yes)? ");
+  }
+  ASSERT_TRUE(asked) << shown << w16test::ReadHostFile(err);
+  ::kill(pid, SIGINT);
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) shown.append(buf, (size_t)n);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shown << w16test::ReadHostFile(err);
+  EXPECT_TRUE(Has(shown, "(Enter: Yes)? Close\n")) << shown;
+  EXPECT_EQ(w16test::ReadHostFile(dir / "data/two/report.txt"), "older");
+  EXPECT_EQ(Names(dir / "data/two"), (std::set<std::string>{"report.txt"}));
+  ::close(out[0]);
+  ::close(terminal);
+}
+
 }  // namespace
