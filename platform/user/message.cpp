@@ -14,8 +14,8 @@
 #include "shell/progman.h"
 #include "user/close_request.h"
 #include "user/idle.h"
-#include "user/msgbox_internal.h"
 #include "user/input.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/dde.h"
@@ -203,11 +203,10 @@ bool IdleOrWait(bool blocking) {
   }
   if (!blocking) return false;
   Driver& d = CurrentDriver();
-  // The program would wait in a box that offers Retry with no script to
-  // answer it: it is answered without Retry (a script's waits do the same
-  // for a box they are not waiting for). A person at the console is asked
-  // before a box opens, so a box window there is a script's.
-  if (!s.idleHook && (d.isHeadless() || d.name() == "console") && AnswerRetryBoxUnattended()) return true;
+  // A headless program would wait in a box that offers Retry with no script
+  // to answer it: it is answered without Retry (a script's waits do the
+  // same for a box they are not waiting for).
+  if (!s.idleHook && d.isHeadless() && AnswerRetryBoxUnattended()) return true;
   if (d.isHeadless()) {
     int64_t next = NextTimerDelay(true);
     if (next >= 0) {
