@@ -80,24 +80,6 @@ TEST(TavrinUnattended, ANoDiskBoxIsAnsweredCancelOnceAndTheRunEnds) {
   }
 }
 
-// Starts a program with standard input from /dev/null and its output in
-// DIR/stdout.txt and DIR/stderr.txt, without waiting for it.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
-  std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen(out.c_str(), "w", stdout);
-    std::freopen(err.c_str(), "w", stderr);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 bool IsWorkFile(const std::string& name) {
   std::string lower = name;
   for (char& ch : lower) ch = (char)std::tolower((unsigned char)ch);
@@ -175,28 +157,15 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
     w16test::WriteHostFile(two + "/~TDR1234.TMP", "stale");
     w16test::WriteHostFile(one + "/~tdr5678.old", "stale");
     w16test::WriteHostFile(two + "/~TDRBEEF.TMP", "held by a run elsewhere");
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-      int fd = ::open((two + "/~TDRBEEF.TMP").c_str(), O_RDWR);
-      char ch = fd >= 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &ch, 1);
-      (void)!::read(release[0], &ch, 1);
-      _exit(0);
-    }
-    char ch = 0;
-    ASSERT_EQ(::read(ready[0], &ch, 1), 1);
-    ASSERT_EQ(ch, 'y');
+    w16test::HeldOpen elsewhere(two + "/~TDRBEEF.TMP", O_RDWR);
+    ASSERT_TRUE(elsewhere.holding());
 
     std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
                                      "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"};
     int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, two.c_str(), IN_CREATE), 0);
-    pid_t run = Spawn(args, dir.path());
+    pid_t run = w16test::StartCommand(args, dir.path());
     ASSERT_GT(run, 0);
     bool caught = WaitForWorkFile(planted, run, watch);
     ::close(watch);
@@ -222,10 +191,6 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
     held.insert("~TDRBEEF.TMP");
     EXPECT_EQ(Names(one), files);
     EXPECT_EQ(Names(two), held);
-
-    ASSERT_EQ(::write(release[1], "x", 1), 1);
-    ::waitpid(holder, &status, 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
   }
 }
 
@@ -250,19 +215,11 @@ TEST(TavrinInterrupted, ASignalWhileAQuestionWaitsAtTheTerminalClosesTheQuestion
   std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
                                    "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"};
   std::string err = dir / "stderr.txt";
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    int in = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-    ::dup2(in, 0);
-    ::dup2(out[1], 1);
-    std::freopen(err.c_str(), "w", stderr);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    _exit(127);
-  }
+  int in = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(in, 0);
+  pid_t pid = w16test::StartCommand(args, dir.path(), {}, {}, in, out[1]);
+  ASSERT_GT(pid, 0);
+  ::close(in);
   ::close(out[1]);
   std::string shown;
   char buf[4096];

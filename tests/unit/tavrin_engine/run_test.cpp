@@ -4,8 +4,6 @@
 
 #include <dos.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <dirent.h>
@@ -277,21 +275,8 @@ TEST(HostRunTest, ATargetOpenedElsewhereWhileTheConfirmQuestionWaitsIsLeftAsItWa
   ASSERT_TRUE(host.app().Wait("Confirm Update"));
   ASSERT_TRUE(host.app().Expect("E:\\REPORT.TXT"));
 
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int fd = open((two / "report.txt").c_str(), O_RDWR);
-    char c = fd >= 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  w16test::HeldOpen other(two / "report.txt", O_RDWR);
+  ASSERT_TRUE(other.holding());
 
   ASSERT_TRUE(host.app().Press("Yes to All"));
   ASSERT_TRUE(host.app().WaitText("is in use by another application"));
@@ -311,10 +296,6 @@ TEST(HostRunTest, ATargetOpenedElsewhereWhileTheConfirmQuestionWaitsIsLeftAsItWa
     EXPECT_EQ(EntryNamed("ZOTHER.TXT").status, FS_UPDATED);
   });
   EXPECT_EQ(HostNames(two.path()), (std::set<std::string>{"report.txt", "zother.txt"}));  // no work file left
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 // A copy and an update give the new file the host permission bits of its
