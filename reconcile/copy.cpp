@@ -15,6 +15,10 @@
 
 static HGLOBAL hCopyBuffer;
 
+// Per side: the scan of this run may have passed over work files there
+// (it met one, or its include masks do not take in every work file name).
+static BOOL WorkFilesMaybe[2] = {TRUE, TRUE};
+
 BOOL AllocCopyBuffer(void) {
   hCopyBuffer = GlobalAlloc(GHND, COPY_BUFFER_SIZE);
   return hCopyBuffer != 0;
@@ -157,6 +161,19 @@ WORD IsUpdate(const FileEntry FAR* e) { return e->direction == DIR_UPDATE1 || e-
 
 BOOL IsWorkFileName(LPCSTR name) { return MaskMatches("~TDR????.TMP", name) || MaskMatches("~TDR????.OLD", name); }
 
+void ScanBeginsWorkFiles(void) {
+  // A listing with a mask that takes in both kinds of name (*.* does)
+  // meets every work file there is.
+  BOOL tmp = FALSE, old = FALSE;
+  for (short i = 0; i < Setup.IncludeCount; i++) {
+    tmp = tmp || MaskMatches(Setup.IncludeMasks[i], "~TDR0000.TMP");
+    old = old || MaskMatches(Setup.IncludeMasks[i], "~TDR0000.OLD");
+  }
+  WorkFilesMaybe[0] = WorkFilesMaybe[1] = !(tmp && old);
+}
+
+void ScanMetWorkFile(WORD side) { WorkFilesMaybe[side] = TRUE; }
+
 WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_ROOT]) {
   WORD target = (WORD)(1 - source);
   char szSource[PATH_BUFFER], szTarget[PATH_BUFFER], szTemp[PATH_BUFFER];
@@ -270,8 +287,9 @@ WORD CopyPhase(HWND dialog) {
   JoinPath(dirs[1], Setup.RecDir2, dir->path, "");
   HANDLE h = dir->head;
   UnlockRecord(Files.root);
-  if (Setup.UpdateDir1) RemoveStaleWorkFiles(dirs[0]);
-  if (Setup.UpdateDir2) RemoveStaleWorkFiles(dirs[1]);
+  if (Setup.UpdateDir1 && WorkFilesMaybe[0]) RemoveStaleWorkFiles(dirs[0]);
+  if (Setup.UpdateDir2 && WorkFilesMaybe[1]) RemoveStaleWorkFiles(dirs[1]);
+  WorkFilesMaybe[0] = WorkFilesMaybe[1] = TRUE;  // until the next scan says otherwise
   if (!LockRecord(dialog, hCopyBuffer)) return 0;
   GlobalUnlock(hCopyBuffer);
 

@@ -22,6 +22,11 @@ WORD CopyPhase(HWND dialog);
 // copied. The copy phase removes stale ones from the directories it may
 // write to before it starts.
 BOOL IsWorkFileName(LPCSTR name);
+// What the scan tells the copy phase about work files, so that it need not
+// list a directory again to find none: the scan begins (with the include
+// masks in place), and it has met one on `side`.
+void ScanBeginsWorkFiles(void);
+void ScanMetWorkFile(WORD side);
 
 // Copies the file of `entry` from side `source` to the other side, with the
 // source's date-time and attributes. The new content goes to a temporary

@@ -30,6 +30,7 @@ BOOL ScanRoots(HWND dialog) {
   if (present[0]) JoinPath(szDirs[0], Setup.RecDir1, dir->path, "");
   if (present[1]) JoinPath(szDirs[1], Setup.RecDir2, dir->path, "");
   UnlockRecord(Files.root);
+  ScanBeginsWorkFiles();
   if (!present[0] && !present[1]) return TRUE;
 
   WORD side = present[1] ? 1 : 0;
@@ -62,7 +63,8 @@ BOOL ScanRoots(HWND dialog) {
     }
 
     if (rc == 0 && IsWorkFileName(found.name)) {
-      continue;  // a work file of a copy, this run's or an interrupted one's
+      ScanMetWorkFile(side);  // an interrupted run's: the copy phase removes it
+      continue;
     } else if (rc == 0) {
       SetDlgItemText(dialog, IDC_REC_FILE, found.name);
       if ((int)side != shownSide) {

@@ -59,8 +59,8 @@ class File {
   virtual int Close() = 0;
   // Equal for two handles on the same file.
   virtual std::string Identity() const = 0;
-  // The host permission bits (0777) of the file; false where files have
-  // none (the memory backend).
+  // The host permission bits (0777) the file had when it was opened; false
+  // where files have none (the memory backend).
   virtual bool HostMode(unsigned& mode) {
     (void)mode;
     return false;

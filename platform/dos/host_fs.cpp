@@ -243,8 +243,8 @@ class HostFile : public File {
  public:
   // `st`: the file as opened; its date-time serves GetTime until a write.
   HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper, std::shared_ptr<OpenHere> openHere)
-      : fd_(fd), identity_(dos::Identity(st)), openedTime_((int64_t)st.st_mtime), reaper_(std::move(reaper)),
-        openHere_(std::move(openHere)) {
+      : fd_(fd), identity_(dos::Identity(st)), openedTime_((int64_t)st.st_mtime), mode_((unsigned)(st.st_mode & 0777)),
+        reaper_(std::move(reaper)), openHere_(std::move(openHere)) {
     openHere_->Add(identity_);
   }
   ~HostFile() override {
@@ -335,16 +335,18 @@ class HostFile : public File {
     return rc;
   }
 
+  // The mode the file had when it was opened.
   bool HostMode(unsigned& mode) override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return false;
-    mode = (unsigned)(st.st_mode & 0777);
+    mode = mode_;
     return true;
   }
 
   // A file system without permission bits, or a file of another owner,
   // keeps the mode it has.
-  void SetHostMode(unsigned mode) override { (void)::fchmod(fd_, (mode_t)(mode & 0777)); }
+  void SetHostMode(unsigned mode) override {
+    mode &= 0777;
+    if (mode != mode_ && ::fchmod(fd_, (mode_t)mode) == 0) mode_ = mode;
+  }
 
   std::string Identity() const override { return identity_; }
 
@@ -361,6 +363,7 @@ class HostFile : public File {
   int fd_;
   std::string identity_;
   int64_t openedTime_;
+  unsigned mode_;  // permission bits (0777)
   bool timeSet_ = false;
   bool wroteAfterTime_ = false;
   bool wrote_ = false;  // written since the open or the last SetTime

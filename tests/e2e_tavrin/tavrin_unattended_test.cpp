@@ -35,9 +35,9 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::string Script(const std::string& dir1, const std::string& dir2) {
+std::string Script(const std::string& dir1, const std::string& dir2, const std::string& masks = "*.*") {
   return "[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nConfirmOverWrites=0\r\nRecDir1=" + dir1 + "\r\nRecDir2=" + dir2 +
-         "\r\nIncludeMasks=*.*\r\n";
+         "\r\nIncludeMasks=" + masks + "\r\n";
 }
 
 struct UnattendedCase {
@@ -134,11 +134,17 @@ void WriteFile(const std::string& path, const std::string& data, time_t mtime) {
 // itself) or SIGKILL (nothing of the program runs any more). The next run
 // leaves both sides with the newer content of every file and nothing else:
 // no work file of the interrupted run nor the stale ones planted as a power
-// cut would leave them, except one that another process holds open.
+// cut would leave them, except one that another process holds open. The
+// stale ones are found whether the include masks take them in or not.
 TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfterTheNextRun) {
   constexpr int kFiles = 12;
   constexpr size_t kSize = 4u << 20;
-  for (int sig : {SIGTERM, SIGKILL}) {
+  struct Case {
+    int sig;
+    const char* masks;
+  };
+  for (const Case& c : {Case{SIGTERM, "*.*"}, Case{SIGKILL, "*.BIN"}}) {
+    int sig = c.sig;
     SCOPED_TRACE(strsignal(sig));
     w16test::TempDir dir;
     std::string one = dir / "data/one", two = dir / "data/two";
@@ -152,7 +158,7 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
       WriteFile(two + "/" + name, "older", base);
     }
     std::set<std::string> files(names.begin(), names.end());
-    w16test::WriteHostFile(dir / "data/work.tds", Script("D:\\ONE", "D:\\TWO"));
+    w16test::WriteHostFile(dir / "data/work.tds", Script("D:\\ONE", "D:\\TWO", c.masks));
     std::set<std::string> planted = {"~TDR1234.TMP", "~tdr5678.old", "~TDRBEEF.TMP"};
     w16test::WriteHostFile(two + "/~TDR1234.TMP", "stale");
     w16test::WriteHostFile(one + "/~tdr5678.old", "stale");
