@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     cl.options.exePath = exe;
   }
   w16::user::CatchCloseSignals();
-  return w16::RunProgram(cl.options, WinMain, cl.programCommandLine);
+  return w16::RunProgram(cl.options, WinMain, cl.programArgs);
 }
