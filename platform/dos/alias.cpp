@@ -103,8 +103,21 @@ std::string AliasInDir(const std::string& hostDir, const std::string& longName) 
   return AliasOf(longName, longDirs, allNames);
 }
 
+bool CanBeAlias(const std::string& dosName) {
+  size_t dot = dosName.find('.');
+  std::string base = dosName.substr(0, dot);
+  size_t tilde = base.rfind('~');
+  if (tilde == std::string::npos || tilde == 0 || tilde + 1 == base.size() || base.size() > 8) return false;
+  if (base[tilde + 1] == '0') return false;
+  for (size_t i = tilde + 1; i < base.size(); i++)
+    if (base[i] < '0' || base[i] > '9') return false;
+  return true;
+}
+
 bool FindAlias(const std::string& hostDir, const std::string& dosName, std::string& hostName, struct stat& st) {
-  if (dosName.find('~') == std::string::npos) return false;
+  // Reading the directory is the costly part: names that no alias can be
+  // (a program's "~TMP0001.TMP") are turned away first.
+  if (!CanBeAlias(dosName)) return false;
   std::vector<std::string> longDirs, allNames;
   ReadDirNames(hostDir, longDirs, allNames);
   for (const std::string& n : longDirs)

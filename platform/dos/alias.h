@@ -34,6 +34,11 @@ void ReadDirNames(const std::string& hostDir, std::vector<std::string>& longDirs
 // The alias of a long directory name inside `hostDir`.
 std::string AliasInDir(const std::string& hostDir, const std::string& longName);
 
+// Whether `dosName` (upper case ANSI) has an alias's shape: a base of at
+// most eight characters ending in "~" and a number from 1, after at least
+// one character.
+bool CanBeAlias(const std::string& dosName);
+
 // The host directory of `hostDir` whose alias is `dosName` (upper case
 // ANSI); false when there is none. `st` is its stat.
 bool FindAlias(const std::string& hostDir, const std::string& dosName, std::string& hostName, struct stat& st);

@@ -28,11 +28,27 @@ TEST(Alias, SixCharactersATildeAndANumberInNameOrder) {
       {"...", ""},                                // nothing left
       {"\xE4\xB8\xAD\xE6\x96\x87", ""},           // not in code page 1252
   };
-  for (const Case& c : cases) EXPECT_EQ(w16::dos::AliasOf(c.name, longDirs, all), c.alias) << c.name;
+  for (const Case& c : cases) {
+    std::string alias = w16::dos::AliasOf(c.name, longDirs, all);
+    EXPECT_EQ(alias, c.alias) << c.name;
+    // A lookup reads the directory only for names of an alias's shape.
+    if (!alias.empty()) {
+      EXPECT_TRUE(w16::dos::CanBeAlias(alias)) << alias;
+    }
+  }
   // From ten on the base gives way to the number.
   std::vector<std::string> many;
   for (int i = 0; i < 12; ++i) many.push_back("longname" + std::string(1, (char)('a' + i)));
   EXPECT_EQ(w16::dos::AliasOf("longnamej", many, many), "LONGN~10");
+  EXPECT_TRUE(w16::dos::CanBeAlias("LONGN~10"));
+}
+
+// Names that no alias can be are turned away without reading the directory.
+TEST(Alias, ShapeOfAnAlias) {
+  const char* notAliases[] = {"~TDR0000.TMP", "README.TXT", "A~", "A~0", "A~01", "AB~1X", "ABCDEFG~1", "~1.TXT"};
+  for (const char* n : notAliases) EXPECT_FALSE(w16::dos::CanBeAlias(n)) << n;
+  const char* aliases[] = {"A~1", "A~B~2.C", "ANOTHE~1.FIL", "L~123456"};
+  for (const char* n : aliases) EXPECT_TRUE(w16::dos::CanBeAlias(n)) << n;
 }
 
 // The alias names the directory in DOS paths, and the DOS path of a host
