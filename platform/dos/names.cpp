@@ -1,6 +1,10 @@
 // DOS names, wildcard matching and date-time packing.
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 #include "dos/fs.h"
 
@@ -92,7 +96,32 @@ bool MatchPattern(const std::string& pattern, const std::string& name) {
   return true;
 }
 
+namespace {
+
+// The local time zone is read from the host once, and again when TZ changes
+// or, for a zone file replaced under a running program, at most once a
+// second: mktime reads the zone's file again on every call, a stat per
+// converted date-time.
+void KeepZoneCurrent() {
+  static std::mutex lock;
+  static bool read = false;
+  static std::string tz;
+  static std::chrono::steady_clock::time_point readAt;
+  std::lock_guard<std::mutex> hold(lock);
+  const char* env = std::getenv("TZ");
+  std::string now = env ? "=" + std::string(env) : "";
+  auto at = std::chrono::steady_clock::now();
+  if (read && now == tz && at - readAt < std::chrono::seconds(1)) return;
+  tzset();
+  read = true;
+  tz = now;
+  readAt = at;
+}
+
+}  // namespace
+
 void HostTimeToDos(int64_t t, uint16_t& date, uint16_t& time) {
+  KeepZoneCurrent();
   time_t tt = (time_t)t;
   struct tm tm {};
   if (!localtime_r(&tt, &tm) || tm.tm_year + 1900 < 1980) {
@@ -120,8 +149,17 @@ int64_t DosTimeToHost(uint16_t date, uint16_t time) {
   tm.tm_hour = clamp(time >> 11, 0, 23);
   tm.tm_min = clamp((time >> 5) & 63, 0, 59);
   tm.tm_sec = clamp((time & 31) * 2, 0, 58);
-  tm.tm_isdst = -1;
-  return (int64_t)mktime(&tm);
+  // The fields as universal time, less the zone's offset at that moment;
+  // when the offset there differs (the fields lie across a change of
+  // daylight saving time from their universal reading), the offset of the
+  // result is taken. This is mktime's answer without its zone file read.
+  KeepZoneCurrent();
+  time_t asUtc = timegm(&tm);
+  struct tm local {};
+  if (!localtime_r(&asUtc, &local)) return (int64_t)asUtc;
+  time_t t = asUtc - local.tm_gmtoff;
+  if (localtime_r(&t, &local) && asUtc - local.tm_gmtoff != t) t = asUtc - local.tm_gmtoff;
+  return (int64_t)t;
 }
 
 }  // namespace w16::dos

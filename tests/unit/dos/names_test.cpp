@@ -1,6 +1,10 @@
 // DOS names and wildcard matching.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "dos/fs.h"
 
 using namespace w16::dos;
@@ -46,4 +50,38 @@ TEST(DosNames, DateTimesRoundTripThroughHostTime) {
   EXPECT_EQ(d2, date);
   EXPECT_EQ(t2, time);
   EXPECT_EQ(t2 & 31, 20);  // seconds kept as halves, rounded down
+}
+
+// Local date-times become host times as mktime makes them, on both sides of
+// a change of daylight saving time, and a change of TZ is seen at once.
+TEST(DosNames, DateTimesFollowTheLocalZone) {
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  struct Case {
+    int year, month, day, hour, minute;
+  } cases[] = {{2024, 1, 15, 12, 0}, {2024, 7, 1, 0, 30}, {2024, 3, 31, 1, 58}, {2024, 3, 31, 3, 0},
+               {2024, 10, 27, 3, 30}, {2024, 12, 31, 23, 58}};
+  for (const Case& c : cases) {
+    struct tm tm {};
+    tm.tm_year = c.year - 1900;
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day;
+    tm.tm_hour = c.hour;
+    tm.tm_min = c.minute;
+    tm.tm_isdst = -1;
+    EXPECT_EQ(DosTimeToHost(PackDate(c.year, c.month, c.day), PackTime(c.hour, c.minute, 0)), (int64_t)mktime(&tm))
+        << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+  }
+  int64_t cet = DosTimeToHost(PackDate(2024, 1, 15), PackTime(12, 0, 0));
+  setenv("TZ", "EST5", 1);
+  EXPECT_EQ(DosTimeToHost(PackDate(2024, 1, 15), PackTime(12, 0, 0)) - cet, 6 * 3600);
+  uint16_t date = 0, time = 0;
+  HostTimeToDos(cet, date, time);
+  EXPECT_EQ(time, PackTime(6, 0, 0));
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
