@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "drivers/driver.h"
 #include "gdi/gdi_internal.h"
@@ -172,7 +174,56 @@ bool ClipsChildren(const Window* w) {
   return (w->style & WS_CLIPCHILDREN) || (w->cls && w->cls->name == "#32770");
 }
 
-gdi::Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
+namespace {
+
+// Visible regions already made, each with everything it was made of: the
+// handles, styles and rectangles of the window, its ancestors, the
+// siblings before each of them and its children. A region is made again
+// only when one of these differs, so the painting of a label that changes
+// for every file, in a window that stays put, subtracts no rectangles.
+struct VisibleCache {
+  struct Entry {
+    std::vector<LONG> inputs;
+    gdi::Region region;
+  };
+  std::unordered_map<uint32_t, Entry> entries;  // by window and the two choices
+  std::vector<LONG> scratch;
+};
+
+void PutRect(std::vector<LONG>& k, const RECT& r) { k.insert(k.end(), {r.left, r.top, r.right, r.bottom}); }
+
+void PutSibling(std::vector<LONG>& k, HWND h) {
+  const Window* t = Win(h);
+  k.push_back((LONG)h);
+  k.push_back(t ? (LONG)(t->style & WS_VISIBLE) : -1);
+  if (t) PutRect(k, t->wr);
+}
+
+void VisibleInputs(const Window* w, bool clientOnly, bool clipChildren, std::vector<LONG>& k) {
+  k.clear();
+  k.push_back((LONG)US().desktop);
+  k.push_back(clientOnly ? 1 : 0);
+  for (const Window* n = w; n; n = Win(n->parent)) {
+    k.push_back((LONG)n->hwnd);
+    k.push_back((LONG)n->style);
+    PutRect(k, n->wr);
+    PutRect(k, n->cr);
+    const Window* p = Win(n->parent);
+    if (!p) {
+      k.push_back((LONG)n->parent);
+      break;
+    }
+    for (HWND h : p->children) {
+      if (h == n->hwnd) break;
+      PutSibling(k, h);
+    }
+    k.push_back(-1);
+  }
+  if (clipChildren || w->hwnd == US().desktop)
+    for (HWND h : w->children) PutSibling(k, h);
+}
+
+gdi::Region MakeVisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
   if (!ReallyVisible(w)) return {};
   UserState& s = US();
   if (w->hwnd == s.desktop) {
@@ -205,6 +256,21 @@ gdi::Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
     }
   }
   return rgn;
+}
+
+}  // namespace
+
+gdi::Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
+  if (!w) return {};
+  auto& cache = State<VisibleCache>();
+  VisibleInputs(w, clientOnly, clipChildren, cache.scratch);
+  uint32_t key = ((uint32_t)w->hwnd << 2) | (clientOnly ? 2u : 0u) | (clipChildren ? 1u : 0u);
+  auto it = cache.entries.find(key);
+  if (it != cache.entries.end() && it->second.inputs == cache.scratch) return it->second.region;
+  VisibleCache::Entry& e = cache.entries[key];
+  e.inputs.swap(cache.scratch);
+  e.region = MakeVisibleRegion(w, clientOnly, clipChildren);
+  return e.region;
 }
 
 // ---------------------------------------------------------------------------
