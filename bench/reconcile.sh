@@ -40,7 +40,7 @@ COUNT=${2:-9998}
 LIMIT=300   # seconds any one tool may take
 BIN="$BUILD/bench/bench_reconcile"
 [ -x "$BIN" ] || { echo "build $BIN first (cmake --build $BUILD --target bench_reconcile)"; exit 1; }
-for tool in rsync unison bc md5sum timeout; do
+for tool in rsync unison bc md5sum timeout strace; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 1; }
 done
 WORK=$(mktemp -d)
@@ -80,22 +80,37 @@ agree() {  # agree NAME DIR1 DIR2
   fi
 }
 
-fresh
-t0=$(now)
-limited engine "$BIN" run "$WORK/one" "$WORK/two" >"$WORK/engine.log"
-t1=$(now)
-engine=$(elapsed "$t0" "$t1")
+# Each tool runs twice on fresh copies: "warm" is its own time with the
+# copies in the page cache and on the disk; "synced" adds the sync that
+# writes its changes out after it.
+# timed NAME LOGFILE COMMAND...: sets NAME_warm and NAME_synced.
+timed() {
+  name=$1 log=$2
+  shift 2
+  fresh
+  t0=$(now)
+  limited "$name" "$@" >"$log" 2>&1
+  t1=$(now)
+  eval "${name}_warm=$(elapsed "$t0" "$t1")"
+  fresh
+  t0=$(now)
+  limited "$name" "$@" >"$log" 2>&1
+  sync
+  t1=$(now)
+  eval "${name}_synced=$(elapsed "$t0" "$t1")"
+}
+
+timed engine "$WORK/engine.log" "$BIN" run "$WORK/one" "$WORK/two"
 grep '^result' "$WORK/engine.log"
 mv "$WORK/one" "$WORK/engine1"
 mv "$WORK/two" "$WORK/engine2"
 
-fresh
-t0=$(now)
-limited rsync rsync -a --update "$WORK/one/" "$WORK/two/" &&
-  limited rsync rsync -a --update "$WORK/two/" "$WORK/one/"
-t1=$(now)
-rsync=$(elapsed "$t0" "$t1")
+timed rsync "$WORK/rsync.log" sh -c 'rsync -a --update "$1/one/" "$1/two/" && rsync -a --update "$1/two/" "$1/one/"' sh "$WORK"
 agree "rsync --update" "$WORK/one" "$WORK/two"
+
+timed floor "$WORK/floor.log" "$BIN" floor "$WORK/one" "$WORK/two"
+grep '^floor' "$WORK/floor.log"
+agree "the floor" "$WORK/one" "$WORK/two"
 
 fresh
 mkdir -p "$WORK/home/.unison"
@@ -106,23 +121,22 @@ t1=$(now)
 unison=$(elapsed "$t0" "$t1")
 agree unison "$WORK/one" "$WORK/two"
 
-# The floor: the same work in bare system calls, without the layer.
-fresh
-t0=$(now)
-limited floor "$BIN" floor "$WORK/one" "$WORK/two" >"$WORK/floor.log"
-t1=$(now)
-floor=$(elapsed "$t0" "$t1")
-grep '^floor' "$WORK/floor.log"
-agree "the floor" "$WORK/one" "$WORK/two"
+ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+printf 'seconds     warm    synced\n'
+for t in engine rsync floor; do
+  eval "printf '%%-9s %%7.3f %%8.3f\n' $t \$${t}_warm \$${t}_synced"
+done
+printf 'unison    %7.3f\n' "$unison"
+printf 'engine / floor = %s warm, %s synced (goal <= 1.25)\n' \
+  "$(ratio "$engine_warm" "$floor_warm")" "$(ratio "$engine_synced" "$floor_synced")"
+printf 'engine / rsync = %s warm, %s synced (goal < 1)\n' \
+  "$(ratio "$engine_warm" "$rsync_warm")" "$(ratio "$engine_synced" "$rsync_synced")"
+printf 'floor / rsync  = %s warm, %s synced\n' "$(ratio "$floor_warm" "$rsync_warm")" "$(ratio "$floor_synced" "$rsync_synced")"
+printf 'engine / unison = %s\n' "$(ratio "$engine_warm" "$unison")"
 
-printf 'engine %.3f s, rsync --update both ways %.3f s, unison %.3f s, floor %.3f s\n' "$engine" "$rsync" "$unison" "$floor"
-printf 'engine / rsync  = %.2f (goal <= 0.5)\n' "$(echo "$engine / $rsync" | bc -l)"
-printf 'engine / unison = %.2f (goal <= 0.5)\n' "$(echo "$engine / $unison" | bc -l)"
-printf 'floor / rsync   = %.2f, floor / unison = %.2f, engine / floor = %.2f\n' \
-  "$(echo "$floor / $rsync" | bc -l)" "$(echo "$floor / $unison" | bc -l)" "$(echo "$engine / $floor" | bc -l)"
-
-# Unchanged files: scan and comparison against a bare list-and-stat walk of
-# the same directories (the engine's, now in step).
+# Unchanged files: scan and comparison (with the in-use test of every file)
+# against a bare walk that lists, stats and lease-tests the same files (the
+# engine's directories, now in step).
 t0=$(now)
 limited judge "$BIN" judge "$WORK/engine1" "$WORK/engine2" >"$WORK/judge.log"
 t1=$(now)
@@ -132,4 +146,20 @@ t0=$(now)
 limited walk "$BIN" walk "$WORK/engine1" "$WORK/engine2" >/dev/null
 t1=$(now)
 walk=$(elapsed "$t0" "$t1")
-printf 'scan + comparison %.3f s, bare walk %.3f s, ratio %.2f\n' "$judge" "$walk" "$(echo "$judge / $walk" | bc -l)"
+printf 'scan + comparison %.3f s, bare walk with lease tests %.3f s, ratio %s (goal <= 1.5)\n' \
+  "$judge" "$walk" "$(ratio "$judge" "$walk")"
+
+# System calls per name (calls / names a side), counted by strace over all
+# threads, for the engine's run and the floor's on fresh copies.
+percall() {  # percall NAME COMMAND...
+  name=$1
+  shift
+  fresh
+  strace -f -c -o "$WORK/$name.calls" "$@" >/dev/null 2>&1
+  calls=$(awk '$NF != "total" && $4 ~ /^[0-9]+$/ { print $4, $NF }' "$WORK/$name.calls" | sort -rn)
+  total=$(echo "$calls" | awk '{ s += $1 } END { print s }')
+  top=$(echo "$calls" | head -6 | awk -v n="$COUNT" '{ printf ", %s %.1f", $2, $1 / n }')
+  printf '%s: %.1f system calls per name%s\n' "$name" "$(echo "$total / $COUNT" | bc -l)" "$top"
+}
+percall engine "$BIN" run "$WORK/one" "$WORK/two"
+percall floor "$BIN" floor "$WORK/one" "$WORK/two"

@@ -6,7 +6,8 @@
 //   bench_reconcile run DIR1 DIR2      a whole run (checks, scan, comparison,
 //                                      copies) in the progress dialog
 //   bench_reconcile judge DIR1 DIR2    checks, scan and comparison only
-//   bench_reconcile walk DIR1 DIR2     a bare walk: list and stat every file
+//   bench_reconcile walk DIR1 DIR2     a bare walk: list, stat and
+//                                      lease-test every file, one thread
 //   bench_reconcile floor DIR1 DIR2    the same run as "run" in bare system
 //                                      calls: list and stat, the in-use test
 //                                      of every copy, and each newer file
@@ -17,7 +18,6 @@
 // Prints the seconds taken (and, for run and judge, the run's counters).
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -97,23 +97,6 @@ int Make(const std::string& one, const std::string& two, int n) {
   return 0;
 }
 
-int Walk(const std::string& one, const std::string& two) {
-  long files = 0, bytes = 0;
-  for (const std::string& dir : {one, two}) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return 1;
-    while (dirent* e = readdir(d)) {
-      struct stat st;
-      if (e->d_name[0] == '.' || stat((dir + "/" + e->d_name).c_str(), &st) != 0) continue;
-      files++;
-      bytes += st.st_size;
-    }
-    closedir(d);
-  }
-  std::printf("walked %ld files, %ld bytes\n", files, bytes);
-  return 0;
-}
-
 using Listing = std::map<std::string, struct stat>;
 
 bool List(const std::string& dir, Listing& out) {
@@ -127,15 +110,31 @@ bool List(const std::string& dir, Listing& out) {
   return true;
 }
 
-// The in-use test: an open and a write lease taken and given back.
+// The in-use test in the four calls it needs: an open, a write lease taken
+// and given back, the close.
 bool InUse(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return true;
-  fcntl(fd, F_SETSIG, SIGURG);
   bool busy = fcntl(fd, F_SETLEASE, F_WRLCK) != 0;
   if (!busy) fcntl(fd, F_SETLEASE, F_UNLCK);
   close(fd);
   return busy;
+}
+
+// The bare walk: list and stat both directories and lease-test every file,
+// the least that scan and comparison with the in-use checks can do.
+int Walk(const std::string& one, const std::string& two) {
+  Listing a, b;
+  if (!List(one, a) || !List(two, b)) return 1;
+  long files = 0, bytes = 0, busy = 0;
+  for (const auto& [dir, listing] : {std::pair{&one, &a}, std::pair{&two, &b}})
+    for (const auto& entry : *listing) {
+      files++;
+      bytes += entry.second.st_size;
+      busy += InUse(*dir + "/" + entry.first);
+    }
+  std::printf("walked %ld files, %ld bytes, %ld in use\n", files, bytes, busy);
+  return 0;
 }
 
 bool SafeCopy(const std::string& from, const std::string& toDir, const std::string& name, const struct stat& st) {
