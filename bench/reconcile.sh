@@ -4,7 +4,7 @@
 # content and date-time. Each tool works on fresh copies of the same pair.
 # Then scan plus comparison of 9,998 unchanged files against a bare walk.
 #
-# Usage: bench/reconcile.sh [BUILD_DIR] [FILES]
+# Usage: [ROUNDS=N] bench/reconcile.sh [BUILD_DIR] [FILES]
 #   BUILD_DIR defaults to "build"; a release build gives fair numbers:
 #     cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 #     cmake --build build-rel --target bench_reconcile
@@ -12,29 +12,20 @@
 #   FILES defaults to 9998.
 # It prints the engine's counters, whether the engine's directories end up
 # as rsync's, unison's and the floor's (names compared without regard to
-# case, with sizes, date-times and contents), the seconds of each tool and
-# the ratios engine / peer (goal: at most 0.5), then scan + comparison
-# against a bare list-and-stat walk. The floor is the same run made of bare
-# system calls (bench_reconcile floor): listing and stat, the in-use test of
-# every copy, and the safe copy of each newer file, with no layer, window or
-# checks, so floor / peer is the best ratio any program doing this work can
-# reach here. Every tool runs under a time limit, so the script always ends;
-# the copies are written out to the disk (sync) before each tool starts.
-#
-# Measured on the development machine (9,998 files, RelWithDebInfo, ext4 on
-# a virtual disk whose speed varies from run to run by a third):
-#   first:  the copying run grew with the square of the file count (every
-#           lookup of a missing name read the whole directory again).
-#   then:   engine 2.1 s, rsync both ways 0.8 s, unison 3.0-4.5 s, with the
-#           copies not yet written out; about 30 system calls per file.
-#   now:    engine 3.1-3.3 s, rsync 2.4-3.4 s, unison 8.6-8.9 s, floor
-#           2.2-2.5 s (engine / rsync 1.0-1.3, engine / unison 0.35-0.39,
-#           floor / rsync 0.75-0.91, engine / floor 1.3-1.4); scan +
-#           comparison 0.72 s against a bare walk of 0.1 s. The floor shows
-#           that the goal against rsync cannot be met here: deleting the
-#           5,000 older targets (the host frees their blocks) and the in-use
-#           test of 20,000 copies, which rsync does not make, cost more than
-#           half of rsync's time by themselves.
+# case, with sizes, date-times and contents), the seconds of each tool warm
+# (its own time, the copies in the page cache and written out before it
+# starts) and synced (with the sync of its writes after it), the ratios
+# engine / floor (goal: at most 1.25), engine / rsync (goal: below 1) and
+# engine / unison; then scan + comparison of the unchanged files against a
+# bare walk that lists, stats and lease-tests them (goal: at most 1.5); then
+# the system calls per name (calls of all threads / names a side, strace)
+# of the engine's run and the floor's, with the six most frequent calls.
+# The floor is the same run made of bare system calls, one thread
+# (bench_reconcile floor): listing and stat, the in-use test of every copy
+# (open, lease, unlease, close), and the safe copy of each newer file, with
+# no layer, window or checks, so floor / peer is the best ratio any program
+# doing this work can reach here. Every tool runs under a time limit, so
+# the script always ends. The README has the figures.
 BUILD=${1:-build}
 COUNT=${2:-9998}
 LIMIT=300   # seconds any one tool may take
@@ -80,26 +71,34 @@ agree() {  # agree NAME DIR1 DIR2
   fi
 }
 
-# Each tool runs twice on fresh copies: "warm" is its own time with the
-# copies in the page cache and on the disk; "synced" adds the sync that
-# writes its changes out after it.
+# Each tool runs ROUNDS times (default 3) each way on fresh copies, and the
+# best time counts (the machine may be busy with other work): "warm" is its
+# own time with the copies in the page cache and written out before it
+# starts; "synced" adds the sync that writes its changes out after it.
 # timed NAME LOGFILE COMMAND...: sets NAME_warm and NAME_synced.
+ROUNDS=${ROUNDS:-3}
+best() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
 timed() {
   name=$1 log=$2
   shift 2
-  fresh
-  t0=$(now)
-  limited "$name" "$@" >"$log" 2>&1
-  t1=$(now)
-  eval "${name}_warm=$(elapsed "$t0" "$t1")"
-  fresh
-  t0=$(now)
-  limited "$name" "$@" >"$log" 2>&1
-  sync
-  t1=$(now)
-  eval "${name}_synced=$(elapsed "$t0" "$t1")"
+  warm="" synced=""
+  round=0
+  while [ $round -lt "$ROUNDS" ]; do
+    round=$((round + 1))
+    fresh
+    t0=$(now)
+    limited "$name" "$@" >"$log" 2>&1
+    t1=$(now)
+    warm=$(best "$warm" "$(elapsed "$t0" "$t1")")
+    fresh
+    t0=$(now)
+    limited "$name" "$@" >"$log" 2>&1
+    sync
+    t1=$(now)
+    synced=$(best "$synced" "$(elapsed "$t0" "$t1")")
+  done
+  eval "${name}_warm=$warm ${name}_synced=$synced"
 }
-
 timed engine "$WORK/engine.log" "$BIN" run "$WORK/one" "$WORK/two"
 grep '^result' "$WORK/engine.log"
 mv "$WORK/one" "$WORK/engine1"
@@ -123,9 +122,9 @@ agree unison "$WORK/one" "$WORK/two"
 
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 printf 'seconds     warm    synced\n'
-for t in engine rsync floor; do
-  eval "printf '%%-9s %%7.3f %%8.3f\n' $t \$${t}_warm \$${t}_synced"
-done
+printf 'engine    %7.3f %8.3f\n' "$engine_warm" "$engine_synced"
+printf 'rsync     %7.3f %8.3f\n' "$rsync_warm" "$rsync_synced"
+printf 'floor     %7.3f %8.3f\n' "$floor_warm" "$floor_synced"
 printf 'unison    %7.3f\n' "$unison"
 printf 'engine / floor = %s warm, %s synced (goal <= 1.25)\n' \
   "$(ratio "$engine_warm" "$floor_warm")" "$(ratio "$engine_synced" "$floor_synced")"
@@ -137,15 +136,20 @@ printf 'engine / unison = %s\n' "$(ratio "$engine_warm" "$unison")"
 # Unchanged files: scan and comparison (with the in-use test of every file)
 # against a bare walk that lists, stats and lease-tests the same files (the
 # engine's directories, now in step).
-t0=$(now)
-limited judge "$BIN" judge "$WORK/engine1" "$WORK/engine2" >"$WORK/judge.log"
-t1=$(now)
-judge=$(elapsed "$t0" "$t1")
+judge="" walk=""
+round=0
+while [ $round -lt "$ROUNDS" ]; do
+  round=$((round + 1))
+  t0=$(now)
+  limited judge "$BIN" judge "$WORK/engine1" "$WORK/engine2" >"$WORK/judge.log"
+  t1=$(now)
+  judge=$(best "$judge" "$(elapsed "$t0" "$t1")")
+  t0=$(now)
+  limited walk "$BIN" walk "$WORK/engine1" "$WORK/engine2" >/dev/null
+  t1=$(now)
+  walk=$(best "$walk" "$(elapsed "$t0" "$t1")")
+done
 grep '^result' "$WORK/judge.log"
-t0=$(now)
-limited walk "$BIN" walk "$WORK/engine1" "$WORK/engine2" >/dev/null
-t1=$(now)
-walk=$(elapsed "$t0" "$t1")
 printf 'scan + comparison %.3f s, bare walk with lease tests %.3f s, ratio %s (goal <= 1.5)\n' \
   "$judge" "$walk" "$(ratio "$judge" "$walk")"
 
