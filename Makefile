@@ -4,8 +4,12 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BUILD   := build
 ASAN    := build-asan
+RELEASE := build-release
+DIST    ?= dist
+# What `make install` and `make dist` build in the release tree.
+INSTALLED := tavrin setlark setlark-pack
 
-.PHONY: all run test build build-asan bootstrap bench install clean
+.PHONY: all run test build build-asan bootstrap bench install dist clean
 
 all: build
 
@@ -14,6 +18,10 @@ bootstrap:
 
 $(BUILD)/build.ninja: | bootstrap
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(RELEASE)/build.ninja: | bootstrap
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 $(ASAN)/build.ninja: | bootstrap
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON
@@ -37,8 +45,15 @@ test: build build-asan
 bench: build
 	sh bench/run $(BUILD)
 
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# Release binaries, stripped as they are installed.
+install: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+# A Setlark distribution of Tandrel itself, in $(DIST).
+dist: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
+	sh scripts/make-dist $(RELEASE) $(DIST)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST)
