@@ -34,6 +34,14 @@ HFONT ControlFont(HFONT set);
 // "&" ("&&" is a plain "&"); 0 when there is none.
 char MnemonicOf(const std::string& text);
 
+// Where a control draws its text and the DrawText format it draws it with,
+// for the layout check of dialogs: a STATIC's text (its client rectangle),
+// a BUTTON's label (push buttons: inside the frame; check boxes and radio
+// buttons: beside the mark; group boxes: along the top). `hdc` has the
+// control's font selected. False for controls without such a text.
+bool StaticTextLayout(HWND hwnd, RECT& area, UINT& format);
+bool ButtonLabelLayout(HWND hwnd, HDC hdc, RECT& area, UINT& format);
+
 // The window's text (GetWindowText).
 std::string WindowText(HWND hwnd);
 
