@@ -8,8 +8,10 @@ RELEASE := build-release
 DIST    ?= dist
 # What `make install` and `make dist` build in the release tree.
 INSTALLED := tavrin setlark setlark-pack
+FUZZ    := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install dist clean
+.PHONY: all run test build build-asan bootstrap bench install dist clean fuzz
 
 all: build
 
@@ -45,6 +47,11 @@ test: build build-asan
 bench: build
 	sh bench/run $(BUILD)
 
+# Fuzz every reader of outside input for FUZZ_SECONDS each (scripts/fuzz);
+# not part of `make test`.
+fuzz: bootstrap
+	sh scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
+
 # Release binaries, stripped as they are installed.
 install: bootstrap $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
@@ -56,4 +63,4 @@ dist: bootstrap $(RELEASE)/build.ninja
 	sh scripts/make-dist $(RELEASE) $(DIST)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST)
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST) $(FUZZ)
