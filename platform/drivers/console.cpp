@@ -503,23 +503,11 @@ void ConsoleDriver::CountCloseRequest(HWND hwnd) {
 }
 
 bool ConsoleDriver::DialogWaits(HWND dlg) {
-  std::vector<uint64_t> now = OwnTimers(dlg);
-  if (dlg != waiting_) {
-    // A dialog often finishes setting itself up from a timer of its own
-    // (filling its lists): that timer fires before the question is asked.
-    waiting_ = dlg;
-    ownTimers_ = now;
-    ownTimersRan_ = now.empty();
-    return ownTimersRan_;
-  }
-  if (!ownTimersRan_) {
-    // Fired once each: killed, or due again later. The program's other
-    // timers (a clock in the main window) change nothing here.
-    bool pending = false;
-    for (uint64_t t : ownTimers_) pending |= std::binary_search(now.begin(), now.end(), t);
-    ownTimersRan_ = !pending;
-  }
-  return ownTimersRan_;
+  // A dialog with a timer of its own still to come is busy: it finishes
+  // setting itself up (filling its lists) or does its work from that timer
+  // (a panel that reads, checks or copies after a pause), so it is let run
+  // rather than asked. It is asked once it waits with none pending.
+  return OwnTimers(dlg).empty();
 }
 
 bool ConsoleDriver::AskDialog(HWND dlg) {

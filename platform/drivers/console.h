@@ -85,8 +85,8 @@ class ConsoleDriver : public Driver {
   // One answer line from the terminal; false when nobody is there or the
   // input has ended.
   bool ReadAnswer(std::string& answer);
-  // True when a blocked dialog is to be asked now rather than left to the
-  // timers it set for itself.
+  // True when a blocked dialog is to be asked now: it has no timer of its
+  // own pending (one that is pending means the dialog is still busy).
   bool DialogWaits(HWND dlg);
   // Asks a waiting dialog at the terminal and presses the button answered;
   // false when it has no enabled push button to press.
@@ -100,11 +100,6 @@ class ConsoleDriver : public Driver {
   HWND modal_ = 0;                   // the modal window whose texts are followed
   std::map<HWND, std::string> seen_;  // control texts printed for it
   std::set<std::string> printedForModal_;  // lines shown for it (header, texts)
-  // A dialog blocked for the first time with timers of its own pending gets
-  // until they have fired once before it is asked.
-  HWND waiting_ = 0;
-  bool ownTimersRan_ = false;
-  std::vector<uint64_t> ownTimers_;  // hwnd, id and due of those timers
   HWND pressed_ = 0;                 // the dialog last answered by default
   int repeatedPresses_ = 0;
   std::string lastLine_;
