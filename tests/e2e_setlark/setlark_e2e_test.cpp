@@ -104,8 +104,9 @@ struct Installation {
     std::string mime;
     for (const auto& e : std::filesystem::directory_iterator(dir / "xdg/mime/packages"))
       mime += ReadHostFile(e.path());
-    EXPECT_TRUE(Has(mime, "*.smp")) << mime;
-    EXPECT_TRUE(Has(mime, "*.SMP")) << mime;
+    // A glob without case-sensitive="true" matches both cases.
+    EXPECT_TRUE(Has(mime, "<glob pattern=\"*.smp\"")) << mime;
+    EXPECT_FALSE(Has(mime, "case-sensitive=\"true\"")) << mime;
     EXPECT_TRUE(Has(ReadHostFile(dir / "xdg/applications/mimeapps.list"), "win16-sample-tools-sample-editor.desktop"));
   }
 };
