@@ -1,6 +1,6 @@
 // setlark-pack, the tool that prepares Setlark's distributions: what it
-// writes is read back as the installer reads it, and bad input is refused
-// before anything is left behind.
+// writes is accepted by the installer's own reader, and bad input is
+// refused before anything is left behind.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,15 +70,6 @@ struct timespec MTime(const std::string& path) {
   return st.st_mtim;
 }
 
-// A key read as the installer reads it: its default, its capacity.
-std::string Key(const char* key, const char* def, int capacity) {
-  std::vector<char> buf((size_t)capacity);
-  GetPrivateProfileString("Setlark", key, def, buf.data(), capacity, "D:\\SETLARK.INF");
-  return buf.data();
-}
-
-WORD CrcOf(const std::string& text) { return Crc16((const BYTE*)text.data(), (WORD)text.size()); }
-
 TEST(SetlarkPack, WritesADistributionTheInstallerAccepts) {
   Sample s;
   auto run = RunCommand(s.Args(), s.dir.path());
@@ -87,33 +78,34 @@ TEST(SetlarkPack, WritesADistributionTheInstallerAccepts) {
   EXPECT_NE(run.out.find("SETLARK.INF"), std::string::npos) << run.out;
   EXPECT_EQ(s.Entries(), (std::vector<std::string>{"dist"}));  // no temporary directory left
 
-  // Read back through the platform's profile reader, with the installer's
-  // defaults and capacities, and summed the way the installer sums.
+  // The installer accepts it: its own reader, through the platform's
+  // profile reader, finds every value and a CheckSum that holds. The
+  // worked example's CRCs add up to 30915.
   w16::Options o;
   o.drives = {{'D', s.dir / "out/dist"}};
   w16test::TestContext ctx(o);
-  EXPECT_EQ(Key("VersionNumber", "-1", 10), "1.02");
-  const std::pair<const char*, std::string> texts[] = {
-      {"DefaultDestDir", "C:\\SAMPLE"}, {"AppName", "Sample Editor"}, {"AppExecName", "SAMPLE.EXE"},
-      {"NumSourceFiles", "2"},          {"File0", "SAMPLE.EXE,48128"}, {"File1", "README.TXT,9"},
-      {"PMoption", "203"},              {"GroupName", "Sample Tools"},
-      {"DefaultGroupPath", "C:\\WINDOWS\\SAMPLE.GRP"},                  {"GroupCaption", "Sample Editor"},
-      {"SetupAssoc", "SMP"},            {"ReadMeFile", "README.TXT"},  {"ReadMeCheckSum", "10673"},
-  };
-  unsigned sum = CHECKSUM_ADDEND + CrcOf(Key("VersionNumber", "-1", 80));
-  for (const auto& [key, want] : texts) {
-    std::string got = Key(key, "-1", 81);
-    EXPECT_EQ(got, want) << key;
-    if (std::strncmp(key, "File", 4) == 0) {
-      size_t comma = got.find(',');
-      sum += CrcOf(got.substr(0, comma)) + CrcOf(std::to_string(std::atol(got.c_str() + comma + 1)));
-    } else {
-      sum += CrcOf(got);
-    }
-  }
-  // The worked example's CRCs add up to 30915.
-  EXPECT_EQ((30915 + CHECKSUM_ADDEND) & 0xFFFF, sum & 0xFFFF);
-  EXPECT_EQ(Key("CheckSum", "-1", 6), std::to_string(sum & 0xFFFF));
+  char checkSum[6];
+  GetPrivateProfileString("Setlark", "CheckSum", "-1", checkSum, sizeof checkSum, "D:\\SETLARK.INF");
+  EXPECT_EQ(std::string(checkSum), std::to_string((30915 + CHECKSUM_ADDEND) % 65536));
+  INSTALLINFO info{};
+  std::strcpy(info.InfoPath, "D:\\SETLARK.INF");
+  EXPECT_EQ(CheckInfoVersion(info.InfoPath), 3);
+  ASSERT_EQ(ReadInstallInfo(&info), TRUE);
+  EXPECT_STREQ(info.AppName, "Sample Editor");
+  EXPECT_STREQ(info.AppExecName, "SAMPLE.EXE");
+  EXPECT_STREQ(info.DestDir, "C:\\SAMPLE");
+  ASSERT_EQ(info.NumSourceFiles, 2);
+  EXPECT_STREQ(info.FileNames[0], "SAMPLE.EXE");
+  EXPECT_EQ(info.FileSizes[0], 48128);
+  EXPECT_STREQ(info.FileNames[1], "README.TXT");
+  EXPECT_EQ(info.FileSizes[1], 9);
+  EXPECT_EQ(info.PMoption, 203);
+  EXPECT_STREQ(info.GroupName, "Sample Tools");
+  EXPECT_STREQ(info.GroupPath, "C:\\WINDOWS\\SAMPLE.GRP");
+  EXPECT_STREQ(info.GroupCaption, "Sample Editor");
+  EXPECT_STREQ(info.SetupAssoc, "SMP");
+  EXPECT_STREQ(info.ReadMeFile, "README.TXT");
+  EXPECT_EQ(info.ReadMeCheckSum, 10673);
 
   // The compressed files expand to the originals and carry their date-times;
   // the installer is a copy of setlark that can be run.
