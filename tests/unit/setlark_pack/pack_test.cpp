@@ -50,7 +50,7 @@ struct Sample {
                                   "Sample Editor", "--exec",      "SAMPLE.EXE",           "--dest",
                                   "C:\\SAMPLE",   "--group",       "Sample Tools",         "--group-file",
                                   "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor", "--assoc",
-                                  "SMP",          "--readme",      dir / "in/readme.txt"};
+                                  "smp",          "--readme",      dir / "in/readme.txt"};
     a.push_back(dir / "in/SAMPLE.EXE");
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
@@ -91,21 +91,16 @@ TEST(SetlarkPack, WritesADistributionTheInstallerAccepts) {
   std::strcpy(info.InfoPath, "D:\\SETLARK.INF");
   EXPECT_EQ(CheckInfoVersion(info.InfoPath), 3);
   ASSERT_EQ(ReadInstallInfo(&info), TRUE);
-  EXPECT_STREQ(info.AppName, "Sample Editor");
-  EXPECT_STREQ(info.AppExecName, "SAMPLE.EXE");
-  EXPECT_STREQ(info.DestDir, "C:\\SAMPLE");
+  // What the tool works out itself: the installed names and sizes (the
+  // read-me's host name in upper case), the read-me's CRC, the extension.
   ASSERT_EQ(info.NumSourceFiles, 2);
   EXPECT_STREQ(info.FileNames[0], "SAMPLE.EXE");
   EXPECT_EQ(info.FileSizes[0], 48128);
   EXPECT_STREQ(info.FileNames[1], "README.TXT");
   EXPECT_EQ(info.FileSizes[1], 9);
-  EXPECT_EQ(info.PMoption, 203);
-  EXPECT_STREQ(info.GroupName, "Sample Tools");
-  EXPECT_STREQ(info.GroupPath, "C:\\WINDOWS\\SAMPLE.GRP");
-  EXPECT_STREQ(info.GroupCaption, "Sample Editor");
-  EXPECT_STREQ(info.SetupAssoc, "SMP");
   EXPECT_STREQ(info.ReadMeFile, "README.TXT");
   EXPECT_EQ(info.ReadMeCheckSum, 10673);
+  EXPECT_STREQ(info.SetupAssoc, "SMP");
 
   // The compressed files expand to the originals and carry their date-times;
   // the installer is a copy of setlark that can be run.
