@@ -261,7 +261,9 @@ void WriteFile(const std::string& path, const void* data, size_t n, mode_t mode)
     p += w;
     n -= (size_t)w;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) Refuse("cannot write " + path + ": " + std::strerror(errno));
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) Refuse("cannot write " + path + ": " + std::strerror(err));
 }
 
 WORD CrcOf(const std::string& text) { return Crc16((const BYTE*)text.data(), (WORD)text.size()); }
@@ -273,6 +275,13 @@ std::string OwnDirectory() {
   return ec ? std::string() : self.parent_path().string();
 }
 
+// The checked values of the information file, in code page 1252.
+struct Values {
+  std::string app, exec, dest, group, groupFile, caption, assoc, readMe;
+  int pm = 203;
+  WORD readMeCrc = 0;
+};
+
 // The information file's lines, and the texts whose CRCs make its CheckSum,
 // in the order the installer reads them.
 struct Info {
@@ -280,33 +289,31 @@ struct Info {
   std::vector<std::string> summed;
 };
 
-Info Describe(const Request& r, const std::vector<Item>& items, const std::string& execName,
-              const std::string& readMeName, WORD readMeCrc, const std::string& ansi_app,
-              const std::string& dest, const std::string& group, const std::string& groupFile,
-              const std::string& caption, const std::string& assoc) {
+Info Describe(const Values& v, const std::vector<Item>& items) {
   Info info;
-  auto key = [&](const char* k, const std::string& v, bool summed = true) {
-    info.keys.emplace_back(k, v);
-    if (summed) info.summed.push_back(v);
+  auto key = [&](const std::string& k, const std::string& value) {
+    info.keys.emplace_back(k, value);
+    info.summed.push_back(value);
   };
   key("VersionNumber", "1.02");
-  key("DefaultDestDir", dest);
-  key("AppName", ansi_app);
-  key("AppExecName", execName);
+  key("DefaultDestDir", v.dest);
+  key("AppName", v.app);
+  key("AppExecName", v.exec);
   key("NumSourceFiles", std::to_string(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {
+    // A file line enters the sum as its name and its size.
     std::string size = std::to_string(items[i].size);
     info.keys.emplace_back("File" + std::to_string(i), items[i].name + "," + size);
     info.summed.push_back(items[i].name);
     info.summed.push_back(size);
   }
-  key("PMoption", std::to_string(r.pm));
-  key("GroupName", group);
-  key("DefaultGroupPath", groupFile);
-  key("GroupCaption", caption);
-  key("SetupAssoc", assoc);
-  key("ReadMeFile", readMeName);
-  key("ReadMeCheckSum", std::to_string(readMeName.empty() ? 0 : readMeCrc));
+  key("PMoption", std::to_string(v.pm));
+  key("GroupName", v.group);
+  key("DefaultGroupPath", v.groupFile);
+  key("GroupCaption", v.caption);
+  key("SetupAssoc", v.assoc);
+  key("ReadMeFile", v.readMe);
+  key("ReadMeCheckSum", std::to_string(v.readMe.empty() ? 0 : v.readMeCrc));
   return info;
 }
 
@@ -329,27 +336,27 @@ std::string InfoText(const Info& info) {
 
 int Pack(const Request& r) {
   // Every check first.
-  const std::string app = AnsiText("--app-name", r.appName, kAppNameCap);
-  const std::string dest = DosPath("--dest", r.dest, kDestCap, false);
-  const std::string group = AnsiText("--group", r.group, kGroupNameCap);
-  const std::string groupFile = DosPath("--group-file", r.groupFile, kGroupPathCap, true);
-  const std::string caption = AnsiText("--caption", r.caption, kCaptionCap);
-  std::string assoc;
+  Values v;
+  v.app = AnsiText("--app-name", r.appName, kAppNameCap);
+  v.dest = DosPath("--dest", r.dest, kDestCap, false);
+  v.group = AnsiText("--group", r.group, kGroupNameCap);
+  v.groupFile = DosPath("--group-file", r.groupFile, kGroupPathCap, true);
+  v.caption = AnsiText("--caption", r.caption, kCaptionCap);
+  v.pm = r.pm;
   if (!r.assoc.empty()) {
-    assoc = w16::dos::Upper(AnsiText("--assoc", r.assoc, kAssocCap));
-    for (char c : assoc)
+    v.assoc = w16::dos::Upper(AnsiText("--assoc", r.assoc, kAssocCap));
+    for (char c : v.assoc)
       if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
         Refuse("--assoc \"" + r.assoc + "\" must be 1 to 5 letters or digits");
   }
 
   std::vector<Item> items;
   for (const std::string& f : r.files) items.push_back(Examine(f));
-  const std::string execName = NamedItem(items, r.exec).name;
-  std::string readMeName, readMeHost;
+  v.exec = NamedItem(items, r.exec).name;
+  std::string readMeHost;
   if (!r.readme.empty()) {
     const Item& readMe = NamedItem(items, r.readme);
-    if (readMe.size > kMaxReadMe) Refuse(readMe.host + ": a read-me file must be below 65536 bytes");
-    readMeName = readMe.name;
+    v.readMe = readMe.name;
     readMeHost = readMe.host;
   }
   if (items.size() > MAX_INSTALL_FILES)
@@ -367,15 +374,13 @@ int Pack(const Request& r) {
   if (::access(setlark.c_str(), X_OK) != 0)
     Refuse("cannot find the setlark program at " + setlark + " (name it with --setlark)");
 
-  WORD readMeCrc = 0;
   if (!readMeHost.empty()) {
     std::vector<uint8_t> data;
     if (!ReadFile(readMeHost, data)) Refuse("cannot read " + readMeHost + ": " + std::strerror(errno));
     if (data.size() > kMaxReadMe) Refuse(readMeHost + ": a read-me file must be below 65536 bytes");
-    readMeCrc = Crc16(data.data(), (WORD)data.size());
+    v.readMeCrc = Crc16(data.data(), (WORD)data.size());
   }
-  const std::string infText =
-      InfoText(Describe(r, items, execName, readMeName, readMeCrc, app, dest, group, groupFile, caption, assoc));
+  const std::string infText = InfoText(Describe(v, items));
 
   fs::path out = fs::path(r.out);
   while (out.has_relative_path() && !out.has_filename()) out = out.parent_path();  // "dir/" names "dir"
