@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kernel/codepage.h"
 #include "kernel/context.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "user/close_request.h"
 #include "user/clipboard_internal.h"
 #include "user/input.h"
 #include "user/user_state.h"
@@ -286,23 +288,7 @@ void SdlDriver::Impl::ReleaseKeys() {
   }
 }
 
-void SdlDriver::Impl::CloseRequest() {
-  // The window a user would be closing: the modal one on top, else the
-  // active top-level window, else the topmost visible one.
-  HWND target = user::TopModal();
-  if (!target) {
-    HWND a = GetActiveWindow();
-    while (a && (GetWindowLong(a, GWL_STYLE) & WS_CHILD)) a = GetParent(a);
-    target = a;
-  }
-  if (!target)
-    for (HWND h : user::TopLevelWindows())
-      if (IsWindowVisible(h)) {
-        target = h;
-        break;
-      }
-  if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
+void SdlDriver::Impl::CloseRequest() { user::PostCloseRequest(); }
 
 void SdlDriver::Impl::FollowCapture() {
   // SetCapture: the host window keeps the mouse while the program holds it,
@@ -495,10 +481,27 @@ void SdlDriver::SetTitle(const std::string& utf8) {
   if (d.window) SDL_SetWindowTitle(d.window, d.title.c_str());
 }
 
-std::unique_ptr<Driver> OpenSdlDriver() {
+namespace {
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
+  // Without a display SDL goes on to try the console's frame buffer and
+  // input devices, which can block for a long time: no display, no window.
+  if (!Set("SDL_VIDEODRIVER")) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+      error = "there is no display: DISPLAY and WAYLAND_DISPLAY are not set";
+      return nullptr;
+    }
+    // Only an X display: SDL need not try Wayland first (and complain).
+    if (!Set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   auto d = std::make_unique<SdlDriver>();
   if (d->ok()) return d;
-  std::fprintf(stderr, "win16: cannot open a window (%s); the console driver runs instead\n", d->error().c_str());
+  error = d->error();
   return nullptr;
 }
 
@@ -522,8 +525,8 @@ int SdlDriver::scale() const { return 1; }
 const std::string& SdlDriver::title() const { return impl_->title; }
 uint32_t SdlDriver::windowId() const { return 0; }
 
-std::unique_ptr<Driver> OpenSdlDriver() {
-  std::fprintf(stderr, "win16: this build has no window driver; the console driver runs instead\n");
+std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
+  error = "this build has no window driver";
   return nullptr;
 }
 

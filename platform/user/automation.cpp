@@ -22,6 +22,7 @@
 #include "user/dump.h"
 #include "user/idle.h"
 #include "user/input.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/user.h"
@@ -424,6 +425,11 @@ Outcome Ok() { return Outcome{}; }
 // A wait: Done when the condition holds, Pending until the limit, then Failed.
 Outcome Waiting(bool holds, bool stalled, const std::string& what) {
   if (holds) return Ok();
+  // The program waits in a box that offers Retry, and the script waits for
+  // something else: nobody is there to answer the box, which is answered
+  // without Retry (see user::AnswerRetryBoxUnattended) rather than left
+  // until the wait runs out.
+  if (user::AnswerRetryBoxUnattended()) return Outcome{Status::Busy, ""};
   EngineState& e = Engine();
   uint32_t waited = clock::TickCount() - e.startTick;
   if (waited >= kWaitLimitMs || stalled) {
@@ -669,9 +675,17 @@ void StalledHook() {
 }  // namespace
 
 HWND ActiveWindow() {
-  if (HWND m = TopModalWindow()) return m;
   HWND a = GetActiveWindow();
-  return IsWindow(a) ? a : 0;
+  if (!IsWindow(a)) a = 0;
+  HWND m = TopModalWindow();
+  // A window that the modal loop leaves enabled (the help window, opened
+  // from a dialog's Help button) is the active one while it has the focus.
+  if (m && a && a != m && IsWindowEnabled(a) && !IsChild(a, m)) {
+    HWND owner = m;
+    while (owner && owner != a) owner = GetWindow(owner, GW_OWNER);
+    if (!owner) return a;
+  }
+  return m ? m : a;
 }
 
 void Attach(Source source) {

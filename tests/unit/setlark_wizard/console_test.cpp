@@ -30,7 +30,7 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
            "Setlark is reading its initialisation file ... Please wait.",
            "Welcome to Setlark. Setlark will guide you through installing Sample Editor,",
            "[I]nstall [C]ancel (Enter: Install)? Install",
-           "\nS:\n",  // the installer's own directory, a drive's root
+           "loaded:, S:, ",  // the installer's own directory, a drive's root
            "D:\\APPS\\SAMPLE",
            "Co[n]tinue [C]ancel (Enter: Continue)? Continue",
            "Your selected destination directory D:\\APPS\\SAMPLE does not exist. Do you want Setlark to create it?",
