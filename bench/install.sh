@@ -7,7 +7,7 @@
 # Goal: the install within 1.5 times the peer's time.
 # The figures vary with the machine's load; both sides run in the same run,
 # so the ratio is what counts. Measured on a 15-processor machine busy with
-# other builds: setlark 1.24-1.28 s, libmspack 1.37 s, ratio 0.91-0.93.
+# other builds: setlark 1.24-1.38 s, libmspack 1.37-1.47 s, ratio 0.91-0.94.
 set -e
 BUILD=${1:-build}
 SIZE=${INSTALL_BENCH_SIZE:-67108864}

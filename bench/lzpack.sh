@@ -8,7 +8,7 @@
 # mscompress's.
 # The figures vary with the machine's load; both sides run in the same run,
 # so the ratios are what counts. Measured on a 15-processor machine busy
-# with other builds: compress ratio 0.027, expand 0.007, size 96.67 %.
+# with other builds: compress ratio 0.027-0.034, expand 0.007, size 96.67 %.
 set -e
 BUILD=${1:-build}
 SIZE=${LZPACK_BENCH_SIZE:-33554432}
