@@ -196,9 +196,14 @@ static LRESULT OnSaveAs(HWND hwnd) {
     PostMessage(hwnd, WM_COMMAND, IDM_SAVEAS, 0);
     return 0;
   }
+  // A file that cannot be written (read-only, a full disk) is reported and
+  // the setup stays as it was: modified, under its old name.
+  if (!SaveSetup(request.path)) {
+    ReportSaveFailure(hwnd, request.path);
+    return 0;
+  }
   lstrcpyn(ScriptPath, request.path, SCRIPT_PATH_SIZE);
   lstrcpyn(ScriptDir, request.directory, MAX_ROOT);
-  SaveSetup(ScriptPath);
   SetupModified = 0;
   ScriptNamed = 1;
   UpdateTitle(hwnd);
@@ -207,8 +212,10 @@ static LRESULT OnSaveAs(HWND hwnd) {
 
 static LRESULT OnSave(HWND hwnd) {
   if (!ScriptNamed) return OnSaveAs(hwnd);
-  SaveSetup(ScriptPath);
-  SetupModified = 0;
+  if (SaveSetup(ScriptPath))
+    SetupModified = 0;
+  else
+    ReportSaveFailure(hwnd, ScriptPath);
   MenuClosed();
   return 0;
 }

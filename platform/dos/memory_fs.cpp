@@ -326,16 +326,26 @@ bool MemoryFileSystem::GetEntry(const std::string& path, Entry& entry) const {
   return true;
 }
 
-void MemoryFileSystem::InjectFault(Op op, const std::string& path, int code, int count) {
-  faults_.push_back(FaultRule{op, Upper(path), code, count});
+void MemoryFileSystem::InjectFault(Op op, const std::string& path, int code, int count, int skip) {
+  faults_.push_back(FaultRule{op, Upper(path), code, count, skip});
+}
+
+unsigned long MemoryFileSystem::Operations(Op op) const {
+  auto it = operations_.find(op);
+  return it == operations_.end() ? 0 : it->second;
 }
 
 void MemoryFileSystem::ClearFaults() { faults_.clear(); }
 
 int MemoryFileSystem::Fault(Op op, const std::string& dosPath) {
+  ++operations_[op];
   std::string up = Upper(dosPath);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->op != op || !Below(up, it->path)) continue;
+    if (it->skip > 0) {
+      --it->skip;
+      continue;
+    }
     int code = it->code;
     if (--it->count <= 0) faults_.erase(it);
     return code;

@@ -70,9 +70,13 @@ class MemoryFileSystem : public FileSystem {
   // The next `count` operations of kind `op` whose path is `path` or lies
   // below it ("" = any path) fail with `code`. For operations on an open
   // file the path is the file's; for drive operations (getdfree, getcurdir)
-  // it is the drive's root, "C:\".
-  void InjectFault(Op op, const std::string& path, int code, int count = 1);
+  // it is the drive's root, "C:\". With `skip`, that many matching
+  // operations go through first (a fault in the middle of a run of writes).
+  void InjectFault(Op op, const std::string& path, int code, int count = 1, int skip = 0);
   void ClearFaults();
+  // How many operations of kind `op` the services have asked about so far
+  // (each one passes through Fault), to tell a few look-ups from thousands.
+  unsigned long Operations(Op op) const;
 
   // FileSystem.
   bool Mapped(int drive) override;
@@ -111,8 +115,10 @@ class MemoryFileSystem : public FileSystem {
     std::string path;
     int code;
     int count;
+    int skip;
   };
   std::vector<FaultRule> faults_;
+  std::map<Op, unsigned long> operations_;
 };
 
 }  // namespace w16::dos

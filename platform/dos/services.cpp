@@ -451,7 +451,7 @@ int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
   DosState& st = Dos();
   Path target;
   if (int rc = Prepare(Op::Create, dosPath.c_str(), target)) return Fail(rc);
-  if (target.parts.empty()) return Fail(5);
+  if (target.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
   Path temp = target;
   int h = -1;
   unsigned rc = 80;

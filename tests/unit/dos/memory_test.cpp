@@ -194,6 +194,30 @@ TEST_F(MemoryDos, FilesInUseAndTheRootDirectoryLimit) {
   EXPECT_EQ(Write("T:\\ONE\\BELOW", "ok"), 0u);  // only the root is limited
 }
 
+TEST_F(MemoryDos, ADirectoryIsEnteredOnlyWhileItsPathFits63Characters) {
+  // Six levels of eight characters and a last one of nine or ten: the
+  // path below the root is 63 or 64 characters long.
+  const std::string six = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\";
+  ASSERT_TRUE(fs_.AddDirectory(six + "GHIJK.LMN"));
+  ASSERT_TRUE(fs_.AddDirectory(six + "GHIJKL.MNO"));
+  ASSERT_EQ(_chdir((six + "GHIJK.LMN").c_str()), 0);
+  char dir[64];
+  ASSERT_EQ(getcurdir(3, dir), 0);
+  EXPECT_EQ(std::string(dir).size(), 63u);
+  EXPECT_EQ(_chdir((six + "GHIJKL.MNO").c_str()), -1);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_PATHNOTFOUND);
+  ASSERT_EQ(getcurdir(3, dir), 0);
+  EXPECT_EQ(std::string(dir), (six + "GHIJK.LMN").substr(3));
+}
+
+TEST_F(MemoryDos, AFileRenamesToItsOwnName) {
+  ASSERT_TRUE(fs_.AddFile("C:\\SELF.TXT", "s"));
+  EXPECT_EQ(_rename("C:\\SELF.TXT", "c:\\self.txt"), 0);
+  std::string content;
+  EXPECT_TRUE(fs_.ReadFile("C:\\SELF.TXT", content));
+  EXPECT_EQ(content, "s");
+}
+
 TEST_F(MemoryDos, InjectedFaultsFailTheChosenOperations) {
   ASSERT_TRUE(fs_.AddFile("C:\\DIR\\A.TXT", "abc"));
   ASSERT_TRUE(fs_.AddFile("C:\\OTHER.TXT", "o"));

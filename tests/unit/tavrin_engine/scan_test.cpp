@@ -122,6 +122,18 @@ TEST_F(ScanTest, CancelOnAListingErrorFailsTheScan) {
   EXPECT_EQ(host_.Boxes(), (Names{"Unable to access drive E: -> Cancel"}));
 }
 
+TEST_F(ScanTest, ARootThatVanishedSinceTheChecksReadsAsEmpty) {
+  host_.Now([] {
+    EngineHost::Fs().AddFile("D:\\ONE\\A.TXT", "1");
+    ASSERT_EQ(_rmdir("E:\\TWO"), 0);
+  });
+  StartScan();
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_TRUE(phaseResult);
+  EXPECT_EQ(host_.app().Get([] { return EntryNames(); }), (Names{"A.TXT"}));
+  EXPECT_TRUE(host_.Boxes().empty());
+}
+
 TEST_F(ScanTest, NoIncludeMasksListNothing) {
   host_.Now([] {
     EngineHost::Fs().AddFile("D:\\ONE\\A.TXT", "1");
