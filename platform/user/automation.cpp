@@ -540,15 +540,26 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
     clock::Advance(step);
     return Outcome{Status::Busy, ""};
   }
+  // Snapshots and dumps are written under a temporary name and renamed into
+  // place, so that whoever watches for the file (a test, a script) never
+  // reads half of one.
   if (n == "snapshot") {
-    if (!gdi::WritePng(a[0])) return Fail("cannot write " + a[0]);
+    std::string part = a[0] + ".part";
+    if (!gdi::WritePng(part) || std::rename(part.c_str(), a[0].c_str()) != 0) {
+      std::remove(part.c_str());
+      return Fail("cannot write " + a[0]);
+    }
     return Ok();
   }
   if (n == "dump") {
-    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+    std::string part = a[0] + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << dump::DumpScreen();
     out.close();
-    if (!out) return Fail("cannot write " + a[0]);
+    if (!out || std::rename(part.c_str(), a[0].c_str()) != 0) {
+      std::remove(part.c_str());
+      return Fail("cannot write " + a[0]);
+    }
     return Ok();
   }
   if (n == "log") {
