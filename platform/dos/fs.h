@@ -41,7 +41,7 @@ enum class Disposition { OpenExisting, CreateAlways, CreateNew };
 
 struct OpenRequest {
   int access = 0;  // 0 read, 1 write, 2 read and write
-  int share = 0;   // 0x00 compatibility, 0x10 exclusive, 0x20 deny write, 0x30 deny read, 0x40 deny none
+  int share = 0;   // SH_COMPAT, SH_DENYRW (exclusive), SH_DENYWR, SH_DENYRD, SH_DENYNO (dos.h)
   Disposition disposition = Disposition::OpenExisting;
   unsigned attrib = 0;  // for created files
 };

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <dos.h>
+
 #include "dos/fs.h"
 
 namespace w16::dos {
@@ -55,10 +57,10 @@ class MemoryFileSystem : public FileSystem {
   // Creates or replaces a file (parents created). attrib may hold
   // _A_RDONLY, _A_HIDDEN, _A_SYSTEM, _A_ARCH.
   bool AddFile(const std::string& path, const std::string& content, uint16_t date = PackDate(1995, 6, 15),
-               uint16_t time = PackTime(12, 0, 0), unsigned attrib = 0x20);
+               uint16_t time = PackTime(12, 0, 0), unsigned attrib = _A_ARCH);
   // A file of `size` bytes that read as zeros.
   bool AddFileOfSize(const std::string& path, uint32_t size, uint16_t date = PackDate(1995, 6, 15),
-                     uint16_t time = PackTime(12, 0, 0), unsigned attrib = 0x20);
+                     uint16_t time = PackTime(12, 0, 0), unsigned attrib = _A_ARCH);
   // Another program holds the file open: exclusive opens, opens for writing,
   // deleting and renaming it fail with 32.
   bool SetInUse(const std::string& path, bool inUse = true);

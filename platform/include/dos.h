@@ -59,6 +59,7 @@
 #define SH_DENYWR 0x20
 #define SH_DENYRD 0x30
 #define SH_DENYNO 0x40
+#define SH_MASK 0x70  // the share bits of a mode
 
 // Origins for _dos_seek.
 #define DOS_SEEK_SET 0

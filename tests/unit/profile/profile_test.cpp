@@ -186,7 +186,7 @@ TEST(ProfileFailures, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(listed.size(), entriesBefore) << f.what << ": a temporary file was left";
   }
   // An unreadable file is never replaced.
-  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\APP.INI", 30, 100);
+  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\APP.INI", DOSERR_READFAULT, 100);
   EXPECT_FALSE(WritePrivateProfileString("A", "k", "new", "APP.INI"));
   fs->ClearFaults();
   char buf[16];

@@ -265,7 +265,7 @@ TEST_F(CompareTest, ADirectoryClusterIsChargedForTheFirstEntryAndEvery32ndAfterI
 TEST_F(CompareTest, AnUnreadableDriveFailsTheComparison) {
   Prepare({{"D:\\ONE\\A.TXT", 1, kDay, 0, _A_ARCH}});
   Scan();
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::GetDfree, "E:\\", 21, 1); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::GetDfree, "E:\\", DOSERR_NOTREADY, 1); });
   StartCompare();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("Cancel"));

@@ -171,7 +171,7 @@ TEST_F(CopyTest, AccessDeniedAndSharingViolationSkipTheFileAndGoOn) {
   });
   Judge();
   host_.Now([] {
-    EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\A.TXT", 5, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\A.TXT", DOSERR_ACCESSDENIED, 1);
     EngineHost::Fs().SetInUse("E:\\TWO\\B.TXT");  // taken since the comparison
   });
   StartCopy();
@@ -199,7 +199,7 @@ TEST_F(CopyTest, ASeriousErrorStopsThePhaseAndMarksTheRestNotDone) {
     Add("E:\\TWO\\C.TXT", "old", 8);
   });
   Judge();
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\B.TXT", 4, 1); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\B.TXT", DOSERR_TOOMANYOPEN, 1); });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("OK"));
@@ -246,7 +246,7 @@ TEST_F(CopyTest, AnUpdateThatFailsHalfWayLeavesTheOlderTargetExactlyAsItWas) {
   });
   Judge();
   // The first chunk cannot be written twice over: Retry once, then Cancel.
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", 29, 2); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 2); });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("Retry"));
@@ -266,7 +266,7 @@ TEST_F(CopyTest, AnUpdateThatFailsHalfWayLeavesTheOlderTargetExactlyAsItWas) {
     HANDLE h = GetEntryAt(0, 0);
     LockEntry(0, h)->status = FS_NEEDSUPDATE;
     UnlockRecord(h);
-    EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", 29, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 1);
   });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
@@ -305,7 +305,7 @@ TEST_F(CopyTest, AWriteRetriedInTheMiddleOfTheFileLeavesAWholeCopy) {
   host_.Now([&] { Add("D:\\ONE\\BIG.BIN", data, 12); });
   Judge();
   // The second chunk fails once.
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", 29, 1, 1); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 1, 1); });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("Retry"));
