@@ -2,3 +2,4 @@
 #include "program_state.h"
 
 char StartDir[MAX_ROOT];
+const char szProgramCaption[] = "Tandrel";

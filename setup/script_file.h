@@ -16,8 +16,9 @@
 #define MASK_LIST_WRITE (MAX_MASKS * MASK_SIZE)
 
 // Reads only the Version key of the file at `path` and decides whether it
-// may be loaded: 1 to go on, 0 to refuse (after message 98, or a No to the
-// question 99 or 100 about a file of another version). Changes nothing.
+// may be loaded: 1 to go on, 0 to refuse (after IDS_NOTSCRIPT, or a No to the
+// question IDS_OLDERSCRIPT or IDS_NEWERSCRIPT about a file of another
+// version). Changes nothing.
 int CheckScriptFile(HWND owner, LPCSTR path);
 // Reads the nine setting keys of ScriptPath into Setup, with ScriptDir as
 // the default of a missing root. 0 when a mask list fails; the values read

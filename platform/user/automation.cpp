@@ -20,6 +20,7 @@
 #include "user/input.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
+#include "win16/listbox.h"
 #include "win16/user.h"
 
 namespace w16::automation {
@@ -306,16 +307,6 @@ void KillWaitTimer() { user::RemoveInternalTimer(0, kWaitTimerId); }
 // ---------------------------------------------------------------------------
 // Windows as the commands see them
 
-// List box and button messages, by their classic numbers (the controls
-// answer them; any class that answers them works).
-constexpr UINT kLbSetSel = WM_USER + 6;
-constexpr UINT kLbSetCurSel = WM_USER + 7;
-constexpr LRESULT kLbErr = -1;
-constexpr WORD kLbnSelChange = 1;
-constexpr WORD kLbnDblClk = 2;
-constexpr DWORD kLbsMultipleSel = 0x0008;
-constexpr DWORD kLbsExtendedSel = 0x0800;
-
 using dump::ClassOf;
 using dump::IsCheckable;
 using dump::IsChecked;
@@ -583,14 +574,14 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
     while (i < items.size() && !TextEquals(items[i], Ansi(a[1]))) ++i;
     if (i == items.size()) return Fail("list box " + a[0] + " has no item " + Quoted(Ansi(a[1])));
     SetFocus(c);
-    if (GetWindowLong(c, GWL_STYLE) & (kLbsMultipleSel | kLbsExtendedSel))
-      SendMessage(c, kLbSetSel, TRUE, (LPARAM)i);
-    else if (SendMessage(c, kLbSetCurSel, (WPARAM)i, 0) == kLbErr)
+    if (GetWindowLong(c, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+      SendMessage(c, LB_SETSEL, TRUE, (LPARAM)i);
+    else if (SendMessage(c, LB_SETCURSEL, (WPARAM)i, 0) == LB_ERR)
       return Fail("list box " + a[0] + " does not select " + Quoted(Ansi(a[1])));
     WORD id = GetWindowWord(c, GWW_ID);
     HWND parent = GetParent(c);
-    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnSelChange));
-    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnDblClk));
+    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_SELCHANGE));
+    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_DBLCLK));
     return Ok();
   }
   if (n == "dblclick") {

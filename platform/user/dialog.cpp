@@ -21,8 +21,6 @@ namespace w16::user {
 
 namespace {
 
-constexpr UINT kEmSetSel = WM_USER + 1;  // EM_SETSEL of the edit control
-
 struct Dialog {
   HWND hwnd = 0;
   DLGPROC proc = nullptr;
@@ -101,7 +99,7 @@ bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 // control has its whole text selected.
 void DlgSetFocus(HWND dlg, HWND ctl) {
   if (!ctl) return;
-  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, kEmSetSel, 0, MAKELPARAM(0, 0xFFFF));
+  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(ctl);
   if (Dialog* d = Find(dlg)) d->focusSave = GetFocus() && IsChild(dlg, GetFocus()) ? GetFocus() : d->focusSave;
 }
@@ -149,7 +147,7 @@ bool HasTextMnemonic(HWND ctl, LRESULT code) {
     GetClassName(ctl, cls, sizeof cls);
     if (lstrcmpi(cls, "STATIC") == 0) {
       LONG s = StyleOf(ctl);
-      UINT type = (UINT)(s & 0x0F);
+      UINT type = (UINT)(s & SS_TYPEMASK);
       if (s & SS_NOPREFIX) return false;
       return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
     }
@@ -391,7 +389,7 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
       return 0;
     }
     if (d->font) SendMessage(c, WM_SETFONT, (WPARAM)d->font, FALSE);
-    if (!d->defId && (it.style & 0x0F) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) d->defId = it.id;
+    if (!d->defId && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) d->defId = it.id;
   }
 
   HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
@@ -427,7 +425,7 @@ void DialogFocusMoved(HWND dlg, HWND focus) {
   for (HWND c : Children(dlg)) {
     if (!IsPushButton(c)) continue;
     UINT want = c == target ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if ((UINT)(StyleOf(c) & 0x0F) != want) SendMessage(c, BM_SETSTYLE, (WPARAM)want, TRUE);
+    if ((UINT)(StyleOf(c) & BS_TYPEMASK) != want) SendMessage(c, BM_SETSTYLE, (WPARAM)want, TRUE);
   }
 }
 

@@ -2,8 +2,6 @@
 // three push buttons, all drawn here (the box has a window class of its own,
 // and so have its buttons, so that it needs nothing of the dialog manager).
 #include <windows.h>
-// Until windows.h names it, the message box header is included here.
-#include "win16/msgbox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +22,6 @@ namespace {
 
 constexpr char kBoxClass[] = "MsgBox";
 constexpr char kButtonClass[] = "MsgBoxButton";
-constexpr WORD kBnClicked = 0;
 
 struct Button {
   HWND hwnd = 0;
@@ -225,7 +222,7 @@ void DrawButton(HWND hwnd, Box* box, Button* b) {
   EndPaint(hwnd, &ps);
 }
 
-void PressButton(Box* box, const Button& b) { SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, kBnClicked)); }
+void PressButton(Box* box, const Button& b) { SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED)); }
 
 void RedrawButtons(Box* box) {
   for (Button& b : box->buttons)
@@ -319,7 +316,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(box->buttons[(size_t)box->focus].hwnd);
       return 0;
     case WM_COMMAND:
-      if (HIWORD(lParam) == kBnClicked) Finish(box, wParam);
+      if (HIWORD(lParam) == BN_CLICKED) Finish(box, wParam);
       return 0;
     case WM_CLOSE:
       // The system menu's Close and Alt+F4 answer as Escape does.
