@@ -27,6 +27,11 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase);
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
 
+// The mnemonic of a control, button or menu text: the character after the
+// first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar
+// does; 0 when there is none.
+char MnemonicOf(const std::string& text);
+
 // The lines of a text as message boxes and static texts break it: at CR,
 // CR LF and LF. An empty text is one empty line.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/ansi.h"
+#include "kernel/arith.h"
 #include "kernel/context.h"
 #include "kernel/resource_data.h"
 #include "user/dialog_internal.h"
@@ -48,11 +49,6 @@ Dialog* Find(HWND hwnd) {
   auto& m = DS().dialogs;
   auto it = m.find(hwnd);
   return it == m.end() ? nullptr : it->second.get();
-}
-
-int MulDivRound(int a, int b, int c) {
-  long long p = (long long)a * b;
-  return (int)(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
 }
 
 void FontUnits(HFONT font, int& x, int& y) {
@@ -448,18 +444,6 @@ HBRUSH ControlColor(HWND ctl, HDC hdc, int type) {
 
 HFONT ControlFont(HFONT set) { return set ? set : (HFONT)GetStockObject(SYSTEM_FONT); }
 
-char MnemonicOf(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return AnsiUpperChar(text[i + 1]);
-  }
-  return 0;
-}
-
 std::string WindowText(HWND hwnd) {
   int n = GetWindowTextLength(hwnd);
   if (n <= 0) return {};
@@ -472,6 +456,7 @@ std::string WindowText(HWND hwnd) {
 }  // namespace w16::user
 
 using namespace w16::user;
+using w16::MulDivRound;
 
 // ---------------------------------------------------------------------------
 // Dialogs

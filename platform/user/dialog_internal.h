@@ -30,10 +30,6 @@ HBRUSH DefaultControlColor(HDC hdc, int type);
 // system font.
 HFONT ControlFont(HFONT set);
 
-// The mnemonic of a text: the upper-cased character after the first single
-// "&" ("&&" is a plain "&"); 0 when there is none.
-char MnemonicOf(const std::string& text);
-
 // The window's text (GetWindowText).
 std::string WindowText(HWND hwnd);
 

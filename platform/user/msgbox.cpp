@@ -128,18 +128,6 @@ const char* LabelFor(int id) {
   }
 }
 
-char MnemonicOf(const std::string& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i)
-    if (label[i] == '&') {
-      if (label[i + 1] == '&') {
-        ++i;
-        continue;
-      }
-      return (char)std::toupper((unsigned char)label[i + 1]);
-    }
-  return 0;
-}
-
 std::string Unprefixed(const std::string& label) {
   std::string out;
   for (size_t i = 0; i < label.size(); ++i) {
@@ -439,7 +427,7 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
     Button b;
     b.id = set.ids[i];
     b.label = LabelFor(b.id);
-    b.mnemonic = MnemonicOf(b.label);
+    b.mnemonic = w16::MnemonicOf(b.label);
     box.buttons.push_back(b);
   }
   int def = (int)((fuStyle & MB_DEFMASK) >> 8);
