@@ -106,7 +106,8 @@ void HostTimeToDos(int64_t t, uint16_t& date, uint16_t& time);
 // DOS local date-time to host time.
 int64_t DosTimeToHost(uint16_t date, uint16_t time);
 
-// Name helpers (code page 1252).
+// Name helpers (code page 1252). UpperChar is the DOS file-name casing
+// (DosUpperChar in kernel/ansi.h, where the rule is written down).
 unsigned char UpperChar(unsigned char c);
 std::string Upper(const std::string& s);
 // True for a valid 8.3 name: 1-8 characters, optionally a full stop and 1-3
