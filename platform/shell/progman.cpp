@@ -14,6 +14,7 @@
 
 #include "dos/dos_internal.h"
 #include "kernel/context.h"
+#include "kernel/profile_text.h"
 #include "kernel/codepage.h"
 #include "win16/dde.h"
 
@@ -36,12 +37,7 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return s.substr(a, b - a);
-}
+std::string Trim(const std::string& s) { return std::string(profile::TrimBlanks(s)); }
 
 std::string Profile(const char* section, const char* key, const std::string& file) {
   std::vector<char> buf(4096);

@@ -54,15 +54,6 @@ bool WaitFor(F ready, int seconds) {
   return true;
 }
 
-std::string FindProgram(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path && *path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':'))
-    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
-  return "";
-}
-
 // A child process with its standard streams on files.
 struct Child {
   pid_t pid = -1;
@@ -121,7 +112,7 @@ struct Child {
 class Xvfb {
  public:
   bool Start(const std::string& dir) {
-    std::string bin = FindProgram("Xvfb");
+    std::string bin = w16test::FindOnPath("Xvfb");
     if (bin.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
