@@ -14,6 +14,7 @@
 #include "kernel/arith.h"
 #include "kernel/context.h"
 #include "kernel/resource_data.h"
+#include "kernel/trace.h"
 #include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
@@ -380,7 +381,7 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
                             mapY(it.cy), dlg, (HMENU)it.id, inst, nullptr);
     if (!c) {
       // As on Windows, a control that cannot be made fails the dialog.
-      std::fprintf(stderr, "dialog: cannot create control %u of class \"%s\"\n", (unsigned)it.id, it.className);
+      W16_TRACE("dialog", "cannot create control %u of class \"%s\"", (unsigned)it.id, it.className);
       DestroyWindow(dlg);
       return 0;
     }
