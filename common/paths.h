@@ -1,5 +1,5 @@
-// Path joining, shortening a path to a pixel width, and drawing the
-// program's bitmaps.
+// Path joining and shortening a path to a pixel width (the programs'
+// bitmaps are drawn by bitmaps.h).
 #pragma once
 #include <windows.h>
 

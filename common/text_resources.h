@@ -4,10 +4,6 @@
 // upper-case flag in MessageBoxFmt and its own caption.
 #pragma once
 #include <windows.h>
-// Message boxes have a header of their own that <windows.h> does not read yet.
-#if __has_include(<win16/msgbox.h>)
-#include <win16/msgbox.h>
-#endif
 
 // Remembers the program instance whose string table ResString reads and
 // empties the three text buffers (the program calls it at start-up, so that

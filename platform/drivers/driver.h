@@ -35,8 +35,8 @@ class Driver {
   }
 };
 
-// "headless", "sdl" or "console"; unknown names and drivers not built in
-// yet give the headless driver.
+// "headless", "sdl" or "console"; an unknown name gives the headless
+// driver, and "sdl" without a window to open the console driver.
 std::unique_ptr<Driver> CreateDriver(const std::string& name);
 // The name chosen from the options: --driver, else headless with
 // --automate, else sdl when a display is available, else console.
