@@ -15,6 +15,7 @@
 #include "kernel/context.h"
 #include "user/automation.h"
 #include "user/dialog_internal.h"
+#include "user/idle.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -275,11 +276,7 @@ void Descendants(HWND hwnd, std::vector<HWND>& out) {
 
 // A program or automation timer still to come (the caret's blinking and
 // other layer timers do not count).
-bool TimerPending() {
-  for (const user::Timer& t : user::US().timers)
-    if (t.countsForWait) return true;
-  return false;
-}
+bool TimerPending() { return user::NextTimerDue() >= 0; }
 
 // A control's text on one line: its lines joined by a blank.
 std::string OneLine(const std::string& text) {
