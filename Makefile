@@ -4,8 +4,10 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BUILD   := build
 ASAN    := build-asan
+FUZZ    := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install clean
+.PHONY: all run test build build-asan bootstrap bench install clean fuzz
 
 all: build
 
@@ -37,8 +39,13 @@ test: build build-asan
 bench: build
 	sh bench/run $(BUILD)
 
+# Fuzz every reader of outside input for FUZZ_SECONDS each (scripts/fuzz);
+# not part of `make test`.
+fuzz: bootstrap
+	sh scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
+
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -82,6 +82,28 @@ void DrawProgressPanel(HDC hdc, const RECT FAR* rect);
 void DrawProgressBar(HDC hdc, const RECT FAR* rect, WORD percentage);
 void EraseProgressPanel(HWND window, const RECT FAR* rect);
 
+// The COPY step. CopyInstallFile copies file `index` of InstallInfo from
+// its underscore name in SourceDir to DestDir, expanding it, adds the bytes
+// written to *bytes and reports progress to the backdrop: 1 copied and
+// stamped, 0 failed (the user has been told). CopyFileTime gives the
+// destination the source's DOS date and time: 1 done, 0 gave up.
+WORD CopyInstallFile(HWND owner, int index, LONG FAR* bytes);
+WORD CopyFileTime(HWND owner, LPCSTR source, LPCSTR dest, LPCSTR compressed);
+
+// The ASSOC step's work: the registration database (Windows 3.10 and later)
+// and WIN.INI's [Extensions] line. 1 done, 0 failed.
+WORD RegisterAssociation(void);
+
+// The README step: shows DestDir's read-me in `view` when its CRC is
+// ReadMeCheckSum. 96 shown; 97 not accessible; 98 changed, damaged or of
+// 65536 bytes or more; 99 not enough memory.
+WORD ReadReadMe(HWND dialog, HWND view);
+// The read-me view's window procedure: a read-only text without caret or
+// selection, scrolled by the arrow keys.
+LRESULT CALLBACK SUBEDITWNDPROC(HWND, UINT, WPARAM, LPARAM);
+// The text the wizard shows when the read-me does not fit in memory.
+#define README_NO_MEMORY "Not enough memory to display the information file."
+
 // Dialog procedures of the wizard's steps, one per template.
 BOOL CALLBACK INITDLGPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK INTRODLGPROC(HWND, UINT, WPARAM, LPARAM);

@@ -97,7 +97,7 @@ BOOL CheckRoots(HWND dialog) {
   for (WORD side = 0; side < 2; side++) {
     DispatchPendingMessages();
     if (RunCancelled) return FALSE;
-    SetDlgItemText(dialog, IDC_REC_DIR, RootOf(side));
+    ShowFittedPath(dialog, IDC_REC_DIR, RootOf(side));
     int found = CheckRoot(dialog, side);
     if (found == ROOT_FAILED) return FALSE;
     if (found == ROOT_MISSING) {

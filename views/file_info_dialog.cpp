@@ -10,9 +10,7 @@
 // The request of the open dialog (one at a time: it is modal).
 static FileInfoRequest FAR* Request;
 
-// "2048 bytes 18-May-1993 14:05:32": the size and the last-write date-time
-// of one side, into `text` (PATH_BUFFER bytes).
-static void SizeAndDate(LPSTR text, LONG size, DWORD stamp) {
+void SizeAndDate(LPSTR text, LONG size, DWORD stamp) {
   WORD date = HIWORD(stamp), time = LOWORD(stamp);
   int month = (date >> 5) & 0x0F;
   char sizeText[24];

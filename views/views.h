@@ -115,4 +115,7 @@ extern StatusState Status;
 // Dialogs (file_info_dialog.cpp, about_dialog.cpp)
 
 BOOL CALLBACK FILEINFODLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "2048 bytes 18-May-1993 14:05:32": the size and the last-write date-time
+// of one side, into `text` (PATH_BUFFER bytes).
+void SizeAndDate(LPSTR text, LONG size, DWORD stamp);
 BOOL CALLBACK ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

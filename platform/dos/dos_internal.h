@@ -1,15 +1,29 @@
 // The DOS services' interface to the rest of the layer.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace w16::dos {
 
 // Whole-file helpers over the current backend (profile files, the
 // registration database, help files, Program Manager): 0 or a DOS error code.
-int ReadWholeFile(const std::string& dosPath, std::string& out);
+// A file longer than `limit` bytes is not read: kFileTooLarge ("insufficient
+// memory", as DOS says when a file cannot be loaded), `out` empty.
+constexpr size_t kProfileLimit = 16u << 20;  // profiles and the registration database
+constexpr int kFileTooLarge = 8;
+int ReadWholeFile(const std::string& dosPath, std::string& out, size_t limit = kProfileLimit);
 // Writes a temporary file in the same directory and renames it over the
 // target, so a failure never leaves half a file.
+// When the file is a symbolic link, the file the link names is replaced
+// (the temporary file beside it), so the link stays.
 int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data);
+
+// True when the host path is a symbolic link; `target` is then the host path
+// of the file it finally names (which need not exist).
+bool FollowLinks(const std::string& hostPath, std::string& target);
+// Replaces a host file atomically with a temporary file in its directory,
+// keeping its permission bits: 0 or a DOS error code.
+int ReplaceHostFile(const std::string& hostPath, const std::string& data);
 
 // Host path to DOS path on the drive with the longest matching host
 // directory; false when no drive maps it or a name is not representable.

@@ -84,6 +84,9 @@ class FileSystem {
   // path names no file.
   virtual std::string IdentityOf(const Path& path) = 0;
   virtual int SetAttr(const Path& path, unsigned attrib) = 0;
+  // Gives the file the host's execute permission (SetHostExecutable); a
+  // backend without host permissions accepts it and changes nothing.
+  virtual int MakeExecutable(const Path& /*path*/) { return 0; }
   virtual int FreeSpace(int drive, DiskFree& out) = 0;
   // 0, or the code with which an operation on `dosPath` is to fail now.
   virtual int Fault(Op, const std::string& /*dosPath*/) { return 0; }

@@ -50,6 +50,28 @@ int MapErrno(int e, int io = 31) {
   }
 }
 
+// Only regular files and directories are files to DOS programs. A device,
+// FIFO or socket is "access denied" and never opened: reading /dev/zero
+// never ends, and opening a FIFO waits for a peer for ever.
+int RefuseSpecialFile(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ? 0 : 5; }
+
+// The open itself does not wait (O_NONBLOCK, which RegularFileOpened takes
+// off again), in case the name has been given to a FIFO since its lookup.
+constexpr int kOpenWithoutWaiting = O_NONBLOCK;
+
+// After an open: 0 when `fd` is a regular file, now in blocking mode; else
+// the file is closed and the result is 5.
+int RegularFileOpened(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 5;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return 0;
+}
+
 unsigned char LowerChar(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return (unsigned char)(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return (unsigned char)(c + 32);
@@ -398,6 +420,7 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(path, false, r)) return rc;
     if (!r.exists) return 2;
+    if (int rc = RefuseSpecialFile(r.st)) return rc;
     std::string ansi;
     if (!path.parts.empty() && !Utf8ToAnsi(r.hostName, ansi)) ansi = Upper(path.parts.back());
     FillEntry(ansi, r.hostName, r.st, out);
@@ -442,13 +465,14 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, creating, r, true)) return rc;
     if (path.parts.empty()) return 5;
     if (r.exists) {
+      if (int rc = RefuseSpecialFile(r.st)) return rc;
       if (S_ISDIR(r.st.st_mode)) return 5;
       if (req.disposition == Disposition::CreateNew) return 80;
       if ((creating || req.access != 0) && !(r.st.st_mode & S_IWUSR)) return 5;
     } else if (!creating) {
       return 2;
     }
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | kOpenWithoutWaiting;
     int access = creating ? 2 : req.access;
     flags |= access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
     if (creating && !r.exists) flags |= O_CREAT | O_EXCL;
@@ -456,6 +480,7 @@ class HostFileSystem : public FileSystem {
     int fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? 80 : errno == ENOENT ? 2 : MapErrno(errno);
+    if (int rc = RegularFileOpened(fd)) return rc;
     if (!r.exists) Noted(r.host, true);
     if (req.share == 0x10 && OpenElsewhere(fd)) {
       ::close(fd);
@@ -556,6 +581,18 @@ class HostFileSystem : public FileSystem {
       ::umask(mask);
       mode |= S_IWUSR | ((mode_t)0222 & ~mask & ((mode & 0444) >> 1));
     }
+    if (mode != (r.st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) return MapErrno(errno);
+    return 0;
+  }
+
+  // An execute bit for each of owner, group and others that may read the
+  // file; directories and files that already have them are left alone.
+  int MakeExecutable(const Path& path) override {
+    Resolved r;
+    if (int rc = Walk(path, false, r)) return rc;
+    if (!r.exists) return 2;
+    if (!S_ISREG(r.st.st_mode)) return 5;
+    mode_t mode = (r.st.st_mode & 07777) | ((r.st.st_mode & 0444) >> 2);
     if (mode != (r.st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) return MapErrno(errno);
     return 0;
   }

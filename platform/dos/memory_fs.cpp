@@ -16,6 +16,7 @@ struct MemoryFileSystem::Node {
   uint16_t date = 0, time = 0;
   unsigned attrib = 0;
   bool inUse = false;
+  bool executable = false;  // marked by SetHostExecutable
   int openCount = 0;
   unsigned clusters = 0;  // clusters taken from the drive's free count
   std::map<std::string, std::shared_ptr<Node>> children;
@@ -566,6 +567,21 @@ int MemoryFileSystem::SetAttr(const Path& path, unsigned attrib) {
   if (node->dir) return DOSERR_ACCESSDENIED;
   node->attrib = attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_ARCH);
   return 0;
+}
+
+int MemoryFileSystem::MakeExecutable(const Path& path) {
+  Node *parent, *node;
+  std::string name;
+  if (int rc = Lookup(path, parent, node, name)) return rc;
+  if (!node || !parent) return 2;
+  if (node->dir) return 5;
+  node->executable = true;
+  return 0;
+}
+
+bool MemoryFileSystem::IsExecutable(const std::string& path) const {
+  Node* n = FindTestNode(path);
+  return n && n->executable;
 }
 
 int MemoryFileSystem::FreeSpace(int drive, DiskFree& out) {

@@ -68,6 +68,8 @@ class MemoryFileSystem : public FileSystem {
   // Content of a file (zeros for the part given only as a size).
   bool ReadFile(const std::string& path, std::string& content) const;
   bool GetEntry(const std::string& path, Entry& entry) const;
+  // Whether SetHostExecutable has marked the file.
+  bool IsExecutable(const std::string& path) const;
 
   // The next `count` operations of kind `op` whose path is `path` or lies
   // below it ("" = any path) fail with `code`. For operations on an open
@@ -94,6 +96,7 @@ class MemoryFileSystem : public FileSystem {
   int Replace(const Path& from, const Path& to) override;
   std::string IdentityOf(const Path& path) override;
   int SetAttr(const Path& path, unsigned attrib) override;
+  int MakeExecutable(const Path& path) override;
   int FreeSpace(int drive, DiskFree& out) override;
   int Fault(Op op, const std::string& dosPath) override;
 

@@ -429,7 +429,7 @@ void _dos_gettime(struct dostime_t* t) {
 
 namespace w16::dos {
 
-int ReadWholeFile(const std::string& dosPath, std::string& out) {
+int ReadWholeFile(const std::string& dosPath, std::string& out, size_t limit) {
   out.clear();
   int h = -1;
   if (unsigned rc = _dos_open(dosPath.c_str(), O_RDONLY | SH_DENYNO, &h)) return (int)rc;
@@ -442,6 +442,11 @@ int ReadWholeFile(const std::string& dosPath, std::string& out) {
       return (int)rc;
     }
     if (got == 0) break;
+    if (out.size() + got > limit) {
+      _dos_close(h);
+      out.clear();
+      return kFileTooLarge;
+    }
     out.append(buf, got);
   }
   _dos_close(h);
@@ -453,6 +458,11 @@ int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
   Path target;
   if (int rc = Prepare(Op::Create, dosPath.c_str(), target)) return Fail(rc);
   if (target.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
+  std::string host, linked;
+  if (st.fs->HostPath(target, host) && FollowLinks(host, linked)) {
+    int rc = ReplaceHostFile(linked, data);
+    return rc ? Fail(rc) : 0;
+  }
   Path temp = target;
   int h = -1;
   unsigned rc = DOSERR_FILEEXISTS;

@@ -178,6 +178,11 @@ void ScreenCovered(const Region& visible);
 
 // Fonts (font.cpp).
 FontInstance* RealizeFont(DC& dc);
+// Whether the context draws the faces the raster fonts have with them (the
+// default) or with the scalable fallback, as on a machine without them; set
+// before the context realizes its first font.
+void UseRasterFonts(bool on);
+bool IsRasterFont(FontInstance* f);  // drawn from a raster font's strike
 // A horizontal run of ink in a glyph bitmap: row, and columns [x0, x1).
 struct GlyphRun {
   int row, x0, x1;

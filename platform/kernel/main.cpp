@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     exe[n] = '\0';
     cl.options.exePath = exe;
   }
-  return w16::RunProgram(cl.options, WinMain, cl.programCommandLine);
+  return w16::RunProgram(cl.options, WinMain, cl.programArgs);
 }

@@ -151,6 +151,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   for (; i < argc; ++i) {
     if (!r.programCommandLine.empty()) r.programCommandLine += ' ';
     r.programCommandLine += argv[i];
+    r.programArgs.emplace_back(argv[i]);
   }
   return r;
 }

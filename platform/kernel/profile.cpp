@@ -3,11 +3,15 @@
 // profile_text.cpp.
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dos/dos_internal.h"
+#include "kernel/context.h"
 #include "kernel/profile_text.h"
 
 namespace {
@@ -22,16 +26,30 @@ std::string ProfilePath(LPCSTR fileName) {
   return w16::dos::FullPath(name);
 }
 
+// A profile larger than the limit is neither read nor written (its values
+// read as their defaults); the host user is told once per file.
+struct ProfileWarnings {
+  std::set<std::string> told;
+};
+
+void WarnTooLarge(const std::string& path) {
+  if (!w16::State<ProfileWarnings>().told.insert(path).second) return;
+  std::string program = w16::Ctx().options().programName;
+  for (char& c : program) c = (char)std::tolower((unsigned char)c);
+  std::fprintf(stderr, "%s: %s is larger than 16 MiB: not read as a profile file\n", program.c_str(), path.c_str());
+}
+
 // 0 (the text read, empty for a missing file) or the DOS code of a file
 // that exists but cannot be read.
 int ReadProfile(const std::string& path, std::string& text) {
   text.clear();
   if (path.empty()) return 3;
-  int rc = w16::dos::ReadWholeFile(path, text);
+  int rc = w16::dos::ReadWholeFile(path, text, w16::dos::kProfileLimit);
   if (rc == kFileNotFound) {
     text.clear();
     return 0;
   }
+  if (rc == w16::dos::kFileTooLarge) WarnTooLarge(path);
   return rc;
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/profile_text.h"
 
 #include <cstddef>
+#include <unordered_set>
 
 namespace w16::profile {
 
@@ -98,12 +99,18 @@ std::string_view Unquote(std::string_view v) {
   return v;
 }
 
-// The text without the lines marked in `drop`.
+// The text without the lines marked in `drop`. A kept line that ends in a
+// lone CR and comes to stand before a line starting with LF gets CR LF, or
+// the two would read as one line end and the LF line would vanish.
 std::string WithoutLines(std::string_view text, const std::vector<Line>& lines, const std::vector<bool>& drop) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (!drop[i]) out.append(text.substr(lines[i].begin, lines[i].next - lines[i].begin));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (drop[i]) continue;
+    const Line& l = lines[i];
+    if (!out.empty() && out.back() == '\r' && l.begin < text.size() && text[l.begin] == '\n') out += '\n';
+    out.append(text.substr(l.begin, l.next - l.begin));
+  }
   return out;
 }
 
@@ -116,6 +123,12 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 }
 
 }  // namespace
+
+std::string FoldedName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = (char)Fold((unsigned char)c);
+  return out;
+}
 
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -150,22 +163,35 @@ bool SectionKeys(std::string_view text, std::string_view section, std::vector<st
   std::vector<Line> lines = ParseLines(text);
   size_t header, last;
   if (!FindSection(lines, section, header, last)) return false;
+  std::unordered_set<std::string> seen;
   for (size_t i = header + 1; i < last; ++i) {
     if (lines[i].kind != Kind::Entry || lines[i].name.empty()) continue;
-    bool seen = false;
-    for (const auto& k : keys) seen = seen || NamesEqual(k, lines[i].name);
-    if (!seen) keys.emplace_back(lines[i].name);
+    if (seen.insert(FoldedName(lines[i].name)).second) keys.emplace_back(lines[i].name);
+  }
+  return true;
+}
+
+bool SectionEntries(std::string_view text, std::string_view section,
+                    std::vector<std::pair<std::string, std::string>>& entries) {
+  entries.clear();
+  std::vector<Line> lines = ParseLines(text);
+  size_t header, last;
+  if (!FindSection(lines, section, header, last)) return false;
+  std::unordered_set<std::string> seen;
+  for (size_t i = header + 1; i < last; ++i) {
+    if (lines[i].kind != Kind::Entry || lines[i].name.empty()) continue;
+    if (seen.insert(FoldedName(lines[i].name)).second)
+      entries.emplace_back(std::string(lines[i].name), std::string(Unquote(lines[i].value)));
   }
   return true;
 }
 
 std::vector<std::string> SectionNames(std::string_view text) {
   std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
   for (const Line& l : ParseLines(text)) {
     if (l.kind != Kind::Section || l.name.empty()) continue;
-    bool seen = false;
-    for (const auto& n : names) seen = seen || NamesEqual(n, l.name);
-    if (!seen) names.emplace_back(l.name);
+    if (seen.insert(FoldedName(l.name)).second) names.emplace_back(l.name);
   }
   return names;
 }

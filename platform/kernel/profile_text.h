@@ -21,12 +21,16 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace w16::profile {
 
 // Equal regardless of case, code page 1252.
 bool NamesEqual(std::string_view a, std::string_view b);
+// The name in the one case in which NamesEqual compares it, for sets and
+// maps of names.
+std::string FoldedName(std::string_view name);
 // Without the blanks (space, tab) at both ends.
 std::string_view TrimBlanks(std::string_view s);
 
@@ -36,6 +40,10 @@ bool FindValue(std::string_view text, std::string_view section, std::string_view
 // (spelled as at its first appearance); entries with an empty key are left
 // out. False when there is no such section.
 bool SectionKeys(std::string_view text, std::string_view section, std::vector<std::string>& keys);
+// The keys of the first section called `section` with their values, as
+// SectionKeys lists them and FindValue reads them, in one pass.
+bool SectionEntries(std::string_view text, std::string_view section,
+                    std::vector<std::pair<std::string, std::string>>& entries);
 // The names of all sections, in file order, each once; empty names left out.
 std::vector<std::string> SectionNames(std::string_view text);
 

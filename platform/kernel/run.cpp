@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "dos/dos_internal.h"
 #include "drivers/driver.h"
 #include "user/automation.h"
 
@@ -25,14 +26,15 @@ int TakeInstanceLock(const Options& o, bool& previous) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) previous = true;
   return fd;
 }
-}  // namespace
 
-int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
-               const std::function<void()>& beforeMain) {
+// Runs the program in a new context; the command line is made in it.
+int RunInContext(const Options& options, WinMainProc winMain, const std::function<std::string()>& commandLine,
+                 const std::function<void()>& beforeMain) {
   Context ctx(options);
   bool previous = false;
   int lockFd = TakeInstanceLock(ctx.options(), previous);
-  std::vector<char> cmd(commandLine.begin(), commandLine.end());
+  std::string line = commandLine();
+  std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back('\0');
   int rc = 0;
   // The driver comes first: the headless one switches to the virtual clock,
@@ -51,6 +53,30 @@ int RunProgram(const Options& options, WinMainProc winMain, const std::string& c
   }
   if (lockFd >= 0) ::close(lockFd);
   return rc;
+}
+
+}  // namespace
+
+std::string HostArgumentToDos(const std::string& arg) {
+  struct stat st;
+  std::string dos;
+  if (arg.size() < 2 || arg[0] != '/' || ::stat(arg.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !dos::HostPathToDos(arg, dos))
+    return arg;
+  return dos;
+}
+
+int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
+               const std::function<void()>& beforeMain) {
+  return RunInContext(options, winMain, [&] { return commandLine; }, beforeMain);
+}
+
+int RunProgram(const Options& options, WinMainProc winMain, const std::vector<std::string>& args) {
+  return RunInContext(options, winMain, [&] {
+    std::string line;
+    for (const std::string& a : args) line += (line.empty() ? "" : " ") + HostArgumentToDos(a);
+    return line;
+  }, {});
 }
 
 }  // namespace w16

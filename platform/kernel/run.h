@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kernel/context.h"
 #include "win16/types.h"
@@ -18,6 +19,7 @@ constexpr HINSTANCE kProgramInstance = 0x0100;
 struct ParsedCommandLine {
   Options options;
   std::string programCommandLine;  // the rest, joined by blanks
+  std::vector<std::string> programArgs;  // the rest, one by one
   bool exitNow = false;            // --help, --version or an error
   int exitCode = 0;
   std::string output;              // what to print before exiting
@@ -33,5 +35,13 @@ std::string UsageText(const std::string& program);
 // WinMain (the in-process test API attaches itself there).
 int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
                const std::function<void()>& beforeMain = {});
+// The same with the program's arguments one by one, as the host gave them:
+// an argument that is the absolute host path of an existing file becomes
+// its DOS path through the drive table (H:\... for a file under the home
+// directory, Z:\... else, or the mapped drive that holds it) before they
+// are joined by blanks, so that tab completion and launchers' %f work.
+int RunProgram(const Options& options, WinMainProc winMain, const std::vector<std::string>& args);
+// That conversion of one argument (in a context).
+std::string HostArgumentToDos(const std::string& arg);
 
 }  // namespace w16

@@ -251,6 +251,8 @@ const char kHelpOnHelp[] =
 // ---------------------------------------------------------------------------
 // The help window
 
+// A help file is read whole; one larger than this is refused, not loaded.
+constexpr size_t kHelpFileLimit = 16u << 20;
 constexpr UINT kChooseMsg = WM_USER + 1;  // Enter in the list: show the selected topic
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 72, kButtonHeight = 24, kBarHeight = 34;
@@ -696,11 +698,13 @@ std::shared_ptr<const HelpFile> Load(HWND owner, LPCSTR name) {
     for (char& c : shown) c = (char)std::toupper((unsigned char)c);
   }
   std::string data;
-  int rc = full.empty() ? 3 : dos::ReadWholeFile(full, data);
+  int rc = full.empty() ? 3 : dos::ReadWholeFile(full, data, kHelpFileLimit);
   std::string message;
   auto file = std::make_shared<HelpFile>();
   file->path = full;
-  if (rc != 0)
+  if (rc == dos::kFileTooLarge)
+    message = "The file " + shown + " is too large to be a help file.";
+  else if (rc != 0)
     message = (IsNotFound(rc) ? "Cannot find the help file " : "Cannot read the help file ") + shown + ".";
   else if (!Parse(data, *file))
     message = "The file " + shown + " is not a help file.";

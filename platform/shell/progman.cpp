@@ -1,5 +1,6 @@
 #include "shell/progman.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,14 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include <dos.h>
 #include <windows.h>
 
 #include "dos/dos_internal.h"
+#include "dos/fs.h"
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
 #include "kernel/codepage.h"
+#include "kernel/profile_text.h"
 #include "win16/dde.h"
 
 namespace w16::progman {
@@ -39,23 +43,22 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 
 std::string Trim(const std::string& s) { return std::string(profile::TrimBlanks(s)); }
 
-std::string Profile(const char* section, const char* key, const std::string& file) {
-  std::vector<char> buf(4096);
-  GetPrivateProfileString(section, key, "", buf.data(), (int)buf.size(), file.c_str());
-  return buf.data();
+// A profile file's text, read once for all the values a command needs
+// (reading it per value made listing n groups cost n readings of the file).
+std::string IniText(const std::string& dosPath) {
+  std::string text;
+  if (dos::ReadWholeFile(dosPath, text) != 0) text.clear();
+  return text;
 }
 
-// Keys of a section, as GetPrivateProfileString lists them with a null key.
-std::vector<std::string> Keys(const char* section, const std::string& file) {
-  std::vector<char> buf(16384);
-  int n = GetPrivateProfileString(section, nullptr, "", buf.data(), (int)buf.size(), file.c_str());
+std::string Value(const std::string& text, const char* section, const std::string& key) {
+  std::string v;
+  return profile::FindValue(text, section, key, v) ? v : "";
+}
+
+std::vector<std::string> Keys(const std::string& text, const char* section) {
   std::vector<std::string> keys;
-  for (int i = 0; i < n;) {
-    std::string k = buf.data() + i;
-    if (k.empty()) break;
-    keys.push_back(k);
-    i += (int)k.size() + 1;
-  }
+  profile::SectionKeys(text, section, keys);
   return keys;
 }
 
@@ -67,11 +70,13 @@ struct GroupRef {
 
 std::vector<GroupRef> Groups() {
   std::vector<GroupRef> out;
-  for (const std::string& k : Keys("Groups", kIni)) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  profile::SectionEntries(IniText(kIni), "Groups", entries);
+  for (auto& [key, file] : entries) {
     GroupRef g;
-    g.key = k;
-    g.file = Profile("Groups", k.c_str(), kIni);
-    g.name = Profile("Group", "Name", g.file);
+    g.key = key;
+    g.file = file;
+    if (!g.file.empty()) g.name = Value(IniText(g.file), "Group", "Name");
     if (!g.file.empty() && !g.name.empty()) out.push_back(g);
   }
   return out;
@@ -87,8 +92,8 @@ bool FindGroup(const std::string& name, GroupRef& out) {
 }
 
 bool FileExists(const std::string& dosPath) {
-  std::string data;
-  return dos::ReadWholeFile(dosPath, data) == 0;
+  unsigned attrib = 0;
+  return _dos_getfileattr(dosPath.c_str(), &attrib) == 0;
 }
 
 // An unused 8.3 group file name in the Windows directory made from the
@@ -111,13 +116,13 @@ std::string NewGroupFile(const std::string& name) {
 }
 
 std::string NewGroupKey() {
-  std::vector<std::string> keys = Keys("Groups", kIni);
-  for (int n = 1;; ++n) {
-    std::string k = "Group" + std::to_string(n);
-    bool used = false;
-    for (const std::string& e : keys) used = used || EqualNoCase(e, k);
-    if (!used) return k;
+  std::set<std::string> used;
+  for (std::string k : Keys(IniText(kIni), "Groups")) {
+    for (char& c : k) c = (char)std::toupper((unsigned char)c);
+    used.insert(k);
   }
+  for (size_t n = 1;; ++n)
+    if (!used.count("GROUP" + std::to_string(n))) return "Group" + std::to_string(n);
 }
 
 // --- launchers --------------------------------------------------------------
@@ -134,8 +139,8 @@ std::string Slug(const std::string& s) {
   return out.empty() ? "item" : out;
 }
 
-std::string LauncherPath(const std::string& group, const std::string& caption) {
-  return LauncherDirectory() + "/win16-" + Slug(group) + "-" + Slug(caption) + ".desktop";
+std::string LauncherName(const std::string& group, const std::string& caption) {
+  return "win16-" + Slug(group) + "-" + Slug(caption) + ".desktop";
 }
 
 // A value of a desktop entry: one line, UTF-8, no control characters.
@@ -164,41 +169,56 @@ std::string ExecArgument(const std::string& utf8) {
   return out;
 }
 
-void MakeDirs(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+// The command with its program as a full DOS path, for comparing commands.
+std::string Normalized(const std::string& command) {
+  std::vector<std::string> w = CommandWords(command);
+  if (w.empty()) return "";
+  std::string full = dos::FullPath(w[0]);
+  std::string out = full.empty() ? dos::Upper(w[0]) : full;
+  for (size_t i = 1; i < w.size(); ++i) out += " " + w[i];
+  return out;
 }
 
 // The item's command is a DOS command line: the program's path, then its
 // arguments. The launcher runs the program's host file with this layer's
-// prefix, so the installed program finds its drives again. Items whose
-// program is not on a host drive (the memory file system of tests) get no
-// launcher.
+// prefix, so the installed program finds its drives again, and ends with
+// %f, so that a file opened with it (an association, "Open With") is handed
+// on; the program sees it as a DOS path (host paths on the command line are
+// turned into DOS paths). TryExec names the same file, so menus leave the
+// item out while it is not executable on the host. Items whose program is
+// not on a host drive (the memory file system of tests), or cannot run on
+// the host, get no launcher.
 void WriteLauncher(const std::string& group, const std::string& caption, const std::string& command,
                    const std::string& defDir) {
-  std::string cmd = Trim(command);
-  size_t sp = cmd.find(' ');
-  std::string program = cmd.substr(0, sp), args = sp == std::string::npos ? "" : Trim(cmd.substr(sp + 1));
+  std::vector<std::string> words = CommandWords(command);
+  if (words.empty()) return;
   std::string hostProgram;
-  if (!dos::DosPathToHost(dos::FullPath(program), hostProgram)) return;
-  std::string exec = ExecArgument(hostProgram) + " " + ExecArgument("--prefix=" + Ctx().options().prefix);
-  if (!args.empty()) exec += " " + ExecArgument("--") + " " + ExecArgument(AnsiToUtf8(args));
+  if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram) || CannotRunOnHost(hostProgram)) return;
+  words.erase(words.begin());
+  words.push_back("%1");
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +
-                     "\nComment=" + EntryValue(group) + "\nExec=" + exec + "\n";
+                     "\nComment=" + EntryValue(group) + "\nExec=" + LauncherExec(hostProgram, words) +
+                     "\nTryExec=" + EntryValue(hostProgram) + "\n";
   std::string hostDir;
   if (!defDir.empty() && dos::DosPathToHost(dos::FullPath(defDir), hostDir)) text += "Path=" + hostDir + "\n";
   text += "Terminal=false\nCategories=Utility;\n";
-  std::string dir = LauncherDirectory();
-  MakeDirs(dir);
-  std::string path = LauncherPath(group, caption), tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) return;
-  }
-  ::chmod(tmp.c_str(), 0755);
-  std::rename(tmp.c_str(), path.c_str());
+  WriteDesktopFile(LauncherName(group, caption), text);
 }
+
+// An item's section number: a count read from a group file, which may be
+// damaged or wrapped by an older writer; anything past the limit is full.
+size_t ItemCount(const std::string& groupText) {
+  std::string v = Value(groupText, "Group", "Items");
+  size_t n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (size_t)(c - '0');
+    if (n > kMaxItems) return kMaxItems + 1;
+  }
+  return n;
+}
+
+std::string ItemSection(size_t n) { return "Item" + std::to_string(n); }
 
 // --- commands ---------------------------------------------------------------
 
@@ -227,6 +247,9 @@ bool ShowGroup(const std::vector<std::string>& a) {
   return true;
 }
 
+// A full group refuses AddItem (the server's negative acknowledgement), and
+// an item is added under the first section number that no item uses, so a
+// damaged count never makes it overwrite another item.
 bool AddItem(const std::vector<std::string>& a) {
   GroupRef g;
   auto& st = State<ProgmanState>();
@@ -239,8 +262,13 @@ bool AddItem(const std::vector<std::string>& a) {
     caption = slash == std::string::npos ? prog : prog.substr(slash + 1);
     caption = caption.substr(0, caption.find('.'));
   }
-  int n = (int)GetPrivateProfileInt("Group", "Items", 0, g.file.c_str()) + 1;
-  std::string section = "Item" + std::to_string(n);
+  std::string groupText = IniText(g.file);
+  std::set<std::string> sections;
+  for (const std::string& name : profile::SectionNames(groupText)) sections.insert(profile::FoldedName(name));
+  size_t n = ItemCount(groupText) + 1;
+  while (n <= kMaxItems && sections.count(profile::FoldedName(ItemSection(n)))) ++n;
+  if (n > kMaxItems) return false;
+  std::string section = ItemSection(n);
   static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X", "Y",
                                         "DefDir", "HotKey", "Minimize"};
   std::vector<std::string> values(a.begin(), a.end());
@@ -258,10 +286,11 @@ bool AddItem(const std::vector<std::string>& a) {
 bool DeleteGroup(const std::vector<std::string>& a) {
   GroupRef g;
   if (a.empty() || !FindGroup(a[0], g)) return false;
-  int n = (int)GetPrivateProfileInt("Group", "Items", 0, g.file.c_str());
-  for (int i = 1; i <= n; ++i) {
-    std::string caption = Profile(("Item" + std::to_string(i)).c_str(), "Caption", g.file);
-    if (!caption.empty()) ::unlink(LauncherPath(g.name, caption).c_str());
+  std::string groupText = IniText(g.file);
+  for (const std::string& section : profile::SectionNames(groupText)) {
+    std::string caption = Value(groupText, section.c_str(), "Caption");
+    if (!caption.empty() && dos::Upper(section).rfind("ITEM", 0) == 0)
+      ::unlink((LauncherDirectory() + "/" + LauncherName(g.name, caption)).c_str());
   }
   if (!WritePrivateProfileString("Groups", g.key.c_str(), nullptr, kIni)) return false;
   _unlink(g.file.c_str());
@@ -344,10 +373,78 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-std::string LauncherDirectory() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/applications";
+std::string DataHome() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return x;
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/applications";
+  return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}
+
+std::string LauncherDirectory() { return DataHome() + "/applications"; }
+
+std::vector<std::string> CommandWords(const std::string& command) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < command.size();) {
+    size_t j = command.find_first_of(" \t", i);
+    if (j == std::string::npos) j = command.size();
+    if (j > i) words.push_back(command.substr(i, j - i));
+    i = j + 1;
+  }
+  return words;
+}
+
+void MakeHostDirectories(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+bool CannotRunOnHost(const std::string& hostProgram) {
+  int fd = ::open(hostProgram.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  unsigned char head[4] = {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ssize_t n = regular ? ::read(fd, head, sizeof head) : 0;
+  ::close(fd);
+  bool elf = n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  bool script = n >= 2 && head[0] == '#' && head[1] == '!';
+  return !regular || !(elf || script);
+}
+
+std::string LauncherExec(const std::string& hostProgram, const std::vector<std::string>& args) {
+  std::string exec = ExecArgument(hostProgram) + " " + ExecArgument("--prefix=" + Ctx().options().prefix);
+  if (!args.empty()) exec += " " + ExecArgument("--");
+  for (const std::string& arg : args) exec += " " + (arg == "%1" ? std::string("%f") : ExecArgument(AnsiToUtf8(arg)));
+  return exec;
+}
+
+bool WriteDesktopFile(const std::string& name, const std::string& text) {
+  std::string dir = LauncherDirectory();
+  MakeHostDirectories(dir);
+  std::string path = dir + "/" + name, tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return false;
+  }
+  ::chmod(tmp.c_str(), 0755);
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+std::string LauncherForCommand(const std::string& command) {
+  std::string wanted = Normalized(command);
+  if (wanted.empty()) return "";
+  for (const GroupRef& g : Groups()) {
+    std::string groupText = IniText(g.file);
+    for (const std::string& section : profile::SectionNames(groupText)) {
+      if (dos::Upper(section).rfind("ITEM", 0) != 0) continue;
+      std::string caption = Value(groupText, section.c_str(), "Caption");
+      if (caption.empty() || Normalized(Value(groupText, section.c_str(), "Command")) != wanted) continue;
+      std::string name = LauncherName(g.name, caption);
+      struct stat st;
+      if (::stat((LauncherDirectory() + "/" + name).c_str(), &st) == 0) return name;
+    }
+  }
+  return "";
 }
 
 HWND EnsureServer() {

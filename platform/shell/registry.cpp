@@ -12,6 +12,7 @@
 
 #include "dos/dos_internal.h"
 #include "kernel/context.h"
+#include "shell/host_assoc.h"
 #include "shell/registry_db.h"
 
 namespace {
@@ -125,7 +126,9 @@ LONG WINAPI RegSetValue(HKEY hkey, LPCSTR lpszSubKey, DWORD fdwType, LPCSTR lpsz
   if (LONG rc = Prepare(hkey, lpszSubKey, root, path)) return rc;
   RegKey& key = w16::shell::CreateKey(root, path);
   key.value = lpszValue;
-  return Save(root);
+  if (LONG rc = Save(root)) return rc;
+  w16::shell::NoteRegistryValue(path, key.value);
+  return ERROR_SUCCESS;
 }
 
 LONG WINAPI RegQueryValue(HKEY hkey, LPCSTR lpszSubKey, LPSTR lpszValue, LONG FAR* lpcb) {

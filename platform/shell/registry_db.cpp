@@ -1,5 +1,7 @@
 #include "shell/registry_db.h"
 
+#include <unordered_map>
+
 #include "kernel/profile_text.h"
 
 namespace w16::shell {
@@ -130,6 +132,7 @@ std::string FormatDatabase(const RegKey& root) {
 void ParseDatabase(std::string_view text, RegKey& root) {
   root.value.clear();
   root.subKeys.clear();
+  std::unordered_map<std::string, RegKey*> read;  // folded path -> key
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -143,12 +146,24 @@ void ParseDatabase(std::string_view text, RegKey& root) {
     std::string_view keyPart = line.substr(0, eq), valuePart = line.substr(eq + 1);
     if (!keyPart.empty() && keyPart.back() == ' ') keyPart.remove_suffix(1);
     if (!valuePart.empty() && valuePart.front() == ' ') valuePart.remove_prefix(1);
-    std::vector<std::string> path;
+    // Each key is found through the map of the keys read so far, so a
+    // database of many sibling keys reads in linear time.
+    RegKey* key = &root;
+    std::string folded;
     for (const auto& part : SplitKeyPath(keyPart)) {
       std::string name = Unescape(part);
-      if (!name.empty()) path.push_back(std::move(name));
+      if (name.empty()) continue;
+      folded += '\0';  // a name never holds a NUL (it may hold a "\\")
+      folded += profile::FoldedName(name);
+      RegKey*& known = read[folded];
+      if (!known) {
+        key->subKeys.push_back(std::make_unique<RegKey>());
+        known = key->subKeys.back().get();
+        known->name = std::move(name);
+      }
+      key = known;
     }
-    CreateKey(root, path).value = Unescape(valuePart);
+    key->value = Unescape(valuePart);
   }
 }
 

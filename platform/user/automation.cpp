@@ -1,5 +1,9 @@
 #include "user/automation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -689,18 +693,51 @@ void Detach() {
 
 std::string CurrentDump() { return dump::DumpScreen(); }
 
-bool StartScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "automation: cannot read %s\n", path.c_str());
+namespace {
+
+// A script is a regular file of at most 16 MiB: a device (/dev/zero) would
+// be read for ever and a FIFO would block the start, so neither is opened
+// for reading (the open does not wait, and the file is checked once open).
+constexpr off_t kScriptLimit = 16 << 20;
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "is not a regular file";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot be read";
+    return false;
+  }
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) error = "is not a regular file";
+  else if (st.st_size > kScriptLimit) ok = false, error = "is larger than 16 MiB";
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false, error = "cannot be read";
+    if (n <= 0) break;
+    text.append(buf, (size_t)n);
+    if ((off_t)text.size() > kScriptLimit) ok = false, error = "is larger than 16 MiB";
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool StartScript(const std::string& path) {
+  std::string text, error;
+  if (!ReadScriptFile(path, text, error)) {
+    std::fprintf(stderr, "automation: %s %s\n", path.c_str(), error.c_str());
+    return false;
+  }
   auto steps = std::make_shared<std::vector<Step>>();
   int line = 0;
-  std::string error;
-  if (!ParseScript(text.str(), *steps, line, error)) {
+  if (!ParseScript(text, *steps, line, error)) {
     std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, error.c_str());
     LogLine("automation: " + path + ":" + std::to_string(line) + ": " + error);
     return false;

@@ -134,6 +134,49 @@ void DrawFocus(HDC hdc, RECT around, const RECT& limit) {
   if (!IsRectEmpty(&around)) DrawFocusRect(hdc, &around);
 }
 
+// The face of a push button: inside its black frame (and the default
+// button's second frame).
+RECT PushFace(HWND hwnd, const RECT& r) {
+  int frame = TypeOf(hwnd) == BS_DEFPUSHBUTTON ? 2 : 1;
+  RECT in = r;
+  InflateRect(&in, -frame, -frame);
+  return in;
+}
+
+// The mark of a check box or radio button: centred on the left edge, or
+// the right one with BS_LEFTTEXT.
+RECT MarkBox(HWND hwnd, const RECT& r) {
+  bool leftText = (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
+  int size = std::min(kBoxSize, (int)(r.bottom - r.top));
+  int top = r.top + (r.bottom - r.top - size) / 2;
+  RECT box{leftText ? r.right - size : r.left, top, 0, top + size};
+  box.right = box.left + size;
+  return box;
+}
+
+// Where a button's label is drawn (client rectangle `r`, the button's font
+// selected in `hdc`) and the DrawText format it is drawn with.
+RECT LabelArea(HWND hwnd, HDC hdc, const RECT& r, UINT& format) {
+  UINT type = TypeOf(hwnd);
+  if (type == BS_GROUPBOX) {
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    format = DT_LEFT | DT_SINGLELINE;
+    return RECT{r.left + 8, r.top, r.right - 8, r.top + tm.tmHeight};
+  }
+  if (IsPush(type) || type == BS_USERBUTTON || type == BS_OWNERDRAW) {
+    format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    return PushFace(hwnd, r);
+  }
+  format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  RECT box = MarkBox(hwnd, r), text = r;
+  if (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT)
+    text.right = box.left - kTextGap;
+  else
+    text.left = box.right + kTextGap;
+  return text;
+}
+
 void PaintPush(HWND hwnd, HDC hdc, Button* b, const RECT& r, HBRUSH bg) {
   bool isDefault = TypeOf(hwnd) == BS_DEFPUSHBUTTON;
   FillRect(hdc, &r, bg);  // the corners outside the rounded frame
@@ -176,9 +219,10 @@ void PaintPush(HWND hwnd, HDC hdc, Button* b, const RECT& r, HBRUSH bg) {
   DeleteObject(light);
   DeleteObject(shadow);
 
-  RECT text = in;
+  UINT format;
+  RECT text = LabelArea(hwnd, hdc, r, format);
   if (b->pushed) OffsetRect(&text, 1, 1);
-  RECT shown = DrawLabel(hdc, hwnd, WindowText(hwnd), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  RECT shown = DrawLabel(hdc, hwnd, WindowText(hwnd), text, format);
   if (b->focused) DrawFocus(hdc, shown, in);
 }
 
@@ -227,18 +271,10 @@ void PaintMark(HDC hdc, HWND hwnd, Button* b, RECT box, bool radio) {
 
 void PaintCheck(HWND hwnd, HDC hdc, Button* b, const RECT& r, HBRUSH bg, bool radio) {
   FillRect(hdc, &r, bg);
-  bool leftText = (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
-  int size = std::min(kBoxSize, (int)(r.bottom - r.top));
-  int top = r.top + (r.bottom - r.top - size) / 2;
-  RECT box{leftText ? r.right - size : r.left, top, 0, top + size};
-  box.right = box.left + size;
-  PaintMark(hdc, hwnd, b, box, radio);
-  RECT text = r;
-  if (leftText)
-    text.right = box.left - kTextGap;
-  else
-    text.left = box.right + kTextGap;
-  RECT shown = DrawLabel(hdc, hwnd, WindowText(hwnd), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  PaintMark(hdc, hwnd, b, MarkBox(hwnd, r), radio);
+  UINT format;
+  RECT text = LabelArea(hwnd, hdc, r, format);
+  RECT shown = DrawLabel(hdc, hwnd, WindowText(hwnd), text, format);
   if (b->focused) DrawFocus(hdc, shown, r);
 }
 
@@ -266,14 +302,15 @@ void PaintGroupBox(HWND hwnd, HDC hdc, const RECT& r, HBRUSH bg) {
   FrameRect(hdc, &frame, line);
   DeleteObject(line);
   if (!text.empty()) {
-    RECT area{r.left + 8, r.top, r.right - 8, r.top + tm.tmHeight};
+    UINT format;
+    RECT area = LabelArea(hwnd, hdc, r, format);
     RECT calc = area;
-    DrawText(hdc, text.c_str(), (int)text.size(), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    DrawText(hdc, text.c_str(), (int)text.size(), &calc, format | DT_CALCRECT);
     RECT behind{calc.left - 2, area.top, std::min(calc.right + 2, (int)area.right), area.bottom};
     FillRect(hdc, &behind, bg);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    DrawText(hdc, text.c_str(), (int)text.size(), &area, DT_LEFT | DT_SINGLELINE);
+    DrawText(hdc, text.c_str(), (int)text.size(), &area, format);
   }
 }
 
@@ -462,6 +499,15 @@ void RegisterButtonClass() {
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.lpszClassName = kClass;
   RegisterClass(&wc);
+}
+
+bool ButtonLabelLayout(HWND hwnd, HDC hdc, RECT& area, UINT& format) {
+  UINT type = TypeOf(hwnd);
+  if (type == BS_OWNERDRAW || type == BS_USERBUTTON) return false;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  area = LabelArea(hwnd, hdc, r, format);
+  return true;
 }
 
 }  // namespace w16::user

@@ -52,14 +52,22 @@ Dialog* Find(HWND hwnd) {
   return it == m.end() ? nullptr : it->second.get();
 }
 
+// The base units of a font as the dialog manager of Windows 3.1 took them:
+// the cell height, and for a variable pitch the average width of the
+// alphabet in the realized font, rounded (8 x 16 for the VGA system font,
+// 7 x 13 for the bold 8-point "Helv" of dialogs); a fixed pitch has its
+// average width.
 void FontUnits(HFONT font, int& x, int& y) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC hdc = GetDC(0);
   HFONT old = (HFONT)SelectObject(hdc, font ? font : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC tm{};
   GetTextMetrics(hdc, &tm);
+  int width = tm.tmAveCharWidth;
+  if (tm.tmPitchAndFamily & 1) width = (LOWORD(GetTextExtent(hdc, kAlphabet, 52)) / 26 + 1) / 2;
   SelectObject(hdc, old);
   ReleaseDC(0, hdc);
-  x = std::max(1, tm.tmAveCharWidth);
+  x = std::max(1, width);
   y = std::max(1, tm.tmHeight);
 }
 

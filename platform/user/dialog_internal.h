@@ -30,6 +30,14 @@ HBRUSH DefaultControlColor(HDC hdc, int type);
 // system font.
 HFONT ControlFont(HFONT set);
 
+// Where a control draws its text and the DrawText format it draws it with,
+// for the layout check of dialogs: a STATIC's text (its client rectangle),
+// a BUTTON's label (push buttons: inside the frame; check boxes and radio
+// buttons: beside the mark; group boxes: along the top). `hdc` has the
+// control's font selected. False for controls without such a text.
+bool StaticTextLayout(HWND hwnd, RECT& area, UINT& format);
+bool ButtonLabelLayout(HWND hwnd, HDC hdc, RECT& area, UINT& format);
+
 // The window's text (GetWindowText).
 std::string WindowText(HWND hwnd);
 

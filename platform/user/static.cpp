@@ -179,4 +179,12 @@ void RegisterStaticClass() {
   RegisterClass(&wc);
 }
 
+bool StaticTextLayout(HWND hwnd, RECT& area, UINT& format) {
+  UINT type = TypeOf(hwnd);
+  if (!IsText(type)) return false;
+  GetClientRect(hwnd, &area);
+  format = TextFormat(type, (DWORD)GetWindowLong(hwnd, GWL_STYLE));
+  return true;
+}
+
 }  // namespace w16::user

@@ -9,6 +9,13 @@ struct Evaluator {
   const std::vector<Token>& t;
   size_t& pos;
   const NameLookup& name;
+  int depth = 0;  // parentheses and unary operators open around the current primary
+
+  // Deeper than any real expression, and shallow enough for the stack.
+  static constexpr int kMaxDepth = 256;
+  void Enter() {
+    if (++depth > kMaxDepth) Fail("expression nested too deeply (at most 256 levels)");
+  }
 
   const Token& Peek() const {
     static const Token kEnd;
@@ -45,14 +52,18 @@ struct Evaluator {
     if (k.kind == Tok::Punct) {
       if (k.text == "(") {
         ++pos;
+        Enter();
         int64_t v = Binary(1, false);
+        --depth;
         if (Peek().kind != Tok::Punct || Peek().text != ")") Fail("expected ')'");
         ++pos;
         return v;
       }
       if (k.text == "-" || k.text == "+" || k.text == "~" || k.text == "!") {
         ++pos;
+        Enter();
         int64_t v = Primary();
+        --depth;
         if (k.text == "-") return -v;
         if (k.text == "~") return ~v & 0xFFFFFFFF;
         if (k.text == "!") return !v;

@@ -370,8 +370,13 @@ class Parser {
     }
   }
 
-  std::vector<MenuNode> MenuItems() {
+  // Pop-ups inside pop-ups, as deep as any menu goes and far less deep
+  // than would exhaust the stack.
+  static constexpr int kMaxMenuDepth = 16;
+
+  std::vector<MenuNode> MenuItems(int depth = 1) {
     std::vector<MenuNode> items;
+    if (depth > kMaxMenuDepth) Fail(Peek(), "menu nested too deeply (at most 16 levels of POPUP)");
     Begin();
     while (!AtEnd()) {
       const Token& k = Next();
@@ -389,7 +394,7 @@ class Parser {
       } else if (Is(k, "POPUP")) {
         n.text = String("the pop-up's text");
         n.flags = MenuOptions() | 0x0010;
-        n.children = MenuItems();
+        n.children = MenuItems(depth + 1);
       } else {
         Fail(k, "syntax error: expected MENUITEM or POPUP, found " + Describe(k));
       }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -193,7 +194,9 @@ void Preprocessor::ProcessFile(const std::string& path, const Token* from) {
     }
     if (header || !Active(conds) || t.empty()) continue;
     std::set<std::string> active;
-    Expand(Tokenize(line, path, first), out_, active);
+    std::vector<Token> expanded;
+    Expand(Tokenize(line, path, first), expanded, active);
+    out_.insert(out_.end(), std::make_move_iterator(expanded.begin()), std::make_move_iterator(expanded.end()));
   }
   --depth_;
   if (!conds.empty()) throw Error(path, conds.back().line, "#if without #endif");
@@ -203,9 +206,13 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
   for (const Token& t : in) {
     auto it = t.kind == Tok::Ident ? macros_.find(t.text) : macros_.end();
     if (it == macros_.end() || active.count(t.text)) {
+      if (!active.empty() && out.size() >= kMaxExpansion)
+        throw Error(t.file, t.line, "macro expansion too large (over 65536 tokens)");
       out.push_back(t);
       continue;
     }
+    if (active.size() >= kMaxMacroDepth)
+      throw Error(t.file, t.line, "macros nested too deeply (at most 256 levels)");
     std::vector<Token> body = it->second.body;
     for (Token& b : body) b.file = t.file, b.line = t.line;
     active.insert(t.text);

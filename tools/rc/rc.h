@@ -62,6 +62,12 @@ class Preprocessor {
   void ProcessFile(const std::string& path, const Token* from);
   void Directive(const std::string& text, const std::string& file, int line, bool header,
                  std::vector<Cond>& conds);
+  // Replaces macros in `in` (not those in `active`, which are being
+  // expanded), appending to `out`. Macros may make a line at most
+  // kMaxExpansion tokens long, through at most kMaxMacroDepth nested macros;
+  // beyond that it is an error, not a machine out of memory or stack.
+  static constexpr size_t kMaxExpansion = 1 << 16;
+  static constexpr size_t kMaxMacroDepth = 256;
   void Expand(const std::vector<Token>& in, std::vector<Token>& out, std::set<std::string>& active);
   bool Active(const std::vector<Cond>& conds) const { return conds.empty() || conds.back().active; }
   int64_t EvalCondition(const std::string& text, const std::string& file, int line);

@@ -257,10 +257,11 @@ TEST_F(DialogTest, LaidOutInDialogUnitsOfItsFont) {
     HFONT old = (HFONT)SelectObject(hdc, (HFONT)SendMessage(d, WM_GETFONT, 0, 0));
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
+    // A variable pitch: the alphabet's average width, rounded.
+    out.x = (LOWORD(GetTextExtent(hdc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52)) / 26 + 1) / 2;
+    out.y = tm.tmHeight;
     SelectObject(hdc, old);
     ReleaseDC(d, hdc);
-    out.x = tm.tmAveCharWidth;
-    out.y = tm.tmHeight;
     GetClientRect(d, &out.client);
     HWND a = GetDlgItem(d, kAlpha);
     GetWindowRect(a, &out.alpha);
@@ -271,7 +272,9 @@ TEST_F(DialogTest, LaidOutInDialogUnitsOfItsFont) {
     MapDialogRect(d, &out.mapped);
     return out;
   });
-  ASSERT_GT(u.x, 0);
+  // The bold 8-point sans serif of Windows 3.1's dialogs.
+  EXPECT_EQ(u.x, 7);
+  EXPECT_EQ(u.y, 13);
   EXPECT_NEAR(u.client.right, 190 * u.x / 4, 1);
   EXPECT_NEAR(u.client.bottom, 110 * u.y / 8, 1);
   EXPECT_TRUE(EqualRect(&u.alpha, &u.mapped)) << u.alpha.left << "," << u.alpha.top << " " << u.alpha.right << ","
@@ -279,19 +282,11 @@ TEST_F(DialogTest, LaidOutInDialogUnitsOfItsFont) {
   // The dialog's controls got its font.
   EXPECT_EQ(app_.Get([] { return (HFONT)SendMessage(GetDlgItem(P().dialog, kAlpha), WM_GETFONT, 0, 0); }),
             app_.Get([] { return (HFONT)SendMessage(P().dialog, WM_GETFONT, 0, 0); }));
-  // GetDialogBaseUnits: the system font.
+  // GetDialogBaseUnits: the VGA system font's 8 x 16 (its tmAveCharWidth
+  // is 7; the alphabet is wider).
   DWORD base = app_.Get([] { return GetDialogBaseUnits(); });
-  TEXTMETRIC sys = app_.Get([] {
-    HDC hdc = GetDC(0);
-    HFONT old = (HFONT)SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(0, hdc);
-    return tm;
-  });
-  EXPECT_EQ(LOWORD(base), sys.tmAveCharWidth);
-  EXPECT_EQ(HIWORD(base), sys.tmHeight);
+  EXPECT_EQ(LOWORD(base), 8);
+  EXPECT_EQ(HIWORD(base), 16);
 }
 
 TEST_F(DialogTest, BorderlessPanelHasNoFrame) {

@@ -36,22 +36,23 @@ class FontCache : public GdiTest {
 };
 
 TEST_F(FontCache, SizesOfOneFaceDrawAsIfAlone) {
+  // A scalable face (the raster faces have a face per strike).
   const char* s = "Wag 0123 &%@ \xe9\xfc";
-  HFONT first = Font(-11, "Helv");
+  HFONT first = Font(-11, "Arial");
   std::vector<COLORREF> alone = Drawn(first, s);
   // Realize other sizes of the same face, then the same font under another
   // name (a separate instance): its glyphs must not take the other sizes.
-  HFONT big = Font(-20, "Helv"), small = Font(-7, "Helv");
+  HFONT big = Font(-20, "Arial"), small = Font(-7, "Arial");
   Realized(big);
   Realized(small);
-  HFONT again = Font(-11, "Helv again");
+  HFONT again = Font(-11, "Arial again");
   EXPECT_NE(Realized(again), Realized(first));
   EXPECT_EQ(Drawn(again, s), alone);
   EXPECT_NE(Drawn(big, s), alone);
   EXPECT_EQ(Drawn(first, s), alone);  // drawing it again after the others
 
   // An equal font object shares the instance.
-  HFONT twin = Font(-11, "Helv");
+  HFONT twin = Font(-11, "Arial");
   EXPECT_EQ(Realized(twin), Realized(first));
   for (HFONT f : {first, big, small, again, twin}) DeleteObject(f);
 }

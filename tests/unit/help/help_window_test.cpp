@@ -249,6 +249,7 @@ TEST_F(HelpWindowTest, KeywordsAndUnknownNumbers) {
 }
 
 TEST_F(HelpWindowTest, FilesThatCannotBeShownGetTheHelpWindowsMessage) {
+  const std::string huge = "@topic 1 A\n" + std::string(16u << 20, 'x');  // over the 16 MiB a help file may have
   struct Case {
     const char* file;
     const char* content;  // null: missing
@@ -259,6 +260,7 @@ TEST_F(HelpWindowTest, FilesThatCannotBeShownGetTheHelpWindowsMessage) {
       {"X:\\NONE.HLP", nullptr, 0, "Cannot find the help file X:\\NONE.HLP."},
       {"C:\\APP\\EMPTY.HLP", "@title Nothing\njust words\n", 0, "The file C:\\APP\\EMPTY.HLP is not a help file."},
       {"C:\\APP\\BAD.HLP", "@topic 1 A\n", 5, "Cannot read the help file C:\\APP\\BAD.HLP."},
+      {"C:\\APP\\HUGE.HLP", huge.c_str(), 0, "The file C:\\APP\\HUGE.HLP is too large to be a help file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

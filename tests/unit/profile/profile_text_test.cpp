@@ -146,3 +146,41 @@ TEST(ProfileText, DeleteKeyAndSection) {
   EXPECT_EQ(p::DeleteSection(text, "C"), "[A]\r\nk=1\n;k=comment\r\nj=2\r\nK = 3\r\n[B]\r\nk=4\r\n\r\n[a]\r\nk=5\r\n");
   EXPECT_EQ(p::DeleteSection(text, "none"), text);
 }
+
+// A deleted line between a line ending in a lone CR and a line starting
+// with LF must not join the two into one CR LF: the blank line would go.
+TEST(ProfileText, DeletingKeepsALoneCrApartFromTheNextLf) {
+  const std::string text = "[s]\r\nk=1\rdel=2\n\nz=3\r\n[t]\rx=1\r[u]\n\nw=1\n";
+  EXPECT_EQ(p::DeleteKey(text, "s", "del"), "[s]\r\nk=1\r\n\nz=3\r\n[t]\rx=1\r[u]\n\nw=1\n");
+  EXPECT_EQ(p::DeleteSection(text, "t"), "[s]\r\nk=1\rdel=2\n\nz=3\r\n[u]\n\nw=1\n");
+  EXPECT_EQ(p::DeleteSection(p::DeleteKey(text, "t", "x"), "u"), "[s]\r\nk=1\rdel=2\n\nz=3\r\n[t]\r");
+  std::vector<std::string> keys;
+  ASSERT_TRUE(p::SectionKeys(p::DeleteKey(text, "s", "del"), "s", keys));
+  EXPECT_EQ(keys, (std::vector<std::string>{"k", "z"}));
+}
+
+// Listing 50,000 keys and sections (each twice, in another case) gives each
+// once in its first spelling (with its first value); the listing is linear
+// in the file's size.
+TEST(ProfileText, LargeListingsKeepFirstSpellings) {
+  std::string keysText = "[Groups]\r\n", sectionsText;
+  std::vector<std::string> want;
+  for (int i = 0; i < 50000; ++i) {
+    std::string k = "Group" + std::to_string(i);
+    want.push_back(k);
+    keysText += k + "=x\r\n";
+    sectionsText += "[" + k + "]\r\n";
+  }
+  for (int i = 0; i < 50000; ++i) {
+    keysText += "GROUP" + std::to_string(i) + "=y\r\n";
+    sectionsText += "[GROUP" + std::to_string(i) + "]\r\n";
+  }
+  std::vector<std::string> keys;
+  ASSERT_TRUE(p::SectionKeys(keysText, "groups", keys));
+  EXPECT_EQ(keys, want);
+  std::vector<std::pair<std::string, std::string>> entries;
+  ASSERT_TRUE(p::SectionEntries(keysText, "GROUPS", entries));
+  ASSERT_EQ(entries.size(), want.size());
+  EXPECT_EQ(entries[49999], (std::pair<std::string, std::string>{"Group49999", "x"}));
+  EXPECT_EQ(p::SectionNames(sectionsText), want);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -187,9 +190,11 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
   std::string launcher = ReadHostFile(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop");
   ASSERT_FALSE(launcher.empty());
   EXPECT_NE(launcher.find("Name=Tandrel $HOME\n"), std::string::npos) << launcher;
-  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() + "\"\n"),
+  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() +
+                          "\" \"--\" %f\n"),
             std::string::npos)
       << launcher;
+  EXPECT_NE(launcher.find("TryExec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe\n"), std::string::npos) << launcher;
 
   // A failing command in the middle stops the rest and is acknowledged
   // negatively.
@@ -212,4 +217,67 @@ TEST_F(ProgmanTest, InjectedCommandInQuotedNameStaysOneGroup) {
   ASSERT_EQ(names.size(), 5u);
   EXPECT_EQ(names[0], "Main");
   EXPECT_EQ(names[4], "X)][DeleteGroup(Main)][(");
+}
+
+// Item numbers never wrap and never land on an item that is there: a count
+// past the limit (or one an older writer wrapped) makes the group full, and
+// a count that lags behind its items moves on to the first free section.
+TEST_F(ProgmanTest, ItemCountsNeverWrapOrOverwrite) {
+  std::string full = "[Group]\r\nName=Tools\r\nItems=1000\r\n";
+  for (int i = 1; i <= 1000; ++i) full += "[Item" + std::to_string(i) + "]\r\nCommand=X" + std::to_string(i) + "\r\n";
+  const struct {
+    const char* what;
+    std::string group;
+    bool ok;
+    const char* section;  // where the new item goes
+    const char* items;    // the count afterwards
+  } cases[] = {
+      {"wrapped 16-bit count", "[Group]\r\nName=Tools\r\nItems=65535\r\n[Item1]\r\nCommand=OLD\r\n", false, "", "65535"},
+      {"count past 16 bits", "[Group]\r\nName=Tools\r\nItems=65536\r\n[Item1]\r\nCommand=OLD\r\n", false, "", "65536"},
+      {"full", full, false, "", "1000"},
+      {"lagging count", "[Group]\r\nName=Tools\r\nItems=0\r\n[Item1]\r\nCommand=OLD\r\n[item2]\r\nCommand=OLD2\r\n",
+       true, "[Item3]", "3"},
+      {"damaged count", "[Group]\r\nName=Tools\r\nItems=junk\r\n", true, "[Item1]", "1"},
+  };
+  for (const auto& c : cases) {
+    TestContext t;
+    HWND client = MakeClient();
+    HWND server = Initiate(client);
+    ASSERT_NE(server, 0);
+    ASSERT_TRUE(Execute(client, server, "[CreateGroup(Tools)]"));
+    std::string file = t.prefix() + "/drive_c/windows/tools.grp";
+    w16test::WriteHostFile(file, c.group);
+    EXPECT_EQ(Execute(client, server, "[ShowGroup(Tools,1)][AddItem(C:\\NEW.EXE,New)]"), c.ok) << c.what;
+    std::string grp = ReadHostFile(file);
+    EXPECT_NE(grp.find("Items=" + std::string(c.items) + "\r\n"), std::string::npos) << c.what << "\n" << grp;
+    if (c.ok)
+      EXPECT_NE(grp.find(std::string(c.section) + "\r\nCommand=C:\\NEW.EXE\r\nCaption=New\r\n"), std::string::npos)
+          << c.what << "\n" << grp;
+    else
+      EXPECT_EQ(grp, c.group) << c.what;
+    EXPECT_EQ(grp.find("Command=OLD\r\n") == std::string::npos, c.group.find("Command=OLD\r\n") == std::string::npos)
+        << c.what;
+  }
+}
+
+// Launchers are for programs that can run on the host: an ELF program or a
+// "#!" script, or one not there yet (TryExec keeps it out of menus until it
+// is); a DOS program or a document that is there gets none.
+TEST_F(ProgmanTest, LaunchersOnlyForProgramsTheHostCanRun) {
+  const struct {
+    const char* content;  // null: no file in the program's directory
+    bool launcher;
+  } cases[] = {{"\x7f" "ELF\x02\x01", true}, {"#!/bin/sh\nexit 0\n", true}, {nullptr, true},
+               {"MZ\x90\x00", false}, {"Dear all,", false}};
+  const std::string launcher = xdg_.path() + "/applications/win16-apps-app.desktop";
+  for (const auto& c : cases) {
+    ::unlink(launcher.c_str());
+    TestContext t;
+    ::mkdir((t.prefix() + "/drive_c/app").c_str(), 0755);
+    if (c.content) w16test::WriteHostFile(t.prefix() + "/drive_c/app/app.exe", c.content);
+    for (const Command& cmd : std::vector<Command>{{"CreateGroup", {"Apps"}}, {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
+      ASSERT_TRUE(w16::progman::Execute(cmd));
+    EXPECT_EQ(w16test::HostExists(launcher), c.launcher)
+        << (c.content ? c.content : "(none)");
+  }
 }

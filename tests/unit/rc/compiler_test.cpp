@@ -89,6 +89,38 @@ TEST_F(CompilerTest, ErrorsNameFileLineAndReason) {
   }
 }
 
+// Input built to exhaust the stack or memory stops the compiler with an
+// error at its line instead.
+TEST_F(CompilerTest, NestingAndExpansionHaveLimits) {
+  std::string doubling = "#define A0 x\n", chain = "#define B0 1\n", popups = "M MENU\nBEGIN\n";
+  for (int i = 1; i <= 40; ++i)
+    doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+  for (int i = 1; i <= 1000; ++i) chain += "#define B" + std::to_string(i) + " B" + std::to_string(i - 1) + "\n";
+  for (int i = 0; i < 100; ++i) popups += " POPUP \"p\"\n BEGIN\n";
+  const struct {
+    std::string script;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"\n#if " + std::string(1000, '(') + "1" + std::string(1000, ')') + "\n#endif\n", 2,
+       "expression nested too deeply"},
+      {"#if " + std::string(1000, '!') + "1\n#endif\n", 1, "expression nested too deeply"},
+      {"STRINGTABLE { " + std::string(300, '-') + "1 \"x\" }\n", 1, "expression nested too deeply"},
+      {popups, 34, "menu nested too deeply"},
+      {doubling + "A40\n", 42, "macro expansion too large"},
+      {chain + "#if B1000\n#endif\n", 1002, "macros nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    std::remove((dir_ / "out.cpp").c_str());
+    RunResult r = Compile(c.script);
+    std::string prefix = dir_ / "APP.RC(" + std::to_string(c.line) + "): error: ";
+    EXPECT_EQ(r.status, 1) << c.reason;
+    EXPECT_EQ(r.output.rfind(prefix, 0), 0u) << c.reason << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    EXPECT_FALSE(w16test::HostExists(dir_ / "out.cpp"));
+  }
+}
+
 TEST_F(CompilerTest, DependencyFileListsIncludesAndPictures) {
   w16test::WriteHostFile(dir_ / "sub/ids.h", "#pragma once\n#define IDS_ONE 1\n");
   w16test::WriteHostFile(dir_ / "sub/part.rc", "#include \"ids.h\"\nP BITMAP \"p.xpm\"\n");

@@ -83,3 +83,21 @@ TEST(RegistryDb, DamagedFileIsReadWithoutHarm) {
   ParseDatabase(FormatDatabase(root), again);
   EXPECT_EQ(FormatDatabase(again), FormatDatabase(root));
 }
+
+// Many sibling keys read in linear time, each once however its later
+// lines spell it; a name holding "\" is not a path of two levels.
+TEST(RegistryDb, LargeDatabasesReadEachKeyOnce) {
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += "\\.e" + std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 50000; ++i) text += "\\.E" + std::to_string(i) + "\\shell = s\r\n";
+  text += "\\a^5Cb = one\r\n\\a\\b = two\r\n";
+  w16::shell::RegKey root;
+  w16::shell::ParseDatabase(text, root);
+  ASSERT_EQ(root.subKeys.size(), 50002u);
+  EXPECT_EQ(root.subKeys[49999]->name, ".e49999");
+  EXPECT_EQ(root.subKeys[49999]->value, "v49999");
+  ASSERT_EQ(root.subKeys[49999]->subKeys.size(), 1u);
+  EXPECT_EQ(root.subKeys[50000]->name, "a\\b");
+  EXPECT_EQ(root.subKeys[50000]->value, "one");
+  EXPECT_EQ(root.subKeys[50001]->subKeys[0]->value, "two");
+}

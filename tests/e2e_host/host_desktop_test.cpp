@@ -1,0 +1,247 @@
+// Installed programs on the host's desktop: a Program Manager item whose
+// program is a host executable (a copy of the built Tandrel) runs from its
+// launcher with the layer's prefix, and an association of the registration
+// database makes the host open such files with it. The test plays the file
+// manager: it finds the file's MIME type in the MIME database, the type's
+// default application in mimeapps.list, and runs that launcher's Exec line
+// as the desktop entry rules expand it.
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/progman.h"
+#include "test_support.h"
+
+namespace {
+
+using w16test::ReadHostFile;
+using w16test::TempDir;
+using w16test::WriteHostFile;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// XDG_DATA_HOME set for the test's lifetime.
+class DataHome {
+ public:
+  explicit DataHome(const std::string& dir) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    had_ = old != nullptr;
+    saved_ = old ? old : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  }
+  ~DataHome() {
+    if (had_)
+      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+ private:
+  bool had_;
+  std::string saved_;
+};
+
+std::string Value(const std::string& text, const std::string& key) {
+  size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  at += key.size() + 2;
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+// An Exec value as a launcher runs it: string escapes first, then the
+// arguments (double quotes with \", \`, \$ and \\ inside), then the field
+// codes (%f the file, dropped when there is none; %% a percent sign).
+std::vector<std::string> ExpandExec(const std::string& value, const std::string& file) {
+  std::string line;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      char n = value[++i];
+      line += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+    } else {
+      line += value[i];
+    }
+  }
+  std::vector<std::string> args;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string arg;
+    bool quoted = line[i] == '"';
+    if (quoted) {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        arg += line[i];
+      }
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ') arg += line[i++];
+    }
+    if (!quoted && arg == "%f") {
+      if (!file.empty()) args.push_back(file);
+      continue;
+    }
+    std::string out;
+    for (size_t k = 0; k < arg.size(); ++k) {
+      out += arg[k];
+      if (arg[k] == '%' && k + 1 < arg.size() && arg[k + 1] == '%') ++k;
+    }
+    args.push_back(out);
+  }
+  return args;
+}
+
+// The MIME type update-mime-database gives a file name (its globs match
+// without regard to case).
+std::string TypeOf(const std::string& globs2, const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+  for (size_t i = 0; i < globs2.size();) {
+    size_t end = globs2.find('\n', i);
+    if (end == std::string::npos) end = globs2.size();
+    std::string line = globs2.substr(i, end - i);
+    i = end + 1;
+    size_t a = line.find(':'), b = line.find(':', a + 1);
+    if (line.empty() || line[0] == '#' || b == std::string::npos) continue;
+    std::string glob = line.substr(b + 1);
+    if (glob.size() > 1 && glob[0] == '*' && lower.size() >= glob.size() - 1 &&
+        lower.compare(lower.size() - (glob.size() - 1), std::string::npos, glob.substr(1)) == 0)
+      return line.substr(a + 1, b - a - 1);
+  }
+  return "";
+}
+
+// The first application of `type` in [Default Applications].
+std::string DefaultFor(const std::string& mimeapps, const std::string& type) {
+  size_t section = mimeapps.find("[Default Applications]\n");
+  if (section == std::string::npos) return "";
+  std::string list = Value(mimeapps.substr(section), type);
+  return list.substr(0, list.find(';'));
+}
+
+void RegisterAssociation(const char* ext, const char* command) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, (std::string(ext) + "\\shell\\open").c_str(), &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, "command", REG_SZ, command, (DWORD)std::strlen(command)), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+std::string Join(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) s += "[" + a + "] ";
+  return s;
+}
+
+}  // namespace
+
+TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
+  TempDir dir;
+  DataHome xdg(dir / "xdg");
+  // Other applications' choices, which must stay.
+  const std::string others =
+      "[Default Applications]\ntext/plain=editor.desktop;\napplication/x-win16-tds=viewer.desktop;\n\n"
+      "# kept as it is\n[Added Associations]\ntext/plain=editor.desktop;viewer.desktop;\n";
+  WriteHostFile(dir / "xdg/applications/mimeapps.list", others);
+  WriteHostFile(dir / "data/one/letter.txt", "Dear all,");
+  ASSERT_EQ(::mkdir((dir / "data/two").c_str(), 0755), 0);
+  WriteHostFile(dir / "data/Work.TDS", "[Tavrin]\r\nVersion=1.30\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n");
+
+  w16test::TestContext t;
+  // The installed program: a host executable on drive C:, and a prefix
+  // whose drives.ini maps D:, which only the prefix tells the program.
+  std::string program = t.prefix() + "/drive_c/tandrel/TAVRIN.EXE";
+  std::filesystem::create_directories(t.prefix() + "/drive_c/tandrel");
+  std::filesystem::copy_file(TAVRIN_PATH, program);
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  WriteHostFile(t.prefix() + "/drives.ini", "[Drives]\nD=" + (dir / "data") + "\n");
+  for (const auto& c : std::vector<w16::progman::Command>{{"CreateGroup", {"Tandrel"}},
+                                                          {"ShowGroup", {"Tandrel", "1"}},
+                                                          {"AddItem", {"C:\\TANDREL\\TAVRIN.EXE", "Tandrel"}}})
+    ASSERT_TRUE(w16::progman::Execute(c)) << c.name;
+  RegisterAssociation("TDS", "C:\\TANDREL\\TAVRIN.EXE %1");
+
+  const std::string id = "win16-tandrel-tandrel.desktop";
+  std::string launcher = ReadHostFile(dir / "xdg/applications/" + id);
+  ASSERT_FALSE(launcher.empty());
+  EXPECT_EQ(Value(launcher, "TryExec"), program);
+  std::string package = ReadHostFile(dir / "xdg/mime/packages/win16-tds.xml");
+  EXPECT_TRUE(Has(package, "<mime-type type=\"application/x-win16-tds\">")) << package;
+  EXPECT_TRUE(Has(package, "<glob pattern=\"*.tds\"/>")) << package;
+  EXPECT_EQ(ReadHostFile(dir / "xdg/applications/mimeapps.list"),
+            "[Default Applications]\ntext/plain=editor.desktop;\napplication/x-win16-tds=" + id +
+                ";viewer.desktop;\n\n# kept as it is\n[Added Associations]\ntext/plain=editor.desktop;viewer.desktop;\n"
+                "application/x-win16-tds=" + id + ";\n");
+
+  // The file manager: the type from the MIME database that
+  // update-mime-database built, its default application, the launcher.
+  std::string globs2 = ReadHostFile(dir / "xdg/mime/globs2");
+  ASSERT_FALSE(globs2.empty()) << "update-mime-database did not run";
+  std::string type = TypeOf(globs2, "Work.TDS");
+  EXPECT_EQ(type, "application/x-win16-tds") << globs2;
+  std::string chosen = DefaultFor(ReadHostFile(dir / "xdg/applications/mimeapps.list"), type);
+  ASSERT_EQ(chosen, id);
+  std::vector<std::string> open = ExpandExec(Value(ReadHostFile(dir / "xdg/applications/" + chosen), "Exec"),
+                                             dir / "data/Work.TDS");
+  ASSERT_EQ(open.size(), 4u) << Join(open);
+  EXPECT_EQ(open[0], program);
+  EXPECT_EQ(open[1], "--prefix=" + t.prefix());
+
+  // Opening the file starts Tandrel with it as D:\WORK.TDS: the script runs
+  // on the console (no display, no terminal) and reconciles the two folders.
+  w16test::CommandOutcome r = w16test::RunCommand(open, dir.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(r.status, 0) << Join(open) << "\n" << r.out << r.err;
+  EXPECT_EQ(ReadHostFile(dir / "data/two/letter.txt"), "Dear all,") << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "Copied to Dir 2")) << r.out;
+
+  // From the menu, without a file, the same launcher starts Tandrel alone.
+  std::vector<std::string> menu = ExpandExec(Value(launcher, "Exec"), "");
+  ASSERT_EQ(menu.size(), 3u) << Join(menu);
+  r = w16test::RunCommand(menu, dir.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "Tandrel")) << r.out;
+  EXPECT_FALSE(Has(r.out, "Copied to")) << r.out;
+}
+
+// Without SHELL.DLL or on Windows 3.00 the host hears of no association;
+// an association whose program has no Program Manager item gets a launcher
+// of its own, kept out of the menus.
+TEST(HostDesktop, AssociationsReachTheHostOnlyWithTheShell) {
+  const struct {
+    const char* what;
+    bool noShell;
+    unsigned winver;
+  } cases[] = {{"--no-shell", true, 0x0A03}, {"--winver=3.00", false, 0x0003}, {"3.10", false, 0x0A03}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    DataHome xdg(dir / "xdg");
+    w16::Options o;
+    o.noShell = c.noShell;
+    o.winver = c.winver;
+    w16test::TestContext t(o);
+    WriteHostFile(t.prefix() + "/drive_c/app/app.exe", "#!/bin/sh\n");
+    RegisterAssociation(".Smp", "C:\\APP\\APP.EXE /v %1");
+    bool wanted = !c.noShell && c.winver == 0x0A03;
+    EXPECT_EQ(w16test::HostExists(dir / "xdg/mime/packages/win16-smp.xml"), wanted) << c.what;
+    std::string mimeapps = ReadHostFile(dir / "xdg/applications/mimeapps.list");
+    std::string own = ReadHostFile(dir / "xdg/applications/win16-open-smp.desktop");
+    if (!wanted) {
+      EXPECT_EQ(mimeapps, "") << c.what;
+      EXPECT_FALSE(w16test::HostExists(dir / "xdg/mime")) << c.what;
+      continue;
+    }
+    EXPECT_EQ(DefaultFor(mimeapps, "application/x-win16-smp"), "win16-open-smp.desktop") << mimeapps;
+    EXPECT_EQ(Value(own, "NoDisplay"), "true") << own;
+    EXPECT_EQ(ExpandExec(Value(own, "Exec"), "/x/y.smp"),
+              (std::vector<std::string>{t.prefix() + "/drive_c/app/app.exe", "--prefix=" + t.prefix(), "--", "/v",
+                                        "/x/y.smp"}))
+        << own;
+  }
+}

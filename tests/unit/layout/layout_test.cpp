@@ -1,0 +1,239 @@
+// The layout check: every dialog template of every program's resource
+// script (Tandrel's, Setlark's and the gallery's, each compiled into this
+// test under its program's name), made by the dialog manager in its
+// realized font, shows every text of its statics and buttons whole. The
+// texts Tandrel puts into its dialogs at run time are checked at their
+// longest.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "confirm_dialog.h"
+#include "engine_ids.h"
+#include "gdi/gdi_state.h"
+#include "kernel/resource_data.h"
+#include "paths.h"
+#include "run_dialog.h"
+#include "test_support.h"
+#include "user/dialog_internal.h"
+#include "views.h"
+
+namespace {
+
+// Every program whose resource script is compiled into the check.
+const char* const kPrograms[] = {"TAVRIN", "SETLARK", "GALLERY"};
+
+// The context of one program: its resources are the current module.
+w16::Options ProgramOptions(const char* program) {
+  w16::Options o;
+  o.programName = program;
+  o.memoryFileSystem = true;
+  return o;
+}
+
+std::string Text(HWND hwnd) {
+  char buf[512] = "";
+  GetWindowText(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+// The texts of a dialog's controls that their rectangles cut, each as
+// "ID "TEXT" needs WxH in WxH".
+std::vector<std::string> CutTexts(HWND dlg) {
+  std::vector<std::string> cut;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    std::string text = Text(c);
+    if (text.empty()) continue;
+    char cls[32] = "";
+    GetClassName(c, cls, sizeof cls);
+    HDC hdc = GetDC(c);
+    HFONT font = (HFONT)SendMessage(c, WM_GETFONT, 0, 0);
+    HGDIOBJ old = SelectObject(hdc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
+    RECT area;
+    UINT format = 0;
+    bool hasText = lstrcmpi(cls, "BUTTON") == 0   ? w16::user::ButtonLabelLayout(c, hdc, area, format)
+                   : lstrcmpi(cls, "STATIC") == 0 ? w16::user::StaticTextLayout(c, area, format)
+                                                  : false;
+    if (hasText) {
+      // Measured as drawn: wrapped at the area's width where the control
+      // wraps; alignment does not change the size.
+      RECT need = area;
+      DrawText(hdc, text.c_str(), -1, &need, (format & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+      int needW = need.right - need.left, needH = need.bottom - need.top;
+      int haveW = area.right - area.left, haveH = area.bottom - area.top;
+      if (needW > haveW || needH > haveH)
+        cut.push_back(std::to_string(GetDlgCtrlID(c)) + " \"" + text + "\" needs " + std::to_string(needW) + "x" +
+                      std::to_string(needH) + " in " + std::to_string(haveW) + "x" + std::to_string(haveH));
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(c, hdc);
+  }
+  return cut;
+}
+
+BOOL CALLBACK LayoutDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+std::string NameOf(const w16::res::DialogTemplate& t) { return t.name ? t.name : "#" + std::to_string(t.nameId); }
+
+HWND MakeDialog(const w16::res::DialogTemplate& t) {
+  return CreateDialog(0, t.name ? t.name : MAKEINTRESOURCE(t.nameId), 0, LayoutDlgProc);
+}
+
+// A control class a program registers itself stands in as a plain window.
+void RegisterMissingClasses(const w16::res::DialogTemplate& t) {
+  for (int i = 0; i < t.itemCount; ++i) {
+    WNDCLASS wc{};
+    if (GetClassInfo(0, t.items[i].className, &wc)) continue;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = t.items[i].className;
+    RegisterClass(&wc);
+  }
+}
+
+TEST(Layout, TheCheckFindsACutText) {
+  w16test::TestContext ctx(ProgramOptions("TAVRIN"));
+  HWND dlg = CreateDialog(0, "RootDirs", 0, LayoutDlgProc);
+  ASSERT_NE(dlg, 0);
+  EXPECT_TRUE(CutTexts(dlg).empty());
+  // Too narrow, the label wraps and its second line falls outside.
+  HWND label = GetWindow(dlg, GW_CHILD);
+  ASSERT_EQ(Text(label), "&Reconcile directory:");
+  RECT r;
+  GetClientRect(label, &r);
+  SetWindowPos(label, 0, 0, 0, r.right * 3 / 4, r.bottom, SWP_NOMOVE | SWP_NOZORDER);
+  std::vector<std::string> cut = CutTexts(dlg);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].rfind("65535 \"&Reconcile directory:\" needs", 0), 0u) << cut[0];
+  // A push button's label is measured inside its frame.
+  SetWindowText(GetDlgItem(dlg, IDCANCEL), "Cancel all of it");
+  EXPECT_EQ(CutTexts(dlg).size(), 2u);
+  DestroyWindow(dlg);
+}
+
+TEST(Layout, EveryDialogOfEveryProgramShowsItsTextsWhole) {
+  for (const char* program : kPrograms) {
+    SCOPED_TRACE(program);
+    w16test::TestContext ctx(ProgramOptions(program));
+    const w16::res::Module* m = w16::res::CurrentModule();
+    ASSERT_TRUE(m && strcasecmp(m->name, program) == 0) << "the resources of " << program << " are not compiled in";
+    for (int i = 0; i < m->dialogCount; ++i) {
+      const w16::res::DialogTemplate& t = m->dialogs[i];
+      SCOPED_TRACE(NameOf(t));
+      RegisterMissingClasses(t);
+      HWND dlg = MakeDialog(t);
+      ASSERT_NE(dlg, 0);
+      if (t.fontName) {
+        // Measured in the fonts the layout is meant for (bootstrap
+        // installs them).
+        HDC hdc = GetDC(dlg);
+        SelectObject(hdc, (HFONT)SendMessage(dlg, WM_GETFONT, 0, 0));
+        EXPECT_TRUE(w16::gdi::IsRasterFont(w16::gdi::RealizeFont(*w16::gdi::FindDC(hdc))))
+            << "the raster fonts of fonts-wine are missing";
+        ReleaseDC(dlg, hdc);
+      }
+      for (const std::string& c : CutTexts(dlg)) ADD_FAILURE() << NameOf(t) << ": " << c;
+      DestroyWindow(dlg);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tandrel's texts built at run time, at their longest.
+
+std::string Res(UINT id) {
+  char buf[256] = "";
+  LoadString(0, id, buf, sizeof buf);
+  return buf;
+}
+
+// The last stamp DOS can hold on day 31 of `month`: 2107, 23:59:58.
+DWORD LateStamp(int month) { return PackStamp((127 << 9) | (month << 5) | 31, (23 << 11) | (59 << 5) | 29); }
+
+// The largest size a file can have.
+constexpr LONG kLargestFile = 0x7FFFFFFF;
+
+// The widest 8.3 name.
+const char kWidestName[] = "WWWWWWWW.WWW";
+
+std::vector<std::string> ConfirmDetails() {
+  std::vector<std::string> out;
+  for (int month = 1; month <= 12; ++month) {
+    char text[128];
+    FormatFileDetails(text, kLargestFile, LateStamp(month));
+    out.push_back(text);
+  }
+  return out;
+}
+
+std::vector<std::string> FileInfoDetails() {
+  std::vector<std::string> out{"(not present)"};
+  for (int month = 1; month <= 12; ++month) {
+    char text[PATH_BUFFER];
+    SizeAndDate(text, kLargestFile, LateStamp(month));
+    out.push_back(text);
+  }
+  return out;
+}
+
+std::vector<std::string> StatusTexts() {
+  std::vector<std::string> out;
+  for (BYTE status = FS_UPTODATE; status <= FS_EXCLNAME; ++status)
+    for (int direction : {DIR_COPYTO1, DIR_UPDATE1, DIR_UPDATE2, DIR_COPYTO2}) {
+      FileEntry entry{};
+      entry.status = status;
+      entry.direction = (short)direction;
+      char text[STATUS_TEXT_SIZE];
+      StatusText(text, &entry);
+      out.push_back(text);
+    }
+  return out;
+}
+
+struct RunTimeText {
+  const char* dialog;
+  int id;
+  std::vector<std::string> values;
+};
+
+TEST(Layout, TandrelsRunTimeTextsFitAtTheirLongest) {
+  w16test::TestContext ctx(ProgramOptions("TAVRIN"));
+  const RunTimeText cases[] = {
+      {"DoRec", IDC_REC_ACTION,
+       {Res(IDS_CHECKING), Res(IDS_READING), Res(IDS_COMPARING), Res(IDS_UPDATING), Res(IDS_COPYING)}},
+      {"DoRec", IDC_REC_FILE, {kWidestName}},
+      {"DoRec", IDC_REC_CANCELNOTE, {Res(IDS_CANCELNOTED)}},
+      {"ConfirmWrite", IDC_CW_LABELSOURCE, {Res(IDS_COPYFILELABEL)}},
+      {"ConfirmWrite", IDC_CW_LABELTARGET, {Res(IDS_TOFILELABEL)}},
+      {"ConfirmWrite", IDC_CW_SOURCEINFO, ConfirmDetails()},
+      {"ConfirmWrite", IDC_CW_TARGETINFO, ConfirmDetails()},
+      {"FileInfo", IDC_FI_NAME, {kWidestName}},
+      {"FileInfo", IDC_FI_INFO1, FileInfoDetails()},
+      {"FileInfo", IDC_FI_INFO2, FileInfoDetails()},
+      {"FileInfo", IDC_FI_STATUS, StatusTexts()},
+  };
+  for (const RunTimeText& c : cases) {
+    HWND dlg = CreateDialog(0, c.dialog, 0, LayoutDlgProc);
+    ASSERT_NE(dlg, 0) << c.dialog;
+    for (const std::string& value : c.values) {
+      ASSERT_FALSE(value.empty()) << c.dialog << " " << c.id;
+      SetDlgItemText(dlg, c.id, value.c_str());
+      for (const std::string& cut : CutTexts(dlg)) ADD_FAILURE() << c.dialog << ": " << cut;
+    }
+    DestroyWindow(dlg);
+  }
+
+  // The directory of the progress dialog is fitted to its control, the
+  // longest root (65 characters) too.
+  HWND dlg = CreateDialog(0, "DoRec", 0, LayoutDlgProc);
+  std::string root = "D:";
+  while (root.size() + 9 <= 65) root += "\\WWWWWWWW";
+  ShowFittedPath(dlg, IDC_REC_DIR, root.c_str());
+  EXPECT_NE(Text(GetDlgItem(dlg, IDC_REC_DIR)), root);
+  EXPECT_TRUE(CutTexts(dlg).empty());
+  DestroyWindow(dlg);
+}
+
+}  // namespace
