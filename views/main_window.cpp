@@ -213,10 +213,12 @@ static LRESULT OnSaveAs(HWND hwnd) {
     return 0;
   }
   // A file that cannot be written (read-only, a full disk) is reported and
-  // the setup stays as it was: modified, under its old name.
+  // the setup stays as it was: modified, under its old name; as after
+  // Cancel, a New or Exit that asked for the save does not go on.
   if (!SaveSetup(request.path)) {
     ReportSaveFailure(hwnd, request.path);
-    return 0;
+    MenuClosed();
+    return -1;
   }
   lstrcpyn(ScriptPath, request.path, SCRIPT_PATH_SIZE);
   lstrcpyn(ScriptDir, request.directory, MAX_ROOT);
@@ -228,10 +230,12 @@ static LRESULT OnSaveAs(HWND hwnd) {
 
 static LRESULT OnSave(HWND hwnd) {
   if (!ScriptNamed) return OnSaveAs(hwnd);
-  if (SaveSetup(ScriptPath))
-    SetupModified = 0;
-  else
+  if (!SaveSetup(ScriptPath)) {
     ReportSaveFailure(hwnd, ScriptPath);
+    MenuClosed();
+    return -1;
+  }
+  SetupModified = 0;
   MenuClosed();
   return 0;
 }

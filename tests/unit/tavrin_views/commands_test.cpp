@@ -115,6 +115,17 @@ TEST_F(CommandsTest, SavingOverAReadOnlyScriptFailsWithItsMessageAndLeavesTheFil
   EXPECT_EQ(Modified(), 1);
   EXPECT_EQ(t_.Title(), "Tandrel");
   EXPECT_EQ(t_.Boxes().back(), "Access denied to file RO.TDS in directory\\rC:\\\\. -> OK");
+  // New asks to save; a save that fails keeps the setup instead of losing it.
+  app().Menu(IDM_NEW);
+  ASSERT_TRUE(app().WaitText(kQuestion));
+  app().Press("Yes");
+  SaveAsIn("ro.tds");
+  ASSERT_TRUE(app().WaitText("already exists: overwrite?"));
+  app().Press("Yes");
+  ASSERT_TRUE(app().WaitText("Access denied to file RO.TDS"));
+  app().Press("OK");
+  EXPECT_EQ(Modified(), 1);
+  EXPECT_EQ(UpdateDir1(), 0);
 }
 
 TEST_F(CommandsTest, OpenLoadsAScriptAndAMissingFileBringsTheDialogBack) {
