@@ -1,11 +1,20 @@
 # The two programs. Each is a static library of its own code (so that tests
-# can start its WinMain in-process), its copy of common/ and its compiled
-# resources, linked with the platform's real main into the executable.
+# can start its WinMain in-process), its forms of the shared helpers and its
+# compiled resources, linked with the platform's real main into the
+# executable. The helpers' code that both programs share (common/) is one
+# library; each program's own forms of them (common/tandrel, common/setlark)
+# carry the headers the program includes (text_resources.h, paths.h,
+# bitmaps.h).
 #
-#   tavrin_lib      reconcile/ setup/ views/   + common_tavrin
-#   setlark_lib     installer/                 + common_setlark (installer variant)
+#   tavrin_lib      reconcile/ setup/ views/   + common_tavrin (common/tandrel) + common_shared
+#   setlark_lib     installer/                 + common_setlark (common/setlark) + common_shared
 
-function(w16_program_libs prog upper dirs variant_define)
+file(GLOB common_shared_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
+add_library(common_shared STATIC ${common_shared_srcs})
+target_include_directories(common_shared PUBLIC ${CMAKE_SOURCE_DIR}/common)
+target_link_libraries(common_shared PUBLIC platform)
+
+function(w16_program_libs prog upper dirs forms)
   set(srcs)
   foreach(d ${dirs})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
@@ -14,28 +23,16 @@ function(w16_program_libs prog upper dirs variant_define)
   if(NOT srcs)
     return()
   endif()
-  file(GLOB common_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
-  if(common_srcs)
-    add_library(common_${prog} STATIC ${common_srcs})
-  else()
-    add_library(common_${prog} INTERFACE)
-  endif()
-  if(common_srcs)
-    target_include_directories(common_${prog} PUBLIC ${CMAKE_SOURCE_DIR}/common ${CMAKE_SOURCE_DIR}/resources)
-    target_link_libraries(common_${prog} PUBLIC platform)
-    if(variant_define)
-      target_compile_definitions(common_${prog} PUBLIC ${variant_define})
-    endif()
-  endif()
+  file(GLOB form_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/${forms}/*.cpp)
+  add_library(common_${prog} STATIC ${form_srcs})
+  target_include_directories(common_${prog} PUBLIC ${CMAKE_SOURCE_DIR}/common/${forms} ${CMAKE_SOURCE_DIR}/resources)
+  target_link_libraries(common_${prog} PUBLIC common_shared platform)
   add_library(${prog}_lib STATIC ${srcs})
   foreach(d ${dirs})
     target_include_directories(${prog}_lib PUBLIC ${CMAKE_SOURCE_DIR}/${d})
   endforeach()
-  target_include_directories(${prog}_lib PUBLIC ${CMAKE_SOURCE_DIR}/common ${CMAKE_SOURCE_DIR}/resources)
+  target_include_directories(${prog}_lib PUBLIC ${CMAKE_SOURCE_DIR}/resources)
   target_link_libraries(${prog}_lib PUBLIC common_${prog} platform)
-  if(variant_define)
-    target_compile_definitions(${prog}_lib PUBLIC ${variant_define})
-  endif()
 
   set(rc ${CMAKE_SOURCE_DIR}/resources/${upper}.RC)
   add_executable(${prog} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -46,8 +43,8 @@ function(w16_program_libs prog upper dirs variant_define)
   install(TARGETS ${prog} RUNTIME DESTINATION bin)
 endfunction()
 
-w16_program_libs(tavrin TAVRIN "reconcile;setup;views" "")
-w16_program_libs(setlark SETLARK "installer" "COMMON_INSTALLER=1")
+w16_program_libs(tavrin TAVRIN "reconcile;setup;views" tandrel)
+w16_program_libs(setlark SETLARK "installer" setlark)
 
 # Tests of a program: folders tests/unit/tavrin_* and tests/unit/setlark_*
 # link the program's library and its resources (see w16_unit_test_dirs).

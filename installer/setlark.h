@@ -82,6 +82,49 @@ void DrawProgressPanel(HDC hdc, const RECT FAR* rect);
 void DrawProgressBar(HDC hdc, const RECT FAR* rect, WORD percentage);
 void EraseProgressPanel(HWND window, const RECT FAR* rect);
 
+// The information file (SETLARK.INF beside the installer).
+// SourceDir := the installer's own directory, InfoPath := SourceDir joined
+// with "SETLARK.INF". 0 when that directory is longer than 66 characters
+// (the record has no room for it; the file is then refused as faulty).
+BOOL LocateInfoFile(INSTALLINFO FAR* info);
+// 1 file or VersionNumber missing, 2 another version, 3 this version (1.02).
+WORD CheckInfoVersion(LPCSTR path);
+// Reads every key into `info`; 1 when the CheckSum holds and every value
+// keeps the record's limits and safe forms, else 0 (the fields are filled
+// either way).
+BOOL ReadInstallInfo(INSTALLINFO FAR* info);
+// Splits a file line ("NAME,SIZE") into entry `index`; 0 when the line has
+// no comma or its name is not a plain 8.3 name.
+BOOL ParseFileLine(LPCSTR text, INSTALLINFO FAR* info, int index);
+// Whether `name` is a plain 8.3 file name: 1 to 8 characters, optionally a
+// full stop and 1 to 3 more, none of them a drive, path or wildcard
+// character or one that DOS forbids.
+BOOL IsPlainFileName(LPCSTR name);
+
+// Directories and space.
+// Interprets `text` against the current value of `field` (67 bytes) and
+// stores the absolute result there: 1, or 0 when the text is rejected.
+BOOL NormalizePath(LPCSTR text, LPSTR field);
+// Enters or makes every level of `path`; 0 when a level can be neither.
+BOOL MakeDirectoryPath(LPCSTR path);
+// Queries the destination drive's free space into *available and computes
+// InstallInfo.SpaceRequired; 1 when the space is enough, 0 when it is not
+// or the query was given up.
+BOOL ComputeSpace(HWND owner, long FAR* available);
+// `value` in decimal with a comma before every group of three digits.
+void FormatThousands(long value, LPSTR buffer, int size);
+// The upper-cased first character of `text` minus 'A', plus `base`.
+WORD DriveNumber(LPCSTR text, WORD base);
+// 1 once MAKEDIR found the destination missing; never cleared.
+extern WORD DestMissing;
+
+// The backdrop.
+LRESULT CALLBACK MAINWNDPROC(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK DISPLAYWNDPROC(HWND, UINT, WPARAM, LPARAM);
+// Runs the dialog `name` modally, owned by `owner`, with `param` as its
+// creation parameter; returns its result.
+int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param);
+
 // The COPY step. CopyInstallFile copies file `index` of InstallInfo from
 // its underscore name in SourceDir to DestDir, expanding it, adds the bytes
 // written to *bytes and reports progress to the backdrop: 1 copied and

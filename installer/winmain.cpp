@@ -1,7 +1,100 @@
-// Setlark's entry point (the wizard's start-up replaces this scaffold).
-#include "setlark.h"
+// Setlark's start-up: the display items, the two windows and the message
+// loop. The zero-size main window is the task's entry in the task list;
+// the full-screen backdrop runs the wizard (display_window.cpp).
+#include <windows.h>
 
-int PASCAL WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+#include "setlark.h"
+#include "text_resources.h"
+
+static const char szMainClass[] = "MainWnd";
+static const char szDisplayClass[] = "DispWnd";
+
+// The program's globals start afresh with every run (tests run many in one
+// process).
+static void ResetProgramState(HINSTANCE hInst) {
   AppInstance = hInst;
-  return 0;
+  MainWindow = DisplayWindow = 0;
+  BackdropBrush = FillBrush = 0;
+  LogoBitmap = 0;
+  SetRectEmpty(&ProgressRect);
+  ProgressVisible = 0;
+  DestMissing = 0;
+  InstallInfo = INSTALLINFO{};
+  InitTextResources(hInst);
+}
+
+// Brushes, logo and colours for a two-colour screen or any other.
+static void ChooseDisplayItems(void) {
+  HDC hdc = GetDC(0);
+  BOOL mono = GetDeviceCaps(hdc, NUMCOLORS) == 2;
+  ReleaseDC(0, hdc);
+  BackdropBrush = CreateSolidBrush(mono ? RGB(255, 255, 255) : RGB(128, 0, 0));
+  FillBrush = CreateSolidBrush(mono ? RGB(0, 0, 0) : RGB(0, 0, 255));
+  LogoBitmap = LoadBitmap(AppInstance, mono ? "zbologom" : "zbologoc");
+  NoticeBkColor = mono ? RGB(255, 255, 255) : RGB(128, 0, 0);
+  TitleBkColor = RGB(255, 255, 255);
+  NoticeTextColor = mono ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+static BOOL RegisterClasses(HINSTANCE hInst) {
+  WNDCLASS wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MAINWNDPROC;
+  wc.hInstance = hInst;
+  wc.hIcon = LoadIcon(hInst, "Setlark");
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = BackdropBrush;
+  wc.lpszClassName = szMainClass;
+  if (!RegisterClass(&wc)) return FALSE;
+  wc.lpfnWndProc = DISPLAYWNDPROC;
+  wc.hIcon = 0;
+  wc.lpszClassName = szDisplayClass;
+  return RegisterClass(&wc) != 0;
+}
+
+int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInst, LPSTR, int nCmdShow) {
+  ResetProgramState(hInst);
+  DWORD version = GetVersion();
+  WindowsVersion = (WORD)(LOBYTE(LOWORD(version)) * 256 + HIBYTE(LOWORD(version)));
+  ChooseDisplayItems();
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // A second installer finds the classes registered by the first where
+  // classes are shared between instances; where each process keeps its own
+  // (this platform), it registers them for itself.
+  WNDCLASS known;
+  if ((!hPrevInst || !GetClassInfo(hInst, szMainClass, &known)) && !RegisterClasses(hInst)) return 0;
+
+  MainWindow = CreateWindow(szMainClass, "Setlark", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, hInst, NULL);
+  ShowWindow(MainWindow, nCmdShow);
+  RECT rcDesktop;
+  GetWindowRect(GetDesktopWindow(), &rcDesktop);
+  DisplayWindow = CreateWindow(szDisplayClass, "", WS_POPUP | WS_BORDER, 0, 0, rcDesktop.right, rcDesktop.bottom,
+                               MainWindow, 0, hInst, NULL);
+  ShowWindow(DisplayWindow, SW_SHOW);
+  UpdateWindow(DisplayWindow);
+  PostMessage(DisplayWindow, WM_COMMAND, WZ_INIT, 0);
+
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return (int)msg.wParam;
+}
+
+LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      DeleteObject(BackdropBrush);
+      DeleteObject(FillBrush);
+      DeleteObject(LogoBitmap);
+      BackdropBrush = FillBrush = 0;
+      LogoBitmap = 0;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
 }

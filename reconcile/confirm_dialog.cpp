@@ -8,12 +8,16 @@
 
 static FileEntry FAR* ConfirmEntry;
 
+// The year shows with two digits for 1980-1999 ("01-Mar-94") and with four
+// from 2000 on ("01-Feb-2024"): years since 1900 would read "124".
 void FormatFileDetails(LPSTR text, LONG size, DWORD stamp) {
   WORD date = HIWORD(stamp), time = LOWORD(stamp);
   char szMonth[8];
   lstrcpyn(szMonth, ResString((WORD)(IDS_MONTH_BASE + ((date >> 5) & 0x0F))), sizeof(szMonth));
-  wsprintf(text, "%ld bytes %02d-%s-%d %02d:%02d:%02d", size, date & 0x1F, szMonth,
-           (date >> 9) + 80, time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2);
+  int year = (date >> 9) + 80;
+  if (year >= 100) year += 1900;
+  wsprintf(text, "%ld bytes %02d-%s-%d %02d:%02d:%02d", size, date & 0x1F, szMonth, year, time >> 11,
+           (time >> 5) & 0x3F, (time & 0x1F) * 2);
 }
 
 // Control `id` := the side's root joined with the name, upper-cased and

@@ -206,10 +206,17 @@ Decision Decide(HWND dialog, FileEntry FAR* e, WORD FAR* yesAll) {
 // Records the outcome of a copy; FALSE when the phase is to stop.
 BOOL RecordOutcome(FileEntry FAR* e, WORD code) {
   switch (code) {
-    case 0:
+    case 0: {
+      // The target now holds the source's copy: the entry says so, for the
+      // file information shown after the run.
+      WORD t = TargetSide(e->direction), src = SourceSide(e->direction);
+      e->present[t] = e->present[src];
+      e->size[t] = e->size[src];
+      e->stamp[t] = e->stamp[src];
       e->status = IsUpdate(e) ? FS_UPDATED : FS_COPIED;
       Files.totals.copied++;
       return TRUE;
+    }
     case DOSERR_FILENOTFOUND:
     case DOSERR_PATHNOTFOUND:
     case DOSERR_TOOMANYOPEN:

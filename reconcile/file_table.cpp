@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine_ids.h"
-#include "program_state.h"
 #include "text_resources.h"
 
 SetupRecord Setup;

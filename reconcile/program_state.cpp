@@ -2,4 +2,3 @@
 #include "program_state.h"
 
 char StartDir[MAX_ROOT];
-const char szProgramCaption[] = "Tandrel";

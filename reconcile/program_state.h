@@ -4,9 +4,6 @@
 
 #include "file_table.h"
 
-// The caption of the program's windows and of its own message boxes.
-extern const char szProgramCaption[];
-
 // The working directory found at start-up (the roots' initial value, and
 // the directory a run returns to when it ends). Start-up fills it.
 extern char StartDir[MAX_ROOT];

@@ -16,15 +16,44 @@
 #define IDS_ACCESSDENIED 12   // "Access denied to file %s in directory\r%s."
 
 // The wizard: start-up, the information file, directories and space.
+#define IDS_TASKCAPTION 16    // "Setlark of %s"
+#define IDS_NOTICE 17         // the backdrop's notice line
+#define IDS_TITLE 18          // "%s INSTALLATION"
+#define IDS_INFOFILE 19       // "SETLARK.INF"
+#define IDS_INFOMISSING 20    // "The essential information file\r%s is missing. ..."
+#define IDS_INFOVERSION 21    // "The information file %s is for another version ..."
+#define IDS_INFOFAULT 22      // "There is a fault in the information\rfile %s. ..."
+#define IDS_SPACEENOUGH 23    // "\rThere is enough disk space to install %s."
+#define IDS_NOCREATEDEST 24   // "Setlark is unable to create the destination directory ..."
+#define IDS_DESTEXISTS 25     // "Your selected destination directory\r%s\ralready exists. ..."
+#define IDS_DESTMISSING 26    // "Your selected destination directory\r%s\rdoes not exist. ..."
+#define IDS_SPACEREQUIRED 28  // "Space required:"
+#define IDS_SPACEAVAILABLE 29 // "Space available:"
+#define IDS_SPACESHORT 31     // "There is not enough space to install %s. ..."
+#define IDS_INSTALLED 32      // "Setlark has successfully installed %s. ..."
+#define IDS_NOTSETUP 33       // "Your application is not properly set up. ..."
+#define IDS_NOTCOMPLETE 34    // "Setlark has not completed installing %s. ..."
+#define IDS_NOSOURCE 36       // "Setlark is unable to access the source you have specified ..."
+#define IDS_WELCOME 37        // "Welcome to Setlark. ..."
+
+// Controls and commands of the wizard's panels.
+#define IDC_WZ_TEXT 201       // the text of Intro, Msg and Query
+#define IDC_DIRS_SOURCE 201   // Dirs: the source directory
+#define IDC_DIRS_DEST 202     // Dirs: the destination directory
+#define IDC_MD_TEXT 202       // MakeDir: the question or the report
+#define IDC_MD_YES 204
+#define IDC_MD_NO 205
+#define MAKEDIR_STOP 206      // MakeDir's result when the user stops at the source question
+#define IDC_SP_TEXT 202       // Space: the heading
+#define IDC_SP_REQLABEL 203
+#define IDC_SP_AVAILLABEL 204
+#define IDC_SP_REQUIRED 205
+#define IDC_SP_AVAILABLE 206
+#define IDC_SP_RESULT 207
+#define IDM_WZ_START 201      // posted by a panel's timer: start the panel's work
+#define IDM_MD_CREATE 203     // MakeDir: create the destination
 
 // The later steps: copying, Program Manager, association and read-me.
-// The caption of the Program Manager message is the task-list caption,
-// "Setlark of %s", which the wizard's strings hold; this script supplies it
-// while they do not.
-#ifndef IDS_TASKCAPTION
-#define IDS_TASKCAPTION 16
-#define IDS_TASKCAPTION_FROM_STEPS
-#endif
 #define IDS_NOPROGMAN 27      // "Setlark is unable to communicate with Program Manager ..."
 #define IDS_COPYING 35        // "Setlark is copying files ..."
 #define IDS_READMEMISSING 38  // "Setlark is unable to access the information file %s. ..."

@@ -76,3 +76,4 @@
 #define IDS_HELP_TASKLIST 202
 #define IDS_HELP_COMMAND_BASE 102  // + command number
 #define IDS_NOMEMORY 240
+#define IDS_TOTALSTEXT 250  // the totals in words: the status bar's window text

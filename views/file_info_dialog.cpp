@@ -44,9 +44,11 @@ static void FillFields(HWND dialog, HDC hdc) {
     SetDlgItemText(dialog, IDC_FI_DIR1 + side, text);
   }
   for (WORD side = 0; side < 2; side++) {
-    // The direction says which side lacks the file; an entry that was
-    // never seen on a side counts as absent there too.
-    BOOL absent = entry->direction == (side ? DIR_COPYTO2 : DIR_COPYTO1) || !entry->present[side];
+    // The direction says which side lacks the file, until the copy has
+    // put it there; an entry that was never seen on a side counts as
+    // absent there too.
+    BOOL copied = entry->status == FS_COPIED;
+    BOOL absent = (entry->direction == (side ? DIR_COPYTO2 : DIR_COPYTO1) && !copied) || !entry->present[side];
     if (absent)
       lstrcpy(text, "(not present)");
     else

@@ -9,7 +9,6 @@
 #include "file_ops.h"
 #include "options_dialog.h"
 #include "paths.h"
-#include "program_state.h"
 #include "record_script.h"
 #include "root_dirs.h"
 #include "run_dialog.h"
@@ -25,6 +24,7 @@ HWND DirBarWindow[2];
 HWND StatusBarWindow;
 DateWindow Dates;
 RECT TopBand, BottomBand;
+WORD ExitStatus;
 
 #define MAIN_CLIENT_WIDTH 420
 #define MAIN_CLIENT_HEIGHT 310
@@ -279,7 +279,9 @@ static void OnReconcile(HWND hwnd) {
   UpdateWindow(FileListWindow);
   SendMessage(FileListWindow, WM_COMMAND, LVC_RESET, 0);
   SendMessage(StatusBarWindow, SBM_RESULTS, 0, 0);
+  ExitStatus = EXIT_RUN_FAILED;
   if (ReconcileRun(hwnd, &Dates) == 1) {
+    ExitStatus = RunExitStatus(&Files.totals);
     Files.resultsReady = 1;
     SendMessage(StatusBarWindow, SBM_RESULTS, 1, 0);
     InvalidateRect(FileListWindow, NULL, TRUE);
@@ -287,9 +289,23 @@ static void OnReconcile(HWND hwnd) {
   SendMessage(FileListWindow, WM_COMMAND, LVC_SETRANGE, 0);
 }
 
+WORD RunExitStatus(const RunTotals FAR* totals) {
+  return totals->notDone + totals->errors > 0 ? EXIT_SOME_NOT_DONE : EXIT_ALL_DONE;
+}
+
+static BOOL HasWords(LPCSTR line) {
+  for (; line && *line; line++)
+    if (*line != ' ') return TRUE;
+  return FALSE;
+}
+
 static LRESULT OnCommandLine(HWND hwnd, LPSTR line) {
+  // A command line that names something but yields no script ends the
+  // program with the status of a failed run, unless a run follows.
+  if (HasWords(line)) ExitStatus = EXIT_RUN_FAILED;
   if (!line || !ProcessCommandLine(hwnd, line)) return 0;
   if (!LoadScript(hwnd)) return 0;
+  ExitStatus = EXIT_ALL_DONE;
   SetupModified = 0;
   ScriptNamed = 1;
   UpdateTitle(hwnd);
@@ -350,7 +366,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 static void OnDestroy(HWND hwnd) {
   WinHelp(hwnd, HelpPath, HELP_QUIT, 0);
   AppTerm();
-  PostQuitMessage(0);
+  PostQuitMessage(ExitStatus);
 }
 
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -359,6 +375,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       PlaceMainWindow(hwnd);
       UpdateTitle(hwnd);
       InitDateWindow(&Dates);
+      ExitStatus = EXIT_ALL_DONE;
       return 0;
     case WM_SIZE:
       // A minimized window keeps the layout it had.

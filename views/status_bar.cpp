@@ -61,10 +61,32 @@ static void DrawTime(HDC hdc) {
   Status.shownMinute = Status.minute;
 }
 
+// The four totals: files, copied or updated, left alone, errors.
+static void TotalCounts(int counts[4]) {
+  counts[0] = Files.totals.files;
+  counts[1] = Files.totals.copied;
+  counts[2] = Files.totals.leftAlone + Files.totals.notDone;
+  counts[3] = Files.totals.errors;
+}
+
+// While the totals are on, the bar's window text says them in words
+// ("8 files, 4 copied or updated, 3 left alone, 0 errors"), for whatever
+// reads windows rather than pictures (the console, scripts); otherwise it
+// is empty.
+static void DescribeTotals(HWND hwnd) {
+  char text[100] = "";
+  if (Status.showTotals && Files.resultsReady) {
+    int counts[4];
+    TotalCounts(counts);
+    wsprintf(text, ResString(IDS_TOTALSTEXT), counts[0], counts[1], counts[2], counts[3]);
+  }
+  SetWindowText(hwnd, text);
+}
+
 static void DrawTotals(HDC hdc, int width) {
   static const WORD icons[4] = {BMP_TOTFILES, BMP_TOTCOPY, BMP_EXCLUDED, BMP_COPYERR};
-  int counts[4] = {Files.totals.files, Files.totals.copied, Files.totals.leftAlone + Files.totals.notDone,
-                   Files.totals.errors};
+  int counts[4];
+  TotalCounts(counts);
   int x0 = width / 2 - 130;
   for (int i = 0; i < 4; i++) {
     char text[8];
@@ -167,11 +189,13 @@ LRESULT CALLBACK STATUSBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK:
       if (Status.results) {
         Status.showTotals = !Status.showTotals;
+        DescribeTotals(hwnd);
         InvalidateRect(hwnd, NULL, TRUE);
       }
       return 0;
     case SBM_RESULTS:
       Status.results = Status.showTotals = wParam ? 1 : 0;
+      DescribeTotals(hwnd);
       InvalidateRect(hwnd, NULL, TRUE);
       return 0;
     case SBM_MENUSELECT:

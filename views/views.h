@@ -58,6 +58,17 @@ void UpdateTitle(HWND hwnd);
 // saved it or said No); FALSE when the user cancelled.
 BOOL ConfirmDiscardSetup(HWND hwnd);
 
+// The program's exit status: how the last run went (or the command line's
+// script, when no run followed it). 0 every file reconciled; 1 the run
+// ended but some files were not done or are in error (files left alone,
+// excluded or read-only with overwriting off, do not count); 2 the run
+// failed or was cancelled, or the command line or its script was refused.
+#define EXIT_ALL_DONE 0
+#define EXIT_SOME_NOT_DONE 1
+#define EXIT_RUN_FAILED 2
+extern WORD ExitStatus;
+WORD RunExitStatus(const RunTotals FAR* totals);
+
 // The last laid-out bands (client coordinates).
 extern RECT TopBand, BottomBand;
 

@@ -2,6 +2,7 @@
 // windows, the command-line script and the message loop.
 #include <windows.h>
 #include <dos.h>
+#include <progusage.h>
 
 #include "bitmaps.h"
 #include "checks.h"
@@ -12,6 +13,16 @@
 #include "script_state.h"
 #include "text_resources.h"
 #include "views.h"
+
+// What `tavrin --help` and `tavrin --version` print.
+extern "C" const PROGRAMUSAGE ProgramUsage = {
+    "1.30", "[SCRIPT.TDS]",
+    "Tandrel keeps two directories in step. SCRIPT.TDS, a script file (a DOS path\n"
+    "such as H:\\LETTERS\\WORK.TDS, taken against the current directory, or the\n"
+    "absolute host path of the file), is loaded and reconciled at once.\n"
+    "exit status: 0 every file was reconciled; 1 the run ended, but some files\n"
+    "were not done or are in error; 2 the run failed or was cancelled, or the\n"
+    "command line or its script was refused.\n"};
 
 HBRUSH BackgroundBrush;
 HBRUSH BarBrush;

@@ -24,6 +24,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "dos/alias.h"
 #include "dos/fs.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
@@ -658,13 +659,23 @@ class HostFileSystem : public FileSystem {
     out.drive = best;
     out.parts.clear();
     std::string rest = bestRoot == "/" ? abs.substr(1) : abs.substr(std::min(abs.size(), bestRoot.size() + 1));
-    std::string part;
+    std::string part, dir = bestRoot;
     for (size_t i = 0; i <= rest.size(); ++i) {
       if (i == rest.size() || rest[i] == '/') {
         if (!part.empty()) {
+          // A directory without an 8.3 name goes by its alias.
           std::string ansi;
-          if (!Utf8ToAnsi(part, ansi)) return false;
+          bool ok = Utf8ToAnsi(part, ansi);
+          if (!ok || !IsValid83(Upper(ansi))) {
+            std::string alias = AliasInDir(dir, part);
+            if (!alias.empty()) {
+              ansi = alias;
+              ok = true;
+            }
+          }
+          if (!ok) return false;
           out.parts.push_back(ansi);
+          dir = Join(dir, part);
         }
         part.clear();
       } else {
@@ -1031,7 +1042,7 @@ class HostFileSystem : public FileSystem {
       bool last = i + 1 == path.parts.size();
       std::string hostName;
       struct stat st;
-      if (FindInDir(cur, path.parts[i], hostName, st)) {
+      if (FindInDir(cur, path.parts[i], hostName, st) || FindAlias(cur, Upper(path.parts[i]), hostName, st)) {
         if (!last && !S_ISDIR(st.st_mode)) return 3;
         cur = Join(cur, hostName);
         if (last) {

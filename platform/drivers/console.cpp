@@ -235,6 +235,57 @@ std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, cons
   return lines;
 }
 
+std::vector<gdi::TextRun> MergePages(const std::vector<std::vector<gdi::TextRun>>& pages, int pageHeight) {
+  std::vector<gdi::TextRun> merged;
+  int offset = 0, bottom = -1;  // the page's place; the lowest y taken
+  const std::vector<gdi::TextRun>* before = nullptr;
+  for (const std::vector<gdi::TextRun>& page : pages) {
+    if (before) {
+      // Votes for each shift that moves a run of the page before onto an
+      // equal run of this one.
+      std::map<int, int> votes;
+      for (const gdi::TextRun& a : *before)
+        for (const gdi::TextRun& b : page)
+          if (a.y > b.y && a.x == b.x && a.text == b.text) ++votes[a.y - b.y];
+      // A shift holds only when the two pages agree wherever they overlap
+      // (equal texts repeat on many rows, so votes alone mislead); a row
+      // cut by the bottom edge of the page before may not have been drawn.
+      int cell = 0;
+      for (const gdi::TextRun& r : page) cell = std::max(cell, (int)(r.rect.bottom - r.rect.top));
+      auto agrees = [&](int s) {
+        auto has = [](const std::vector<gdi::TextRun>& in, int y, const gdi::TextRun& r) {
+          for (const gdi::TextRun& o : in)
+            if (o.y == y && o.x == r.x && o.text == r.text) return true;
+          return false;
+        };
+        for (const gdi::TextRun& b : page)
+          if (b.y + s + cell <= pageHeight && !has(*before, b.y + s, b)) return false;
+        for (const gdi::TextRun& a : *before)
+          if (a.y >= s && !has(page, a.y - s, a)) return false;
+        return true;
+      };
+      int shift = pageHeight, best = 0;
+      for (auto [s, n] : votes)
+        if (n > best && agrees(s)) {
+          best = n;
+          shift = s;
+        }
+      offset += shift;
+    }
+    int lowest = bottom;
+    for (const gdi::TextRun& r : page) {
+      if (r.y + offset <= bottom) continue;  // shown by a page before
+      gdi::TextRun t = r;
+      t.y += offset;
+      lowest = std::max(lowest, t.y);
+      merged.push_back(t);
+    }
+    bottom = lowest;
+    before = &page;
+  }
+  return merged;
+}
+
 }  // namespace console
 
 namespace {
@@ -374,6 +425,7 @@ void ConsoleDriver::Print(const std::string& utf8Line) {
 int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& text, unsigned style) {
   // Under automation the box is a window that the script answers.
   if (Automated()) return 0;
+  FlushProgress();
   Print("-- " + AnsiToUtf8(caption) + " --");
   for (const std::string& line : w16::SplitLines(text)) Print(AnsiToUtf8(line));
   int def = console::DefaultButton(style);
@@ -418,13 +470,68 @@ bool ConsoleDriver::ReadAnswer(std::string& answer) {
   return true;
 }
 
-void ConsoleDriver::PrintProgress() {
+namespace {
+
+// The fields of a dialog's changing texts in reading order: a static text
+// that ends in ":" labels the text to its right on the same row.
+std::vector<console::Field> DialogFields(const std::vector<user::WindowView>& shown) {
+  std::vector<console::Field> fields;
+  std::vector<bool> used(shown.size(), false);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (used[i]) continue;
+    std::string text = ShownText(shown[i]);
+    const RECT& r = shown[i].screenRect;
+    int value = -1;
+    if (!text.empty() && text.back() == ':')
+      for (size_t j = 0; j < shown.size(); ++j) {
+        const RECT& o = shown[j].screenRect;
+        if (j == i || used[j] || o.left < r.right - 2 || o.top >= r.bottom || o.bottom <= r.top) continue;
+        if (value < 0 || o.left < shown[(size_t)value].screenRect.left) value = (int)j;
+      }
+    if (value >= 0) {
+      used[(size_t)value] = true;
+      fields.push_back({text, ShownText(shown[(size_t)value])});
+    } else {
+      fields.push_back({"", text});
+    }
+  }
+  return fields;
+}
+
+// Progress lines come at most this often; changes in between are summed up
+// by the next line.
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
+
+}  // namespace
+
+namespace console {
+
+std::string ProgressText(const std::vector<Field>& fields) {
+  std::string line;
+  for (const Field& f : fields) {
+    // A value of dots and separators only ("..\") names no place.
+    if (f.value.find_first_not_of(".\\/ ") == std::string::npos) continue;
+    if (!line.empty()) line += ", ";
+    line += f.label.empty() ? f.value : f.label + " " + f.value;
+  }
+  return line;
+}
+
+}  // namespace console
+
+void ConsoleDriver::PrintProgress() { PrintProgress(false); }
+
+void ConsoleDriver::PrintProgress(bool flush) {
   HWND modal = user::TopModal();
   if (modal != modal_) {
+    // The last state of the dialog before, when a line is still owed.
+    FlushProgress();
     modal_ = modal;
-    seen_.clear();
     printedForModal_.clear();
     checkedGeneration_ = ~0ull;
+    progressLine_.clear();
+    progressFirst_.clear();
+    lastProgressPrinted_.clear();
     if (modal) {
       user::WindowView v;
       if (user::GetWindowView(modal, v) && !v.text.empty()) {
@@ -437,28 +544,174 @@ void ConsoleDriver::PrintProgress() {
   // Texts show on the screen when they are painted: nothing new to see
   // while the screen stays the same.
   uint64_t g = gdi::Screen().generation;
-  if (g == checkedGeneration_) return;
-  checkedGeneration_ = g;
-  std::vector<HWND> controls;
-  Descendants(modal, controls);
-  std::vector<user::WindowView> shown;
-  for (HWND c : controls) {
-    user::WindowView v;
-    if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+  if (g != checkedGeneration_) {
+    checkedGeneration_ = g;
+    std::vector<HWND> controls;
+    Descendants(modal, controls);
+    std::vector<user::WindowView> shown;
+    for (HWND c : controls) {
+      user::WindowView v;
+      if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+    }
+    std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
+    std::vector<console::Field> fields = DialogFields(shown);
+    std::string line = console::ProgressText(fields);
+    if (!line.empty() && line != progressLine_) {
+      // A new first text (the dialog's action, its phase) is news of its
+      // own: printed at once, after the last state of the phase before.
+      std::string first = console::ProgressText({fields.front()});
+      if (first != progressFirst_) {
+        FlushProgress();
+        flush = true;
+      }
+      progressFirst_ = first;
+      progressLine_ = line;
+      pendingFields_ = fields;
+      progressPending_ = true;
+    }
   }
-  std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
-  for (const user::WindowView& v : shown) {
-    std::string& before = seen_[v.hwnd];
-    if (v.text == before) continue;
-    before = v.text;
-    std::string line = ShownText(v);
-    if (line.empty()) continue;
-    if (line != lastLine_) Print(line);
-    NotePrinted(line);
+  if (progressPending_ && (flush || std::chrono::steady_clock::now() - lastProgress_ >= kProgressEvery))
+    FlushProgress();
+}
+
+void ConsoleDriver::FlushProgress() {
+  if (!progressPending_) return;
+  progressPending_ = false;
+  if (progressLine_ == lastProgressPrinted_) return;
+  lastProgressPrinted_ = progressLine_;
+  Print(progressLine_);
+  lastProgress_ = std::chrono::steady_clock::now();
+  // A question that follows does not repeat what the line said.
+  NotePrinted(progressLine_);
+  for (const console::Field& f : pendingFields_) {
+    if (!f.label.empty()) NotePrinted(f.label);
+    NotePrinted(f.value);
   }
 }
 
 void ConsoleDriver::PumpEvents() { PrintProgress(); }
+
+namespace {
+
+bool IsControlClass(const std::string& lowerClass) {
+  for (const char* c : {"button", "edit", "static", "listbox", "scrollbar", "combobox"})
+    if (lowerClass == c) return true;
+  return false;
+}
+
+// The text runs inside a view's client area, y relative to its top.
+std::vector<gdi::TextRun> ViewRuns(const user::WindowView& view) {
+  std::vector<gdi::TextRun> out;
+  const RECT& c = view.clientRect;
+  for (gdi::TextRun r : gdi::ScreenText()) {
+    if ((r.hwnd != view.hwnd && !IsChild(view.hwnd, r.hwnd)) || r.text.empty() || IsRectEmpty(&r.rect)) continue;
+    if (r.y < c.top || r.y >= c.bottom || r.x < c.left || r.x >= c.right) continue;
+    r.y -= c.top;
+    out.push_back(r);
+  }
+  return out;
+}
+
+void ScrollTo(HWND view, UINT code, int pos) {
+  SendMessage(view, WM_VSCROLL, code, MAKELONG((WORD)pos, 0));
+  UpdateWindow(view);
+}
+
+// Reads a view with a vertical scroll bar page by page from its top, and
+// puts it back where it was; empty when it does not scroll.
+std::vector<gdi::TextRun> ReadScrolledView(const user::WindowView& view) {
+  int low = 0, high = 0;
+  GetScrollRange(view.hwnd, SB_VERT, &low, &high);
+  if (high <= low) return {};
+  int start = GetScrollPos(view.hwnd, SB_VERT);
+  std::vector<std::vector<gdi::TextRun>> pages;
+  ScrollTo(view.hwnd, SB_TOP, 0);
+  pages.push_back(ViewRuns(view));
+  // Each page scrolls the view on; a view that stops moving is at its end.
+  for (int pos = GetScrollPos(view.hwnd, SB_VERT); pos < high;) {
+    ScrollTo(view.hwnd, SB_PAGEDOWN, 0);
+    int now = GetScrollPos(view.hwnd, SB_VERT);
+    if (now <= pos) break;
+    pages.push_back(ViewRuns(view));
+    pos = now;
+    GetScrollRange(view.hwnd, SB_VERT, &low, &high);
+  }
+  ScrollTo(view.hwnd, SB_THUMBPOSITION, start);
+  return console::MergePages(pages, view.clientRect.bottom - view.clientRect.top);
+}
+
+}  // namespace
+
+std::vector<std::string> ConsoleDriver::MainWindowLines(HWND main) {
+  user::WindowView mv;
+  user::GetWindowView(main, mv);
+  std::vector<HWND> windows{main};
+  Descendants(main, windows);
+  // The views read through or told in words first (reading scrolls the
+  // screen, and puts it back), then the screen text around them.
+  struct Replacement {
+    user::WindowView view;
+    std::vector<gdi::TextRun> runs;
+    int grow = 0;  // how much longer than the view the runs are
+  };
+  std::vector<Replacement> replacements;
+  for (HWND h : windows) {
+    Replacement rep;
+    if (h == main || !user::GetWindowView(h, rep.view) || !rep.view.visible) continue;
+    const user::WindowView& v = rep.view;
+    if (!IsControlClass(LowerClass(h)) && !v.text.empty() && (v.style & WS_CAPTION) != WS_CAPTION) {
+      // A view of the program's own that says what it shows in words (a
+      // window with a caption shows its text there instead).
+      rep.runs.push_back(gdi::TextRun{h, v.clientRect.left, v.clientRect.top, v.clientRect, v.text});
+    } else if (v.style & WS_VSCROLL) {
+      rep.runs = ReadScrolledView(v);
+      if (rep.runs.empty()) continue;
+      int height = v.clientRect.bottom - v.clientRect.top, lowest = 0;
+      for (gdi::TextRun& r : rep.runs) {
+        lowest = std::max(lowest, r.y);
+        r.y += v.clientRect.top;
+      }
+      rep.grow = std::max(0, lowest + 1 - height);
+    } else {
+      continue;
+    }
+    replacements.push_back(std::move(rep));
+  }
+  std::vector<gdi::TextRun> runs = gdi::ScreenText();
+  for (const Replacement& rep : replacements) {
+    const RECT& c = rep.view.clientRect;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                               [&](const gdi::TextRun& r) {
+                                 return (r.hwnd == rep.view.hwnd || IsChild(rep.view.hwnd, r.hwnd)) &&
+                                        r.y >= c.top && r.y < c.bottom;
+                               }),
+               runs.end());
+  }
+  // What lies below a view read through moves down by what it added.
+  auto shift = [&](int y) {
+    int by = 0;
+    for (const Replacement& rep : replacements)
+      if (y >= rep.view.clientRect.bottom) by += rep.grow;
+    return by;
+  };
+  for (gdi::TextRun& r : runs) r.y += shift(r.y);
+  RECT area = mv.clientRect;
+  for (const Replacement& rep : replacements) {
+    int by = shift(rep.view.clientRect.top);
+    for (gdi::TextRun r : rep.runs) {
+      r.y += by;
+      runs.push_back(r);
+    }
+    area.bottom += rep.grow;
+  }
+  HDC hdc = GetDC(0);
+  HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  SelectObject(hdc, old);
+  ReleaseDC(0, hdc);
+  return console::ScreenLines(runs, windows, area, tm.tmAveCharWidth);
+}
 
 void ConsoleDriver::CloseMainWindow() {
   HWND main = MainWindow();
@@ -468,15 +721,7 @@ void ConsoleDriver::CloseMainWindow() {
   }
   user::WindowView v;
   user::GetWindowView(main, v);
-  std::vector<HWND> windows{main};
-  Descendants(main, windows);
-  HDC hdc = GetDC(0);
-  HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC tm{};
-  GetTextMetrics(hdc, &tm);
-  SelectObject(hdc, old);
-  ReleaseDC(0, hdc);
-  std::vector<std::string> lines = console::ScreenLines(gdi::ScreenText(), windows, v.clientRect, tm.tmAveCharWidth);
+  std::vector<std::string> lines = MainWindowLines(main);
   if (lines != lastScreen_ || main != closing_) {
     Print("-- " + AnsiToUtf8(v.text) + " --");
     for (const std::string& l : lines) Print(l);
@@ -500,23 +745,11 @@ void ConsoleDriver::CountCloseRequest(HWND hwnd) {
 }
 
 bool ConsoleDriver::DialogWaits(HWND dlg) {
-  std::vector<uint64_t> now = OwnTimers(dlg);
-  if (dlg != waiting_) {
-    // A dialog often finishes setting itself up from a timer of its own
-    // (filling its lists): that timer fires before the question is asked.
-    waiting_ = dlg;
-    ownTimers_ = now;
-    ownTimersRan_ = now.empty();
-    return ownTimersRan_;
-  }
-  if (!ownTimersRan_) {
-    // Fired once each: killed, or due again later. The program's other
-    // timers (a clock in the main window) change nothing here.
-    bool pending = false;
-    for (uint64_t t : ownTimers_) pending |= std::binary_search(now.begin(), now.end(), t);
-    ownTimersRan_ = !pending;
-  }
-  return ownTimersRan_;
+  // A dialog with a timer of its own still to come is busy: it finishes
+  // setting itself up (filling its lists) or does its work from that timer
+  // (a panel that reads, checks or copies after a pause), so it is let run
+  // rather than asked. It is asked once it waits with none pending.
+  return OwnTimers(dlg).empty();
 }
 
 bool ConsoleDriver::AskDialog(HWND dlg) {
@@ -603,7 +836,8 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
 }
 
 void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {
-  PrintProgress();
+  // A program that waits shows where it stands.
+  PrintProgress(true);
   if (!Automated()) {
     HWND modal = user::TopModal();
     if (!modal) {

@@ -2,10 +2,12 @@
 // printed and answered at a prompt (the default button without a terminal),
 // the changing texts of a modal dialog are printed as progress lines, a
 // dialog that waits for its user is asked as a question of its push buttons,
-// and when the program waits with no modal window open the screen text of its
-// main window is printed and the window is asked to close. Timers run on the
+// and when the program waits with no modal window open the whole text of its
+// main window (its scrolled views read through page by page) is printed and
+// the window is asked to close. Timers run on the
 // real clock; a wait sleeps until the next one is due.
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -56,6 +58,25 @@ int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vec
 std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, const std::vector<HWND>& windows,
                                      const RECT& area, int charWidth);
 
+// One changing text of a dialog with its label ("Filename:"), UTF-8; the
+// label is empty for a text without one.
+struct Field {
+  std::string label, value;
+};
+// The progress line of a dialog's fields: "Label value" or the value alone,
+// joined by ", "; fields without a value, or whose value names no place
+// ("..\\"), are left out.
+std::string ProgressText(const std::vector<Field>& fields);
+
+// The pages of a scrolled view put together: each page holds the view's
+// text runs with y relative to the view's client top, after one scroll
+// down from the page before. Where a page overlaps the one before, it is
+// placed by the shift under which the two agree wherever they overlap
+// (same texts at the same places) with the most runs lined up; without
+// such a shift it follows `pageHeight` below. The result holds each
+// run once, y relative to the first page's top.
+std::vector<gdi::TextRun> MergePages(const std::vector<std::vector<gdi::TextRun>>& pages, int pageHeight);
+
 }  // namespace console
 
 class ConsoleDriver : public Driver {
@@ -78,15 +99,23 @@ class ConsoleDriver : public Driver {
 
  private:
   void Print(const std::string& utf8Line);
+  // Progress lines: one line for each change of the modal dialog's texts,
+  // at most a few a second (`flush`: print a change held back now).
   void PrintProgress();
+  void PrintProgress(bool flush);
+  void FlushProgress();
   void CloseMainWindow();
+  // The text of the main window as lines: every scrolled view read through
+  // page by page, a view of the program's own class that describes itself
+  // in its window text shown as that text.
+  std::vector<std::string> MainWindowLines(HWND main);
   void CountCloseRequest(HWND hwnd);
   bool Automated() const;
   // One answer line from the terminal; false when nobody is there or the
   // input has ended.
   bool ReadAnswer(std::string& answer);
-  // True when a blocked dialog is to be asked now rather than left to the
-  // timers it set for itself.
+  // True when a blocked dialog is to be asked now: it has no timer of its
+  // own pending (one that is pending means the dialog is still busy).
   bool DialogWaits(HWND dlg);
   // Asks a waiting dialog at the terminal and presses the button answered;
   // false when it has no enabled push button to press.
@@ -98,13 +127,13 @@ class ConsoleDriver : public Driver {
   bool interactive_;
   bool inputEnded_ = false;
   HWND modal_ = 0;                   // the modal window whose texts are followed
-  std::map<HWND, std::string> seen_;  // control texts printed for it
+  std::string progressLine_;           // the modal's last progress line
+  std::string progressFirst_;          // and its first field
+  std::string lastProgressPrinted_;
+  std::vector<console::Field> pendingFields_;
+  bool progressPending_ = false;       // progressLine_ is still to be printed
+  std::chrono::steady_clock::time_point lastProgress_{};
   std::set<std::string> printedForModal_;  // lines shown for it (header, texts)
-  // A dialog blocked for the first time with timers of its own pending gets
-  // until they have fired once before it is asked.
-  HWND waiting_ = 0;
-  bool ownTimersRan_ = false;
-  std::vector<uint64_t> ownTimers_;  // hwnd, id and due of those timers
   HWND pressed_ = 0;                 // the dialog last answered by default
   int repeatedPresses_ = 0;
   std::string lastLine_;

@@ -1,5 +1,7 @@
 #include "drivers/driver.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "drivers/console.h"
@@ -18,9 +20,17 @@ struct DriverState {
 std::unique_ptr<Driver> CreateDriver(const std::string& name) {
   if (name == "console") return std::make_unique<ConsoleDriver>();
   if (name == "sdl") {
-    // Without a window to open (no display, no SDL) the person is served
-    // at the terminal instead.
-    if (auto sdl = OpenSdlDriver()) return sdl;
+    std::string error;
+    if (auto sdl = OpenSdlDriver(error)) return sdl;
+    std::string program = Ctx().options().programName;
+    for (char& c : program) c = (char)std::tolower((unsigned char)c);
+    if (Ctx().options().driver == "sdl") {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), error.c_str());
+      return nullptr;
+    }
+    // Without a window to open the person is served at the terminal.
+    std::fprintf(stderr, "%s: cannot open a window (%s); the console driver runs instead\n", program.c_str(),
+                 error.c_str());
     return std::make_unique<ConsoleDriver>();
   }
   return std::make_unique<HeadlessDriver>();
@@ -39,6 +49,7 @@ std::string DefaultDriverName() {
 Driver& CurrentDriver() {
   auto& s = State<DriverState>();
   if (!s.driver) s.driver = CreateDriver(DefaultDriverName());
+  if (!s.driver) s.driver = std::make_unique<HeadlessDriver>();
   return *s.driver;
 }
 

@@ -35,8 +35,10 @@ class Driver {
   }
 };
 
-// "headless", "sdl" or "console"; an unknown name gives the headless
-// driver, and "sdl" without a window to open the console driver.
+// "headless", "sdl" or "console"; unknown names give the headless driver.
+// When the sdl driver cannot open its window, the console driver runs
+// instead (with a line on standard error), unless the options asked for
+// sdl by name: then the line says why and the result is null.
 std::unique_ptr<Driver> CreateDriver(const std::string& name);
 // The name chosen from the options: --driver, else headless with
 // --automate, else sdl when a display is available, else console.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kernel/codepage.h"
 #include "kernel/context.h"
@@ -495,10 +496,27 @@ void SdlDriver::SetTitle(const std::string& utf8) {
   if (d.window) SDL_SetWindowTitle(d.window, d.title.c_str());
 }
 
-std::unique_ptr<Driver> OpenSdlDriver() {
+namespace {
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
+  // Without a display SDL goes on to try the console's frame buffer and
+  // input devices, which can block for a long time: no display, no window.
+  if (!Set("SDL_VIDEODRIVER")) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+      error = "there is no display: DISPLAY and WAYLAND_DISPLAY are not set";
+      return nullptr;
+    }
+    // Only an X display: SDL need not try Wayland first (and complain).
+    if (!Set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   auto d = std::make_unique<SdlDriver>();
   if (d->ok()) return d;
-  std::fprintf(stderr, "win16: cannot open a window (%s); the console driver runs instead\n", d->error().c_str());
+  error = d->error();
   return nullptr;
 }
 
@@ -522,8 +540,8 @@ int SdlDriver::scale() const { return 1; }
 const std::string& SdlDriver::title() const { return impl_->title; }
 uint32_t SdlDriver::windowId() const { return 0; }
 
-std::unique_ptr<Driver> OpenSdlDriver() {
-  std::fprintf(stderr, "win16: this build has no window driver; the console driver runs instead\n");
+std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
+  error = "this build has no window driver";
   return nullptr;
 }
 

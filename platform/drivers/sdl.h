@@ -96,8 +96,8 @@ class SdlDriver : public Driver {
   std::unique_ptr<Impl> impl_;
 };
 
-// An sdl driver with its window open, or null (with a line on standard
-// error) when there is no display or SDL is not built in.
-std::unique_ptr<Driver> OpenSdlDriver();
+// An sdl driver with its window open, or null with the reason in `error`
+// when there is no display or SDL is not built in.
+std::unique_ptr<Driver> OpenSdlDriver(std::string& error);
 
 }  // namespace w16

@@ -8,8 +8,11 @@
 
 #include "kernel/run.h"
 
+// The program's own words for --help and --version, when it defines them.
+extern "C" __attribute__((weak)) const PROGRAMUSAGE ProgramUsage;
+
 int main(int argc, char** argv) {
-  w16::ParsedCommandLine cl = w16::ParseCommandLine(argc, argv);
+  w16::ParsedCommandLine cl = w16::ParseCommandLine(argc, argv, &ProgramUsage ? &ProgramUsage : nullptr);
   if (cl.exitNow) {
     std::fputs(cl.output.c_str(), cl.exitCode ? stderr : stdout);
     return cl.exitCode;

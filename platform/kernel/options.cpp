@@ -33,9 +33,10 @@ bool ParseSize(const std::string& v, int& w, int& h) {
 
 }  // namespace
 
-std::string UsageText(const std::string& program) {
-  return "usage: " + program +
-         " [platform options] [--] [program arguments]\n"
+std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage) {
+  std::string arguments = usage && usage->arguments ? usage->arguments : "[program arguments]";
+  std::string description = usage && usage->description ? usage->description : "";
+  return "usage: " + program + " [platform options] [--] " + arguments + "\n" + description +
          "platform options:\n"
          "  --driver=sdl|headless|console  display driver (default: sdl with a display, else console)\n"
          "  --automate=FILE                run the automation script FILE (headless unless a driver is named)\n"
@@ -48,10 +49,10 @@ std::string UsageText(const std::string& program) {
          "  --winver=3.00|3.10             the Windows version reported (default 3.10)\n"
          "  --no-progman                   Program Manager does not answer DDE\n"
          "  --no-shell                     SHELL.DLL cannot be loaded\n"
-         "  --help, --version              print this text or the version and exit\n";
+         "  -h, --help, -v, --version      print this text or the version and exit\n";
 }
 
-ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+ParsedCommandLine ParseCommandLine(int argc, char** argv, const PROGRAMUSAGE* usage) {
   ParsedCommandLine r;
   Options& o = r.options;
   o.programName = BaseProgramName(argc > 0 ? argv[0] : nullptr);
@@ -69,6 +70,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ++i;
       break;
     }
+    if (a == "-h") a = "--help";
+    if (a == "-v") a = "--version";
     if (a.size() < 3 || a[0] != '-' || a[1] != '-') break;
     std::string name = a.substr(2), value;
     bool hasValue = false;
@@ -86,11 +89,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     };
     if (name == "help") {
       r.exitNow = true;
-      r.output = UsageText(lower);
+      r.output = UsageText(lower, usage);
       return r;
     } else if (name == "version") {
       r.exitNow = true;
-      r.output = lower + " " W16_VERSION "\n";
+      r.output = lower + " " + (usage && usage->version ? usage->version : W16_VERSION) + "\n";
       return r;
     } else if (name == "prefix") {
       if (!needValue()) return r;

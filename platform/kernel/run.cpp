@@ -39,7 +39,13 @@ int RunInContext(const Options& options, WinMainProc winMain, const std::functio
   int rc = 0;
   // The driver comes first: the headless one switches to the virtual clock,
   // which everything after it (automation's waits) reads.
-  InstallDriver(CreateDriver(DefaultDriverName()));
+  std::unique_ptr<Driver> driver = CreateDriver(DefaultDriverName());
+  if (!driver) {
+    // The driver asked for cannot start (it has said why).
+    if (lockFd >= 0) ::close(lockFd);
+    return 2;
+  }
+  InstallDriver(std::move(driver));
   try {
     if (!ctx.options().automate.empty() && !automation::StartScript(ctx.options().automate)) {
       rc = automation::kExitStepFailed;

@@ -7,6 +7,7 @@
 
 #include "kernel/context.h"
 #include "win16/types.h"
+#include "progusage.h"
 
 namespace w16 {
 
@@ -24,8 +25,10 @@ struct ParsedCommandLine {
   int exitCode = 0;
   std::string output;              // what to print before exiting
 };
-ParsedCommandLine ParseCommandLine(int argc, char** argv);
-std::string UsageText(const std::string& program);
+// `usage` (may be null) is what the program says of itself for --help and
+// --version; -h and -v are the short forms of those two.
+ParsedCommandLine ParseCommandLine(int argc, char** argv, const PROGRAMUSAGE* usage = nullptr);
+std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage = nullptr);
 
 // Creates the context, takes the per-program instance lock in the prefix,
 // sets up the driver and, with --automate, the automation script, and calls

@@ -50,6 +50,22 @@ void Execute(HWND hwnd, UINT cmd) {
 
 }  // namespace w16::user::menu
 
+namespace {
+
+// True when `target` belongs to `hwnd`'s window: it is `hwnd`, a child of
+// it, or inside a window that `hwnd` owns (its dialogs). The keys of other
+// top-level windows (the help window, which is a program of its own on
+// Windows) are not the program's accelerators.
+bool ForWindowOf(HWND hwnd, HWND target) {
+  HWND top = target;
+  while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  for (HWND w = top; w; w = GetWindow(w, GW_OWNER))
+    if (w == hwnd) return true;
+  return !top;
+}
+
+}  // namespace
+
 int WINAPI TranslateAccelerator(HWND hwnd, HACCEL haccel, MSG FAR* msg) {
   const w16::res::AccelTable* table = w16::res::AccelFromHandle(haccel);
   if (!table || !msg || !IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return FALSE;
@@ -57,6 +73,7 @@ int WINAPI TranslateAccelerator(HWND hwnd, HACCEL haccel, MSG FAR* msg) {
   bool keyMsg = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
   bool charMsg = m == WM_CHAR || m == WM_SYSCHAR;
   if (!keyMsg && !charMsg) return FALSE;
+  if (!ForWindowOf(hwnd, msg->hwnd)) return FALSE;
   bool alt = (msg->lParam & (1L << 29)) != 0;
   bool shift = GetKeyState(VK_SHIFT) < 0;
   bool ctrl = GetKeyState(VK_CONTROL) < 0;

@@ -671,9 +671,17 @@ void StalledHook() {
 }  // namespace
 
 HWND ActiveWindow() {
-  if (HWND m = TopModalWindow()) return m;
   HWND a = GetActiveWindow();
-  return IsWindow(a) ? a : 0;
+  if (!IsWindow(a)) a = 0;
+  HWND m = TopModalWindow();
+  // A window that the modal loop leaves enabled (the help window, opened
+  // from a dialog's Help button) is the active one while it has the focus.
+  if (m && a && a != m && IsWindowEnabled(a) && !IsChild(a, m)) {
+    HWND owner = m;
+    while (owner && owner != a) owner = GetWindow(owner, GW_OWNER);
+    if (!owner) return a;
+  }
+  return m ? m : a;
 }
 
 void Attach(Source source) {

@@ -50,6 +50,10 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
                              "wait-text \"Tandrel at a Glance\"\n"
                              "key Alt+F4\n"
                              "wait-gone \"Tandrel Help\"\n"
+                             // Alt+F4 closed the help window only.
+                             "wait \"Tandrel: d:\\\\work.tds\"\n"
+                             "expect \"Copied to Dir 2\"\n"
+                             "log \"Tandrel is still open\"\n"
                              "menu 106\n"),
                   dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
@@ -60,6 +64,138 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
   EXPECT_TRUE(Has(d, "\"..\\\\letter.txt\"")) << d;
   EXPECT_TRUE(Has(d, "\"Copied to Dir 1\"")) << d;
   EXPECT_TRUE(Has(d, "\"Dir 1: d:\\\\one\"")) << d;
+  EXPECT_TRUE(Has(w16test::ReadHostFile(dir / "log.txt"), "Tandrel is still open"));
+}
+
+// A program under a deep host path with long directory names finds the
+// help file beside it: its directories go by their 8.3 aliases.
+TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
+  w16test::TempDir dir;
+  MakeData(dir);
+  // Over 200 characters in a few long names, as a checkout path may be.
+  std::string deep = dir.path();
+  for (const char* name : {"a checkout with a rather long name of its own", "another-long-directory-name-for-the-work",
+                           "another-long-directory-with-more-words-in-it", "tandrel-1.30 release build with long names", "build"})
+    deep += std::string("/") + name;
+  ASSERT_GE(deep.size(), 200u) << deep;
+  ASSERT_EQ(std::system(("mkdir -p '" + deep + "' && cp '" TAVRIN_PATH "' '" + deep + "/tavrin' && cp '" +
+                         std::string(TAVRIN_PATH).substr(0, std::string(TAVRIN_PATH).rfind('/')) +
+                         "/TAVRIN.HLP' '" + deep + "/'")
+                            .c_str()),
+            0);
+  std::vector<std::string> args = TavrinArgs(dir,
+                                             "wait-gone \"Reconciling files\"\n"
+                                             "key F1\n"
+                                             "wait \"Tandrel Help\"\n"
+                                             "wait-text \"Tandrel at a Glance\"\n"
+                                             "key Alt+F4\n"
+                                             "wait-gone \"Tandrel Help\"\n"
+                                             "menu 106\n");
+  args[0] = deep + "/tavrin";
+  Outcome r = RunCommand(args, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
+  w16test::TempDir dir;
+  MakeData(dir);
+  Outcome r = RunCommand(TavrinArgs(dir,
+                                    "wait-gone \"Reconciling files\"\n"
+                                    "menu 102\n"
+                                    "wait \"Load Script File\"\n"
+                                    "press Help\n"
+                                    "wait Help\n"
+                                    "wait-text \"Opening a Script\"\n"
+                                    "key Alt+F4\n"
+                                    "wait-gone \"Tandrel Help\"\n"
+                                    "wait \"Load Script File\"\n"
+                                    "press Cancel\n"
+                                    "wait-gone \"Load Script File\"\n"
+                                    "menu 106\n"),
+                         dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Double-clicking a row after the run shows the files as they are now.
+TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
+  w16test::TempDir dir;
+  w16test::WriteHostFile(dir / "data/one/notes.txt", "the new notes, longer");
+  w16test::WriteHostFile(dir / "data/two/notes.txt", "old notes");
+  w16test::WriteHostFile(dir / "data/one/report.doc", "report");
+  ASSERT_EQ(std::system(("touch -d '2024-02-01 10:00:00' '" + (dir / "data/one/notes.txt") + "' '" +
+                         (dir / "data/one/report.doc") + "' && touch -d '1994-03-01 10:05:08' '" +
+                         (dir / "data/two/notes.txt") + "'")
+                            .c_str()),
+            0);
+  w16test::WriteHostFile(dir / "data/work.tds",
+                         "[Tavrin]\r\nVersion=1.30\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nIncludeMasks=*.*\r\n");
+  Outcome r = RunCommand(TavrinArgs(dir,
+                                    "wait-gone \"Reconciling files\"\n"
+                                    "wait-text \"Updated in Dir 2\"\n"
+                                    "key Enter\n"
+                                    "wait \"File Information\"\n"
+                                    "wait-item 601 NOTES.TXT\n"
+                                    "wait-item 605 \"21 bytes 01-Feb-2024 10:00:00\"\n"
+                                    "press OK\n"
+                                    "wait-gone \"File Information\"\n"
+                                    "key Down\n"
+                                    "key Enter\n"
+                                    "wait \"File Information\"\n"
+                                    "wait-item 601 REPORT.DOC\n"
+                                    "wait-item 605 \"6 bytes 01-Feb-2024 10:00:00\"\n"
+                                    "expect-not \"(not present)\"\n"
+                                    "press OK\n"
+                                    "wait-gone \"File Information\"\n"
+                                    "menu 106\n"),
+                         dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The exit status says how the run went.
+TEST(TavrinE2E, TheExitStatusSaysHowTheRunWent) {
+  struct Case {
+    const char* name;
+    const char* script;       // the script file's settings, or null for none
+    const char* commandLine;  // what follows "--"
+    int status;
+  } cases[] = {
+      {"every file reconciled", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", 0},
+      {"a copy not done", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir2=0\r\n", "D:\\WORK.TDS", 1},
+      {"a drive that cannot be found", "RecDir1=Q:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", 2},
+      {"a missing script", nullptr, "D:\\NONE.TDS", 2},
+      {"two scripts", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS D:\\WORK.TDS", 2},
+      {"no script", nullptr, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w16test::TempDir dir;
+    w16test::WriteHostFile(dir / "data/one/letter.txt", "Dear all,");
+    w16test::WriteHostFile(dir / "data/two/photo.pic", "....");
+    if (c.script)
+      w16test::WriteHostFile(dir / "data/work.tds",
+                             std::string("[Tavrin]\r\nVersion=1.30\r\nIncludeMasks=*.*\r\n") + c.script);
+    std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
+                                     "--drive=D:" + (dir / "data"), "--"};
+    for (std::string line = c.commandLine; !line.empty();) {
+      size_t blank = line.find(' ');
+      args.push_back(line.substr(0, blank));
+      line = blank == std::string::npos ? "" : line.substr(blank + 1);
+    }
+    Outcome r = RunCommand(args, dir.path());
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  }
+}
+
+TEST(TavrinE2E, TheSdlDriverWithoutADisplaySaysSoAndExits) {
+  w16test::TempDir dir;
+  Outcome r = RunCommand({TAVRIN_PATH, "--driver=sdl", "--prefix=" + (dir / "prefix")}, dir.path(),
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tavrin: cannot open a window: there is no display: DISPLAY and WAYLAND_DISPLAY are not set\n");
+  // The one-copy lock went with it: the next start is not a second copy.
+  Outcome again = RunCommand({TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix")}, dir.path());
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_FALSE(Has(again.out, "Only one copy")) << again.out;
 }
 
 TEST(TavrinE2E, AMissingScriptIsReportedAndNothingRuns) {
@@ -73,7 +209,7 @@ TEST(TavrinE2E, AMissingScriptIsReportedAndNothingRuns) {
                                              "menu 106\n");
   args.back() = "D:\\NONE.TDS";
   Outcome r = RunCommand(args, dir.path());
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 2) << r.err;  // the script was refused
   EXPECT_TRUE(Has(w16test::ReadHostFile(dir / "log.txt"), "The script file\\rD:\\\\NONE.TDS\\rdoes not exist."));
   EXPECT_FALSE(w16test::HostExists(dir / "data/two/letter.txt"));
 }
@@ -83,9 +219,47 @@ TEST(TavrinE2E, HelpAndVersion) {
   Outcome help = RunCommand({TAVRIN_PATH, "--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(Has(help.out, "usage: tavrin")) << help.out;
-  Outcome version = RunCommand({TAVRIN_PATH, "--version"}, dir.path());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("tavrin ", 0), 0u) << version.out;
+  EXPECT_TRUE(Has(help.out, "[--] [SCRIPT.TDS]")) << help.out;
+  EXPECT_TRUE(Has(help.out, "exit status: 0")) << help.out;
+  for (const char* flag : {"--version", "-v"}) {
+    Outcome version = RunCommand({TAVRIN_PATH, flag}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavrin 1.30\n") << flag;
+  }
+  Outcome h = RunCommand({TAVRIN_PATH, "-h"}, dir.path());
+  EXPECT_EQ(h.out, help.out);
+}
+
+// The console run of a 43-file result prints every row and the totals in
+// words.
+TEST(TavrinConsole, TheWholeResultIsPrinted) {
+  w16test::TempDir dir;
+  for (int i = 1; i <= 43; ++i) w16test::WriteHostFile(dir / ("data/one/file" + std::to_string(i) + ".txt"), "x");
+  w16test::WriteHostFile(dir / "data/two/extra.txt", "y");
+  w16test::WriteHostFile(dir / "data/work.tds",
+                         "[Tavrin]\r\nVersion=1.30\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nIncludeMasks=*.*\r\n");
+  Outcome r = RunCommand({TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
+                          "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"},
+                         dir.path());
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Columns follow the fonts: blanks between them count as one here.
+  std::string result;
+  for (char c : r.out.substr(r.out.find("-- Tandrel: d:\\work.tds --")))
+    if (c != ' ' || result.empty() || result.back() != ' ') result += c;
+  for (int i = 1; i <= 43; ++i) {
+    std::string row = "..\\file" + std::to_string(i) + ".txt Copied to Dir 2\n";
+    size_t at = result.find(row);
+    EXPECT_NE(at, std::string::npos) << row << result;
+    if (at != std::string::npos) {
+      EXPECT_EQ(result.find(row, at + 1), std::string::npos) << row << "twice";
+    }
+  }
+  EXPECT_TRUE(Has(result, "..\\extra.txt Copied to Dir 1\n")) << result;
+  EXPECT_TRUE(Has(result, "\n44 files, 44 copied or updated, 0 left alone, 0 errors\n")) << result;
+  // Progress: a line for each phase, each label with its value.
+  EXPECT_TRUE(Has(r.out, "\nAction: Checking drives and root directories")) << r.out;
+  EXPECT_TRUE(Has(r.out, "\nAction: Copying file, Filename: EXTRA.TXT, Directory: d:\\one\n")) << r.out;
+  EXPECT_FALSE(Has(r.out, "\nAction:\n")) << r.out;
 }
 
 // `make run`: the demo on a machine without a display.
@@ -98,16 +272,9 @@ TEST(TavrinDemo, RunsOnTheConsoleAndPrintsTheFileListAndTotals) {
                            "..\\budget.txt   Updated in Dir 2", "Updated in Dir 1", "Up to date", "Copied to Dir 1",
                            "Copied to Dir 2", "Read-only in Dir 2", "Excluded by name", "Excluded by date"})
     EXPECT_TRUE(Has(r.out, part)) << part << "\n" << r.out;
-  // The totals: 8 files, 4 copied, 3 left alone, no errors.
+  // The totals, last.
   std::string last = r.out.substr(r.out.find_last_of('\n', r.out.size() - 2) + 1);
-  std::vector<std::string> words;
-  for (size_t i = 0; i < last.size();) {
-    size_t j = last.find_first_of(" \n", i);
-    if (j == std::string::npos) j = last.size();
-    if (j > i) words.push_back(last.substr(i, j - i));
-    i = j + 1;
-  }
-  EXPECT_EQ(words, (std::vector<std::string>{"8", "4", "3", "0"})) << last;
+  EXPECT_EQ(last, "8 files, 4 copied or updated, 3 left alone, 0 errors\n");
   EXPECT_TRUE(w16test::HostExists(build / "demo/dir2/report.doc"));
   EXPECT_TRUE(w16test::HostExists(build / "demo/dir1/outing.pic"));
   EXPECT_FALSE(w16test::HostExists(build / "demo/dir2/budget.bak"));

@@ -82,6 +82,63 @@ TEST(ConsoleScreenLines, RowsByYColumnsByXOnlyTheGivenWindows) {
   EXPECT_EQ(w16::console::ScreenLines(runs, {mine, child}, lower, 8), std::vector<std::string>{"a b       second row"});
 }
 
+// Rows of a list 18 pixels high from y = 5: a name, and a status that is
+// the same on many rows.
+std::vector<w16::gdi::TextRun> ListPage(int first, int count, const char* status = "Copied") {
+  std::vector<w16::gdi::TextRun> page;
+  for (int i = 0; i < count; ++i) {
+    int y = 5 + 18 * i;
+    page.push_back({0x2001, 10, y, {10, y, 90, y + 16}, "FILE" + std::to_string(first + i)});
+    page.push_back({0x2001, 100, y, {100, y, 190, y + 16}, status});
+  }
+  return page;
+}
+
+std::vector<std::string> Names(const std::vector<w16::gdi::TextRun>& runs) {
+  std::vector<std::string> names;
+  for (const auto& r : runs)
+    if (r.x == 10) names.push_back(r.text);
+  return names;
+}
+
+TEST(ConsoleScrolledView, PagesArePutTogetherWhereTheyOverlap) {
+  // A view of 14 rows and a bit (260 pixels) scrolled by 13 rows a page
+  // over 43 rows: the pages overlap by a row, and the statuses repeat.
+  std::vector<std::vector<w16::gdi::TextRun>> pages = {ListPage(1, 14), ListPage(14, 15), ListPage(27, 15),
+                                                       ListPage(29, 15)};
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 43; ++i) expected.push_back("FILE" + std::to_string(i));
+  std::vector<w16::gdi::TextRun> merged = w16::console::MergePages(pages, 260);
+  EXPECT_EQ(Names(merged), expected);
+  // Every row keeps its status and a y of its own, 18 pixels apart.
+  ASSERT_EQ(merged.size(), 86u);
+  for (const auto& r : merged)
+    if (r.x == 10) {
+      EXPECT_EQ((r.y - 5) % 18, 0) << r.text << " " << r.y;
+    }
+  EXPECT_EQ(merged.back().y, 5 + 18 * 42);
+  // Pages that do not overlap follow one another a page apart.
+  std::vector<w16::gdi::TextRun> apart = w16::console::MergePages({ListPage(1, 2), ListPage(3, 2)}, 36);
+  EXPECT_EQ(Names(apart), (std::vector<std::string>{"FILE1", "FILE2", "FILE3", "FILE4"}));
+  EXPECT_EQ(apart[4].y, 5 + 36);
+}
+
+TEST(ConsoleProgress, LabelsGoWithTheirValues) {
+  using F = w16::console::Field;
+  struct Case {
+    std::vector<F> fields;
+    const char* line;
+  } cases[] = {
+      {{{"Action:", "Copying file"}, {"Filename:", "NOTE.TXT"}, {"Directory:", "d:\\b"}},
+       "Action: Copying file, Filename: NOTE.TXT, Directory: d:\\b"},
+      {{{"Action:", "Checking file details"}, {"Filename:", ""}, {"Directory:", "..\\"}},
+       "Action: Checking file details"},
+      {{{"", "Cancel request acknowledged"}, {"Filename:", "A.TXT"}}, "Cancel request acknowledged, Filename: A.TXT"},
+      {{{"Filename:", ""}}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w16::console::ProgressText(c.fields), c.line);
+}
+
 TEST(ConsoleDialogPrompt, LettersFromMnemonicsThenFreeLetters) {
   struct Case {
     std::vector<std::string> labels;
@@ -503,13 +560,12 @@ TEST_F(ConsoleProgram, AWaitingDialogIsAskedAtTheTerminalWhileAClockTicks) {
   EXPECT_EQ(d.result, kNo) << t.text;
   size_t header = t.Index("-- Confirm replacement --");
   ASSERT_NE(header, std::string::npos) << t.text;
-  ASSERT_GE(t.lines.size(), header + 6) << t.text;
-  EXPECT_EQ(t.lines[header + 1], "Replace the file?");
-  EXPECT_EQ(t.lines[header + 2], "Target:");
-  EXPECT_EQ(t.lines[header + 3], "README.TXT");
-  EXPECT_EQ(t.lines[header + 4], "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? x");
-  EXPECT_EQ(t.lines[header + 5], "Please answer [Y]es Yes to [A]ll [N]o [C]ancel, or Enter for Yes.");
-  EXPECT_EQ(t.Count("README.TXT"), 1) << t.text;
+  ASSERT_GE(t.lines.size(), header + 4) << t.text;
+  // A label and the text to its right go together.
+  EXPECT_EQ(t.lines[header + 1], "Replace the file?, Target: README.TXT");
+  EXPECT_EQ(t.lines[header + 2], "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? x");
+  EXPECT_EQ(t.lines[header + 3], "Please answer [Y]es Yes to [A]ll [N]o [C]ancel, or Enter for Yes.");
+  EXPECT_EQ(t.Count("Replace the file?, Target: README.TXT"), 1) << t.text;
   EXPECT_EQ(t.Count("-- Confirm replacement --"), 1) << t.text;
   EXPECT_EQ(t.text.find("#1"), std::string::npos) << t.text;
   EXPECT_EQ(t.closeRequests, 0);

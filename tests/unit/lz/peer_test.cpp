@@ -23,6 +23,8 @@ int Shell(const std::string& cmd) {
 }
 
 std::string Lzpack() { return std::string(W16_BINARY_DIR) + "/tools/lzpack/lzpack"; }
+// The program in a shell command line (the build may lie under blanks).
+std::string LzpackCommand() { return "'" + Lzpack() + "'"; }
 
 // Inputs for the peers: mscompress 0.4 codes inputs under 17 bytes wrongly,
 // so those sizes are left to the round-trip tests.
@@ -90,7 +92,7 @@ TEST(Lzpack, CompressesAndExpandsFiles) {
   TempDir dir;
   auto data = MixedSample({Kind::kText, 20000});
   WriteHostFile(dir / "SETUP.INF", lztest::AsString(data));
-  ASSERT_EQ(Shell(Lzpack() + " compress '" + (dir / "SETUP.INF") + "' '" + (dir / "SETUP.IN_") + "'"), 0);
+  ASSERT_EQ(Shell(LzpackCommand() + " compress '" + (dir / "SETUP.INF") + "' '" + (dir / "SETUP.IN_") + "'"), 0);
   auto packed = lztest::AsBytes(ReadHostFile(dir / "SETUP.IN_"));
   w16::szdd::Header h;
   ASSERT_EQ(w16::szdd::ParseHeader(packed.data(), packed.size(), &h), w16::szdd::HeaderKind::kCompressed);
@@ -98,13 +100,13 @@ TEST(Lzpack, CompressesAndExpandsFiles) {
   EXPECT_EQ(h.length, data.size());
   EXPECT_LT(packed.size(), data.size());
 
-  ASSERT_EQ(Shell(Lzpack() + " expand '" + (dir / "SETUP.IN_") + "' '" + (dir / "back.inf") + "'"), 0);
+  ASSERT_EQ(Shell(LzpackCommand() + " expand '" + (dir / "SETUP.IN_") + "' '" + (dir / "back.inf") + "'"), 0);
   EXPECT_EQ(ReadHostFile(dir / "back.inf"), lztest::AsString(data));
 
   // A file without the header is copied as it is; so is an empty one.
   for (std::string plain : {std::string("plain text\r\n"), std::string()}) {
     WriteHostFile(dir / "plain.txt", plain);
-    ASSERT_EQ(Shell(Lzpack() + " expand '" + (dir / "plain.txt") + "' '" + (dir / "copy.txt") + "'"), 0);
+    ASSERT_EQ(Shell(LzpackCommand() + " expand '" + (dir / "plain.txt") + "' '" + (dir / "copy.txt") + "'"), 0);
     EXPECT_EQ(ReadHostFile(dir / "copy.txt"), plain);
     EXPECT_TRUE(w16test::HostExists(dir / "copy.txt"));
   }
@@ -135,7 +137,7 @@ TEST(Lzpack, FailsWithOneLineAndStatusOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    EXPECT_EQ(Shell(Lzpack() + " " + c.args + " 2>'" + (dir / "err") + "'"), 1);
+    EXPECT_EQ(Shell(LzpackCommand() + " " + c.args + " 2>'" + (dir / "err") + "'"), 1);
     std::string err = ReadHostFile(dir / "err");
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;

@@ -18,7 +18,7 @@ struct RunResult {
 };
 
 RunResult RunCompiler(const std::string& args) {
-  std::string cmd = std::string(W16RC_PATH) + " " + args + " 2>&1";
+  std::string cmd = "'" + std::string(W16RC_PATH) + "' " + args + " 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -390,11 +390,11 @@ TEST_F(CopyTest, TheConfirmDialogShowsBothFilesAndTheirDetails) {
     int result;
   } cases[] = {
       {-1, "Yes", "Confirm Update", "Use file:", "To replace:", "E:\\TWO\\NOTES.TXT", "D:\\ONE\\NOTES.TXT",
-       "1234 bytes 05-Jan-100 23:59:58", "0 bytes 01-Mar-94 10:05:08", CONFIRM_YES},
+       "2147483647 bytes 01-Feb-2024 23:59:58", "0 bytes 01-Mar-94 10:05:08", CONFIRM_YES},
       {2, "Yes to All", "Confirm Copy", "Copy File:", "To File:", "D:\\ONE\\NOTES.TXT", "E:\\TWO\\NOTES.TXT",
        "0 bytes 01-Mar-94 10:05:08", "", CONFIRM_YESTOALL},
       {1, "No", "Confirm Update", "Use file:", "To replace:", "D:\\ONE\\NOTES.TXT", "E:\\TWO\\NOTES.TXT",
-       "0 bytes 01-Mar-94 10:05:08", "1234 bytes 05-Jan-100 23:59:58", CONFIRM_NO},
+       "0 bytes 01-Mar-94 10:05:08", "2147483647 bytes 01-Feb-2024 23:59:58", CONFIRM_NO},
   };
   host_.ResetSetup("d:\\one", "e:\\two");
   for (const Case& c : cases) {
@@ -403,8 +403,8 @@ TEST_F(CopyTest, TheConfirmDialogShowsBothFilesAndTheirDetails) {
     lstrcpy(asked.name, "notes.txt");
     asked.direction = c.direction;
     asked.stamp[0] = PackStamp(PackDate(1994, 3, 1), PackTime(10, 5, 8));
-    asked.size[1] = 1234;
-    asked.stamp[1] = PackStamp(PackDate(2000, 1, 5), PackTime(23, 59, 58));
+    asked.size[1] = 0x7FFFFFFF;
+    asked.stamp[1] = PackStamp(PackDate(2024, 2, 1), PackTime(23, 59, 58));
     HWND owner = host_.window();
     shown = ConfirmTexts{};
     host_.Start([owner] { shown.result = ConfirmReplacement(owner, &asked); });
@@ -417,6 +417,18 @@ TEST_F(CopyTest, TheConfirmDialogShowsBothFilesAndTheirDetails) {
     EXPECT_EQ(Text(app, IDC_CW_TARGET), c.target);
     EXPECT_EQ(Text(app, IDC_CW_SOURCEINFO), c.info1);
     EXPECT_EQ(Text(app, IDC_CW_TARGETINFO), c.info2);
+    // The longest details still fit their line, time and all.
+    for (int id : {IDC_CW_SOURCEINFO, IDC_CW_TARGETINFO}) {
+      HWND control = app.Control(id);
+      RECT r;
+      GetClientRect(control, &r);
+      HDC hdc = GetDC(control);
+      HGDIOBJ old = SelectObject(hdc, (HGDIOBJ)SendMessage(control, WM_GETFONT, 0, 0));
+      std::string text = Text(app, id);
+      EXPECT_LE(LOWORD(GetTextExtent(hdc, text.c_str(), (int)text.size())), r.right) << text;
+      SelectObject(hdc, old);
+      ReleaseDC(control, hdc);
+    }
     ASSERT_TRUE(app.Press(c.button));
     ASSERT_TRUE(host_.WaitFinished());
     EXPECT_EQ(shown.result, c.result);

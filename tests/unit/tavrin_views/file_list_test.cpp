@@ -231,7 +231,7 @@ TEST_F(FileListTest, EnterOpensTheInformationForTheSelection) {
   app().Key("Enter");
   ASSERT_TRUE(app().Wait("File Information"));
   EXPECT_TRUE(app().WaitItem(601, "F05.TXT"));
-  EXPECT_TRUE(app().WaitItem(605, "(not present)"));
+  EXPECT_TRUE(app().WaitItem(605, "bytes"));  // copied there by the run
   EXPECT_TRUE(app().WaitItem(606, "Copied to Dir 2"));
   app().Key("Escape");
   ASSERT_TRUE(app().WaitGone("File Information"));
@@ -280,6 +280,8 @@ TEST(FileInfoTest, ShowsSizesDatesAndAbsentSides) {
   app.Call([] {
     Tandrel::Fs().AddFile("C:\\ONE\\LEFT.TXT", std::string(2048, 'l'), PackDate(1993, 5, 18), PackTime(14, 5, 32));
     Tandrel::Fs().AddFile("C:\\TWO\\RIGHT.TXT", "", PackDate(1994, 12, 1), PackTime(9, 0, 0));
+    // Directory 1 may not be written: RIGHT.TXT stays on one side.
+    ::Setup.UpdateDir1 = 0;
   });
   t.Reconcile("C:\\ONE", "C:\\TWO");
   struct Case {
@@ -289,8 +291,9 @@ TEST(FileInfoTest, ShowsSizesDatesAndAbsentSides) {
     const char* info2;
     const char* status;
   } cases[] = {
-      {0, "LEFT.TXT", "2048 bytes 18-May-1993 14:05:32", "(not present)", "Copied to Dir 2"},
-      {1, "RIGHT.TXT", "(not present)", "0 bytes 01-Dec-1994 09:00:00", "Copied to Dir 1"},
+      // The copy is in Directory 2 now, with the source's size and date.
+      {0, "LEFT.TXT", "2048 bytes 18-May-1993 14:05:32", "2048 bytes 18-May-1993 14:05:32", "Copied to Dir 2"},
+      {1, "RIGHT.TXT", "(not present)", "0 bytes 01-Dec-1994 09:00:00", "Not copied to Dir 1"},
   };
   int h = app.Get([] { return (int)List.rowHeight; });
   for (const Case& c : cases) {

@@ -84,7 +84,8 @@ TEST_P(RefusedCommandLineTest, GivesItsMessageAndNoRun) {
   } else {
     EXPECT_TRUE(boxes.empty());
   }
-  EXPECT_EQ(app.Close(), 0);
+  // A line that names something but gives no script is refused: status 2.
+  EXPECT_EQ(app.Close(), *GetParam().box ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

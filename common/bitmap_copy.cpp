@@ -1,16 +1,7 @@
-// Drawing the program's loaded bitmaps.
-#include "bitmaps.h"
+// Copying a loaded bitmap to a device context.
+#include "bitmap_copy.h"
 
-#if !COMMON_INSTALLER
-HBITMAP BitmapTable[BITMAP_SLOTS];
-
-static HBITMAP BitmapOf(BITMAPREF slot) { return slot < BITMAP_SLOTS ? BitmapTable[slot] : 0; }
-#else
-static HBITMAP BitmapOf(BITMAPREF bmp) { return bmp; }
-#endif
-
-HDC OpenBitmapDC(HDC target, BITMAPREF bmp, HBITMAP FAR* previous, POINT FAR* size, POINT FAR* origin) {
-  HBITMAP hbm = BitmapOf(bmp);
+HDC OpenBitmapHandleDC(HDC target, HBITMAP hbm, HBITMAP FAR* previous, POINT FAR* size, POINT FAR* origin) {
   BITMAP bm;
   HDC hdcMem = CreateCompatibleDC(target);
   if (!hdcMem) return 0;
@@ -26,10 +17,10 @@ HDC OpenBitmapDC(HDC target, BITMAPREF bmp, HBITMAP FAR* previous, POINT FAR* si
   return hdcMem;
 }
 
-void DrawBitmap(HDC hdc, int x, int y, BITMAPREF bmp) {
+void DrawBitmapHandle(HDC hdc, int x, int y, HBITMAP hbm) {
   HBITMAP hbmOld;
   POINT size, origin;
-  HDC hdcMem = OpenBitmapDC(hdc, bmp, &hbmOld, &size, &origin);
+  HDC hdcMem = OpenBitmapHandleDC(hdc, hbm, &hbmOld, &size, &origin);
   if (!hdcMem) return;
   BitBlt(hdc, x, y, size.x, size.y, hdcMem, origin.x, origin.y, SRCCOPY);
   SelectObject(hdcMem, hbmOld);

@@ -1,0 +1,341 @@
+// The backdrop: the logo, the application's title and the notice line over
+// the whole screen, and the wizard's sequence of panels, one step per
+// command that the backdrop posts to itself.
+#include <windows.h>
+
+#include "bitmaps.h"
+#include "paths.h"
+#include "setlark.h"
+#include "setlark_ids.h"
+#include "text_resources.h"
+
+#define CAPTION_LENGTH 49   // characters of the task-list caption
+#define NOTICE_MARGIN 40    // the notice line's distance from the bottom
+
+int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param) {
+  DLGPROC inst = MakeProcInstance(proc, AppInstance);
+  int result = DialogBoxParam(AppInstance, name, owner, inst, param);
+  FreeProcInstance(inst);
+  return result;
+}
+
+// The logo's size (0 x 0 without one).
+static SIZE LogoSize(void) {
+  BITMAP bm;
+  SIZE size = {0, 0};
+  if (LogoBitmap && GetObject(LogoBitmap, sizeof(bm), &bm)) {
+    size.cx = bm.bmWidth;
+    size.cy = bm.bmHeight;
+  }
+  return size;
+}
+
+// "INSTALLATION" before the information file is read, else the
+// application's name and " INSTALLATION" in capitals, 80 pixels below the
+// logo's top on its white interior.
+static void DrawTitle(HWND hwnd, HDC hdc) {
+  char szTitle[MESSAGE_BUFFER];
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  SIZE logo = LogoSize();
+  if (InstallInfo.AppName[0] == 0) {
+    lstrcpy(szTitle, "INSTALLATION");
+  } else {
+    FormatMessageText(szTitle, IDS_TITLE, InstallInfo.AppName, "");
+    AnsiUpper(szTitle);
+  }
+  RECT rcTitle;
+  rcTitle.left = (rc.right - 100) / 2;
+  rcTitle.top = (rc.bottom - logo.cy) / 2 + 60;
+  rcTitle.right = rcTitle.left + 86;
+  rcTitle.bottom = rcTitle.top;
+  SetTextColor(hdc, RGB(0, 0, 0));
+  SetBkColor(hdc, TitleBkColor);
+  SetBkMode(hdc, OPAQUE);
+  DrawText(hdc, szTitle, -1, &rcTitle, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+}
+
+// The notice line, centred near the bottom of the screen.
+static void DrawNotice(HWND hwnd, HDC hdc) {
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  RECT rcNotice = {0, rc.bottom - NOTICE_MARGIN, rc.right, rc.bottom - NOTICE_MARGIN / 2};
+  SetTextColor(hdc, NoticeTextColor);
+  SetBkColor(hdc, NoticeBkColor);
+  SetBkMode(hdc, OPAQUE);
+  DrawText(hdc, ResString(IDS_NOTICE), -1, &rcNotice, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+}
+
+static void PaintBackdrop(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  SIZE logo = LogoSize();
+  DrawBitmap(hdc, (rc.right - logo.cx) / 2, (rc.bottom - logo.cy) / 2 - 20, LogoBitmap);
+  DrawNotice(hwnd, hdc);
+  DrawTitle(hwnd, hdc);
+  if (ProgressVisible) {
+    DrawProgressPanel(hdc, &ProgressRect);
+    DrawProgressBar(hdc, &ProgressRect, 0);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// Shows the Msg panel with entry `number` formatted with the two texts.
+static void ShowWizardMessage(HWND hwnd, WORD number, LPCSTR first, LPCSTR second) {
+  char szText[MESSAGE_BUFFER];
+  FormatMessageText(szText, number, first, second);
+  RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)szText);
+}
+
+// The run ends with the main window: brushes and logo go, the loop quits.
+static void EndRun(void) { DestroyWindow(MainWindow); }
+
+static void Next(HWND hwnd, WORD command, LPARAM param = 0) { PostMessage(hwnd, WM_COMMAND, command, param); }
+
+static void Fail(HWND hwnd, WORD message) { Next(hwnd, WZ_FAIL, message); }
+
+static void StepInit(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "Init", INITDLGPROC, 0);
+  if (result == IDCANCEL) {
+    Fail(hwnd, IDS_NOTSETUP);
+  } else if (result == 97 || result == 98 || result == 99) {
+    ShowWizardMessage(hwnd, (WORD)(IDS_INFOMISSING + (result - 97)), ResString(IDS_INFOFILE), "");
+    EndRun();
+  } else {
+    char szCaption[MESSAGE_BUFFER];
+    FormatMessageText(szCaption, IDS_TASKCAPTION, InstallInfo.AppName, "");
+    szCaption[CAPTION_LENGTH] = 0;
+    SetWindowText(MainWindow, szCaption);
+    HDC hdc = GetDC(hwnd);
+    DrawTitle(hwnd, hdc);
+    ReleaseDC(hwnd, hdc);
+    DispatchPendingMessages();
+    Next(hwnd, WZ_INTRO);
+  }
+}
+
+static void StepIntro(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "Intro", INTRODLGPROC, 0) == IDCANCEL)
+    Fail(hwnd, IDS_NOTSETUP);
+  else
+    Next(hwnd, WZ_DIRS);
+}
+
+static void StepDirs(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "Dirs", DIRSDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTSETUP);
+    return;
+  }
+  JoinPath(InstallInfo.ProgramPath, InstallInfo.DestDir, InstallInfo.AppExecName);
+  DispatchPendingMessages();
+  Next(hwnd, WZ_MAKEDIR);
+}
+
+static void StepMakeDir(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "MakeDir", MAKEDIRDLGPROC, 0);
+  DispatchPendingMessages();
+  if (result == IDOK || result == IDC_MD_YES)
+    Next(hwnd, WZ_SPACE);
+  else if (result == IDC_MD_NO)
+    Next(hwnd, WZ_DIRS);
+  else if (result == MAKEDIR_STOP)
+    EndRun();  // the user chose not to go on without the source
+  else
+    Fail(hwnd, IDS_NOTSETUP);
+}
+
+static void StepSpace(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "Space", SPACEDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  Next(hwnd, WZ_PROGGROUP);
+}
+
+static void StepProgGroup(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "ProgGroup", PROGGROUPDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  if (InstallInfo.PMoption == 202)
+    Next(hwnd, WZ_WHICHGROUP);
+  else if (InstallInfo.PMoption == 203)
+    Next(hwnd, WZ_NEWGROUP);
+  else
+    Next(hwnd, WZ_COPY);
+}
+
+// WHICHGROUP and NEWGROUP: a group named, then the copy.
+static void StepGroup(HWND hwnd, LPCSTR name, DLGPROC proc) {
+  if (RunWizardDialog(hwnd, name, proc, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  Next(hwnd, WZ_COPY);
+}
+
+// After the files and the icon: the association, the read-me, the end.
+static void NextAfterIcon(HWND hwnd) {
+  if (InstallInfo.SetupAssoc[0])
+    Next(hwnd, WZ_ASSOC);
+  else if (InstallInfo.ReadMeFile[0])
+    Next(hwnd, WZ_README);
+  else
+    Next(hwnd, WZ_DONE);
+}
+
+// The progress panel: 240 x 40 pixels, centred, 30 pixels below the middle.
+static void PlaceProgressPanel(HWND hwnd) {
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  ProgressRect.left = (rc.right - 240) / 2;
+  ProgressRect.top = (rc.bottom - 40) / 2 + 30;
+  ProgressRect.right = ProgressRect.left + 240;
+  ProgressRect.bottom = ProgressRect.top + 40;
+}
+
+static void StepCopy(HWND hwnd) {
+  PlaceProgressPanel(hwnd);
+  HDC hdc = GetDC(hwnd);
+  DrawProgressPanel(hdc, &ProgressRect);
+  ReleaseDC(hwnd, hdc);
+  ProgressVisible = 1;
+  int result = RunWizardDialog(hwnd, "Copy", COPYDLGPROC, 0);
+  EraseProgressPanel(hwnd, &ProgressRect);
+  ProgressVisible = 0;
+  if (result == IDCANCEL || result == 99) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  if (InstallInfo.PMoption != 201)
+    Next(hwnd, WZ_UPDATEPM);
+  else
+    NextAfterIcon(hwnd);
+}
+
+static void StepProgress(HWND hwnd, LPARAM param) {
+  HDC hdc = GetDC(hwnd);
+  DrawProgressBar(hdc, &ProgressRect, LOWORD(param));
+  ReleaseDC(hwnd, hdc);
+  DispatchPendingMessages();
+}
+
+static void StepUpdatePM(HWND hwnd) {
+  if (RunWizardDialog(hwnd, "UpdatePM", UPDATEPMDLGPROC, 0) == IDCANCEL) {
+    Fail(hwnd, IDS_NOTCOMPLETE);
+    return;
+  }
+  DispatchPendingMessages();
+  // The task's window as it was created, on top again.
+  SetWindowPos(MainWindow, 0, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  BringWindowToTop(MainWindow);
+  ShowWindow(MainWindow, SW_SHOW);
+  NextAfterIcon(hwnd);
+}
+
+static void StepAssoc(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "Assoc", ASSOCDLGPROC, 0);
+  // A failed association is reported; the installation goes on.
+  if (result == 99) ShowWizardMessage(hwnd, IDS_ASSOCFAILED, "", "");
+  if (result == IDCANCEL)
+    Fail(hwnd, IDS_NOTCOMPLETE);
+  else if (InstallInfo.ReadMeFile[0])
+    Next(hwnd, WZ_README);
+  else
+    Next(hwnd, WZ_DONE);
+}
+
+static void StepReadMe(HWND hwnd) {
+  int result = RunWizardDialog(hwnd, "ReadMe", READMEDLGPROC, 0);
+  DispatchPendingMessages();
+  // A read-me that cannot be shown is reported; the installation stands.
+  if (result == 97) {
+    ShowWizardMessage(hwnd, IDS_READMEMISSING, InstallInfo.ReadMeFile, "");
+  } else if (result == 98) {
+    ShowWizardMessage(hwnd, IDS_READMECORRUPT, InstallInfo.ReadMeFile, InstallInfo.AppName);
+  } else if (result == 99) {
+    RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)README_NO_MEMORY);
+  }
+  Next(hwnd, WZ_DONE);
+}
+
+static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
+  switch (command) {
+    case WZ_INIT:
+      StepInit(hwnd);
+      break;
+    case WZ_INTRO:
+      StepIntro(hwnd);
+      break;
+    case WZ_DIRS:
+      StepDirs(hwnd);
+      break;
+    case WZ_MAKEDIR:
+      StepMakeDir(hwnd);
+      break;
+    case WZ_SPACE:
+      StepSpace(hwnd);
+      break;
+    case WZ_PROGGROUP:
+      StepProgGroup(hwnd);
+      break;
+    case WZ_WHICHGROUP:
+      StepGroup(hwnd, "WhichGroup", WHICHGROUPDLGPROC);
+      break;
+    case WZ_NEWGROUP:
+      StepGroup(hwnd, "NewGroup", NEWGROUPDLGPROC);
+      break;
+    case WZ_COPY:
+      StepCopy(hwnd);
+      break;
+    case WZ_PROGRESS:
+      StepProgress(hwnd, param);
+      break;
+    case WZ_UPDATEPM:
+      StepUpdatePM(hwnd);
+      break;
+    case WZ_ASSOC:
+      StepAssoc(hwnd);
+      break;
+    case WZ_README:
+      StepReadMe(hwnd);
+      break;
+    case WZ_DONE:
+      ShowWizardMessage(hwnd, IDS_INSTALLED, InstallInfo.AppName, "");
+      EndRun();
+      break;
+    case WZ_FAIL:
+      ShowWizardMessage(hwnd, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);
+      EndRun();
+      break;
+    default:
+      DestroyWindow(hwnd);
+      break;
+  }
+}
+
+LRESULT CALLBACK DISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      PaintBackdrop(hwnd);
+      return 0;
+    case WM_COMMAND:
+      RunStep(hwnd, wParam, lParam);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}

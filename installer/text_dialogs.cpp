@@ -1,0 +1,60 @@
+// The wizard's three panels that only show a text: the welcome, a message
+// and a yes-or-no question.
+#include <windows.h>
+
+#include "setlark.h"
+#include "setlark_ids.h"
+#include "text_resources.h"
+
+BOOL CALLBACK INTRODLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      char szText[MESSAGE_BUFFER];
+      FormatMessageText(szText, IDS_WELCOME, InstallInfo.AppName, "");
+      SetDlgItemText(hDlg, IDC_WZ_TEXT, szText);
+      CentreDialog(hDlg);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (wParam == IDOK || wParam == IDCANCEL) {
+        EndDialog(hDlg, (int)wParam);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+// The text to show is the creation parameter; only OK closes the panel.
+BOOL CALLBACK MSGDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetDlgItemText(hDlg, IDC_WZ_TEXT, (LPCSTR)lParam);
+      CentreDialog(hDlg);
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+// The question is the creation parameter; Yes ends with 1, No with 2.
+BOOL CALLBACK QUERYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetDlgItemText(hDlg, IDC_WZ_TEXT, (LPCSTR)lParam);
+      CentreDialog(hDlg);
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK || wParam == IDCANCEL) {
+        EndDialog(hDlg, (int)wParam);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}

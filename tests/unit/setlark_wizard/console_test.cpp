@@ -1,0 +1,49 @@
+// The built setlark on the console driver without a terminal: every panel's
+// texts are printed and its default taken, which makes an unattended
+// install.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "setlark_harness.h"
+
+namespace {
+
+TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
+  w16test::TempDir dist, dest, prefix;
+  std::filesystem::copy_file(W16_BINARY_DIR "/setlark", dist / "setlark");
+  std::filesystem::permissions(dist / "setlark", std::filesystem::perms::owner_all);
+  setlarktest::InfoFile info;
+  info.destDir = "D:\\APPS\\SAMPLE";
+  w16test::WriteHostFile(dist / "SETLARK.INF", info.Text());
+  // The two files, stored plain under their underscore names.
+  w16test::WriteHostFile(dist / "SAMPLE.EX_", std::string(48128, 'x'));
+  w16test::WriteHostFile(dist / "README.TX_", "123456789");
+
+  w16test::CommandOutcome run = w16test::RunCommand(
+      {dist / "setlark", "--driver=console", "--prefix=" + prefix.path(), "--drive=S:" + dist.path(),
+       "--drive=D:" + dest.path()},
+      dist.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Each panel's texts, then the default answer.
+  for (const char* line : {
+           "Setlark is reading its initialisation file ... Please wait.",
+           "Welcome to Setlark. Setlark will guide you through installing Sample Editor,",
+           "[I]nstall [C]ancel (Enter: Install)? Install",
+           "loaded:, S:, ",  // the installer's own directory, a drive's root
+           "D:\\APPS\\SAMPLE",
+           "Co[n]tinue [C]ancel (Enter: Continue)? Continue",
+           "Your selected destination directory D:\\APPS\\SAMPLE does not exist. Do you want Setlark to create it?",
+           "[Y]es [N]o (Enter: Yes)? Yes",
+           "Space required:",
+           "There is enough disk space to install Sample Editor.",
+           "After installing the files, would you like an icon for the application to be placed in Program Manager?",
+           "Setlark has successfully installed Sample Editor. Please store the original installation source files in a "
+           "safe place.",
+       })
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/sample.exe"), std::string(48128, 'x')) << run.out;
+  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/readme.txt"), "123456789");
+}
+
+}  // namespace
