@@ -59,11 +59,18 @@ static int CheckRoot(HWND dialog, WORD side) {
   lstrcpyn(szSaved, root, 4);
   lstrcpyn(szSaved + lstrlen(szSaved), szCurrent, MAX_ROOT - lstrlen(szSaved));
 
-  if (_chdir(root) != 0) {
-    // A disk error gets its message; whatever the answer, the root counts
-    // as missing and the user is asked whether to create it.
-    ReportDiskError(dialog, drive, root, "");
-    return ROOT_MISSING;
+  while (_chdir(root) != 0) {
+    // A disk error gets its message. Retry enters the root again (the disk
+    // may be in now). Cancel on a drive that cannot be reached (no disk, a
+    // media error) ends the run: a root cannot be created there either.
+    // Otherwise (the root is missing, access is denied) the root counts as
+    // missing and the user is asked whether to create it.
+    WORD code = (WORD)dosexterr(0);
+    if (code == DOSERR_NONE || code == DOSERR_FILENOTFOUND || code == DOSERR_PATHNOTFOUND || code == DOSERR_NOMOREFILES)
+      return ROOT_MISSING;
+    WORD answer = ReportDiskCode(dialog, code, drive, root, "");
+    if (answer == DOSERR_NOTREADY || answer == DOSERR_DATA || answer == DOSERR_WRITEPROTECT) return ROOT_FAILED;
+    if (answer != 0) return ROOT_MISSING;
   }
   _chdir(szSaved);
   return ROOT_FOUND;

@@ -2,8 +2,10 @@
 #include "copy.h"
 
 #include <dos.h>
+#include <win16/hostmode.h>
 
 #include "checks.h"
+#include "compare.h"
 #include "confirm_dialog.h"
 #include "disk_error.h"
 #include "engine_ids.h"
@@ -12,6 +14,10 @@
 #include "text_resources.h"
 
 static HGLOBAL hCopyBuffer;
+
+// Per side: the scan of this run may have passed over work files there
+// (it met one, or its include masks do not take in every work file name).
+static BOOL WorkFilesMaybe[2] = {TRUE, TRUE};
 
 BOOL AllocCopyBuffer(void) {
   hCopyBuffer = GlobalAlloc(GHND, COPY_BUFFER_SIZE);
@@ -135,9 +141,38 @@ WORD PutInPlace(HWND dialog, LPCSTR temp, LPCSTR target, BOOL replacing, WORD FA
   return 0;
 }
 
+// Removes the work files that an interrupted run (a kill, a power cut)
+// left in `dir`. One that a process has open belongs to a run still going
+// on elsewhere: deleting it fails with a sharing violation, and it stays.
+void RemoveStaleWorkFiles(LPCSTR dir) {
+  char szSpec[PATH_BUFFER], szPath[PATH_BUFFER];
+  JoinPath(szSpec, dir, "", "~TDR????.???");
+  struct find_t found;
+  for (unsigned rc = _dos_findfirst(szSpec, _A_NORMAL, &found); rc == 0; rc = _dos_findnext(&found)) {
+    if (!IsWorkFileName(found.name)) continue;
+    JoinPath(szPath, dir, "", found.name);
+    if (_unlink(szPath) != 0 && dosexterr(0) == DOSERR_ACCESSDENIED) RemoveFile(szPath);
+  }
+}
+
 WORD IsUpdate(const FileEntry FAR* e) { return e->direction == DIR_UPDATE1 || e->direction == DIR_UPDATE2; }
 
 }  // namespace
+
+BOOL IsWorkFileName(LPCSTR name) { return MaskMatches("~TDR????.TMP", name) || MaskMatches("~TDR????.OLD", name); }
+
+void ScanBeginsWorkFiles(void) {
+  // A listing with a mask that takes in both kinds of name (*.* does)
+  // meets every work file there is.
+  BOOL tmp = FALSE, old = FALSE;
+  for (short i = 0; i < Setup.IncludeCount; i++) {
+    tmp = tmp || MaskMatches(Setup.IncludeMasks[i], "~TDR0000.TMP");
+    old = old || MaskMatches(Setup.IncludeMasks[i], "~TDR0000.OLD");
+  }
+  WorkFilesMaybe[0] = WorkFilesMaybe[1] = !(tmp && old);
+}
+
+void ScanMetWorkFile(WORD side) { WorkFilesMaybe[side] = TRUE; }
 
 WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_ROOT]) {
   WORD target = (WORD)(1 - source);
@@ -166,6 +201,8 @@ WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_R
       return code;
     }
   }
+  // The copy is as private (or as executable) on the host as its source.
+  _dos_copyhostmode(hSource, hTemp);
   code = CopyContent(dialog, hSource, hTemp, buffer, from, to);
   _dos_close(hSource);
   _dos_close(hTemp);
@@ -257,6 +294,9 @@ WORD CopyPhase(HWND dialog) {
   JoinPath(dirs[1], Setup.RecDir2, dir->path, "");
   HANDLE h = dir->head;
   UnlockRecord(Files.root);
+  if (Setup.UpdateDir1 && WorkFilesMaybe[0]) RemoveStaleWorkFiles(dirs[0]);
+  if (Setup.UpdateDir2 && WorkFilesMaybe[1]) RemoveStaleWorkFiles(dirs[1]);
+  WorkFilesMaybe[0] = WorkFilesMaybe[1] = TRUE;  // until the next scan says otherwise
   if (!LockRecord(dialog, hCopyBuffer)) return 0;
   GlobalUnlock(hCopyBuffer);
 

@@ -17,6 +17,17 @@ void FreeCopyBuffer(void);
 // then marked not done.
 WORD CopyPhase(HWND dialog);
 
+// The names of the copy's work files, "~TDRnnnn.TMP" (the new content) and
+// "~TDRnnnn.OLD" (the older copy, moved aside): never listed, compared or
+// copied. The copy phase removes stale ones from the directories it may
+// write to before it starts.
+BOOL IsWorkFileName(LPCSTR name);
+// What the scan tells the copy phase about work files, so that it need not
+// list a directory again to find none: the scan begins (with the include
+// masks in place), and it has met one on `side`.
+void ScanBeginsWorkFiles(void);
+void ScanMetWorkFile(WORD side);
+
 // Copies the file of `entry` from side `source` to the other side, with the
 // source's date-time and attributes. The new content goes to a temporary
 // file in the target directory, which takes the target's place only once it

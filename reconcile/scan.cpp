@@ -5,6 +5,7 @@
 #include <dos.h>
 
 #include "checks.h"
+#include "copy.h"
 #include "disk_error.h"
 #include "engine_ids.h"
 #include "file_table.h"
@@ -29,6 +30,7 @@ BOOL ScanRoots(HWND dialog) {
   if (present[0]) JoinPath(szDirs[0], Setup.RecDir1, dir->path, "");
   if (present[1]) JoinPath(szDirs[1], Setup.RecDir2, dir->path, "");
   UnlockRecord(Files.root);
+  ScanBeginsWorkFiles();
   if (!present[0] && !present[1]) return TRUE;
 
   WORD side = present[1] ? 1 : 0;
@@ -60,7 +62,10 @@ BOOL ScanRoots(HWND dialog) {
       rc = _dos_findnext(&found);
     }
 
-    if (rc == 0) {
+    if (rc == 0 && IsWorkFileName(found.name)) {
+      ScanMetWorkFile(side);  // an interrupted run's: the copy phase removes it
+      continue;
+    } else if (rc == 0) {
       SetDlgItemText(dialog, IDC_REC_FILE, found.name);
       if ((int)side != shownSide) {
         ShowFittedPath(dialog, IDC_REC_DIR, szDirs[side]);

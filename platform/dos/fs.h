@@ -59,6 +59,14 @@ class File {
   virtual int Close() = 0;
   // Equal for two handles on the same file.
   virtual std::string Identity() const = 0;
+  // The host permission bits (0777) the file had when it was opened; false
+  // where files have none (the memory backend).
+  virtual bool HostMode(unsigned& mode) {
+    (void)mode;
+    return false;
+  }
+  // Gives the file those bits where the host can keep them.
+  virtual void SetHostMode(unsigned mode) { (void)mode; }
 };
 
 class FileSystem {

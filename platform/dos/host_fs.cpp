@@ -168,6 +168,19 @@ bool OpenElsewhere(int fd) {
   return false;
 }
 
+// The files this backend has open, by identity: the host's "in use" test
+// cannot tell this program's own descriptors from other processes', so a
+// file that is open here is left to the services' share modes.
+struct OpenHere {
+  std::unordered_map<std::string, int> count;
+  bool Has(const std::string& identity) const { return count.count(identity) != 0; }
+  void Add(const std::string& identity) { ++count[identity]; }
+  void Remove(const std::string& identity) {
+    auto it = count.find(identity);
+    if (it != count.end() && --it->second <= 0) count.erase(it);
+  }
+};
+
 // Marks an open file for the lock-based "in use" test of other processes.
 void MarkOpen(int fd, int access) {
   struct flock fl {};
@@ -203,7 +216,14 @@ class Reaper {
       ::close(fd);
       return;
     }
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) {
+      // The helper takes no signals: they are for the program's thread.
+      sigset_t all, before;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &before);
+      thread_ = std::thread([this] { Run(); });
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
     fds_.push_back(fd);
     wake_.notify_all();
   }
@@ -245,8 +265,11 @@ bool DiskFull(int e) { return e == ENOSPC || e == EDQUOT; }
 class HostFile : public File {
  public:
   // `st`: the file as opened; its date-time serves GetTime until a write.
-  HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper)
-      : fd_(fd), identity_(dos::Identity(st)), openedTime_((int64_t)st.st_mtime), reaper_(std::move(reaper)) {}
+  HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper, std::shared_ptr<OpenHere> openHere)
+      : fd_(fd), identity_(dos::Identity(st)), openedTime_((int64_t)st.st_mtime), mode_((unsigned)(st.st_mode & 0777)),
+        reaper_(std::move(reaper)), openHere_(std::move(openHere)) {
+    openHere_->Add(identity_);
+  }
   ~HostFile() override {
     if (fd_ >= 0) Close();
   }
@@ -331,7 +354,21 @@ class HostFile : public File {
     if (timeSet_ && wroteAfterTime_) ApplyTime(setTime_);
     int rc = ::close(fd_) == 0 ? 0 : (errno == EINTR ? 0 : MapErrno(errno, 29));
     fd_ = -1;
+    openHere_->Remove(identity_);
     return rc;
+  }
+
+  // The mode the file had when it was opened.
+  bool HostMode(unsigned& mode) override {
+    mode = mode_;
+    return true;
+  }
+
+  // A file system without permission bits, or a file of another owner,
+  // keeps the mode it has.
+  void SetHostMode(unsigned mode) override {
+    mode &= 0777;
+    if (mode != mode_ && ::fchmod(fd_, (mode_t)mode) == 0) mode_ = mode;
   }
 
   std::string Identity() const override { return identity_; }
@@ -349,11 +386,13 @@ class HostFile : public File {
   int fd_;
   std::string identity_;
   int64_t openedTime_;
+  unsigned mode_;  // permission bits (0777)
   bool timeSet_ = false;
   bool wroteAfterTime_ = false;
   bool wrote_ = false;  // written since the open or the last SetTime
   int64_t setTime_ = 0;
   std::shared_ptr<Reaper> reaper_;
+  std::shared_ptr<OpenHere> openHere_;
 };
 
 class HostFileSystem : public FileSystem {
@@ -456,6 +495,8 @@ class HostFileSystem : public FileSystem {
       chosen[up] = {host, e};
     }
     ::closedir(d);
+    for (auto& [up, he] : chosen)
+      if (!(he.second.attrib & 0x10)) Spelled(up, he.first);
     for (auto& [up, he] : chosen) out.push_back(he.second);  // in order of the DOS names
     return 0;
   }
@@ -483,10 +524,14 @@ class HostFileSystem : public FileSystem {
     if (fd < 0) return errno == EEXIST ? 80 : errno == ENOENT ? 2 : MapErrno(errno);
     if (int rc = RegularFileOpened(fd)) return rc;
     if (!r.exists) Noted(r.host, true);
-    if (req.share == 0x10 && OpenElsewhere(fd)) {
+    // As under DOS with SHARE, a file that another process has open is
+    // neither overwritten nor opened for writing (nor opened exclusively).
+    bool replacing = r.exists && (creating || access != 0) && !openHere_->Has(Identity(r.st));
+    if ((req.share == 0x10 || replacing) && OpenElsewhere(fd)) {
       ::close(fd);
       return 32;
     }
+    if (r.exists) Spelled(r.hostName);
     if (creating && r.exists && ::ftruncate(fd, 0) != 0) {
       int rc = MapErrno(errno, 29);
       ::close(fd);
@@ -499,7 +544,7 @@ class HostFileSystem : public FileSystem {
       return rc;
     }
     MarkOpen(fd, access);
-    out = std::make_unique<HostFile>(fd, st, reaper_);
+    out = std::make_unique<HostFile>(fd, st, reaper_, openHere_);
     return 0;
   }
 
@@ -528,7 +573,10 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, false, r, true)) return rc;
     if (!r.exists) return 2;
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return 5;
-    int held = ::open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);  // see Reaper
+    // The descriptor of the sharing test is the one the Reaper holds.
+    int held = -1;
+    if (InUseElsewhere(r, &held)) return 32;
+    if (held < 0) held = ::open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);  // see Reaper
     if (::unlink(r.host.c_str()) != 0) {
       int rc = MapErrno(errno);
       if (held >= 0) ::close(held);
@@ -549,6 +597,7 @@ class HostFileSystem : public FileSystem {
       if (b.st.st_dev == a.st.st_dev && b.st.st_ino == a.st.st_ino) return 0;
       return 5;
     }
+    if (InUseElsewhere(a)) return 32;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return MapErrno(errno);
     Noted(a.host, false);
     Noted(b.host, true);
@@ -970,18 +1019,56 @@ class HostFileSystem : public FileSystem {
   }
 
   // Remembers the spelling of a host name that this backend has just
-  // removed or renamed away, when it is the DOS name in another case: a new
-  // entry of that DOS name in the same directory gets the same spelling, so
-  // that a file that a program replaces (moving the old one aside, deleting
-  // it and writing the new one) keeps its host name instead of turning lower
-  // case. A few hundred are kept, the newest.
+  // removed or renamed away: a new entry of that DOS name in the same
+  // directory gets the same spelling, so that a file that a program replaces
+  // (moving the old one aside, deleting it and writing the new one) keeps
+  // its host name, lower case included, instead of taking the spelling of a
+  // file of that name elsewhere. A few hundred are kept, the newest.
   void Vacated(const std::string& hostPath) {
     size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) return;
     std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
-    if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi) || Lower(ansi) == ansi) return;
+    if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi)) return;
     if (vacated_.size() >= 256) vacated_.clear();
     vacated_[Join(dir, Upper(ansi))] = host;
+  }
+
+  // The sharing test of DOS with SHARE for a file about to be renamed or
+  // deleted: true when another process has it open (the test of OpenElsewhere
+  // on a descriptor of our own). A file this program has open itself is
+  // left to the services' share modes. `keep`: receives the descriptor of
+  // the test instead of its being closed (-1 when there was none).
+  bool InUseElsewhere(const Resolved& r, int* keep = nullptr) {
+    if (keep) *keep = -1;
+    if (!S_ISREG(r.st.st_mode) || openHere_->Has(Identity(r.st))) return false;
+    int fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;  // unreadable: there is nothing to test with
+    bool busy = OpenElsewhere(fd);
+    if (keep && !busy)
+      *keep = fd;
+    else
+      ::close(fd);
+    return busy;
+  }
+
+  // Remembers the host spelling of a file listed or opened under its DOS
+  // name, for a new file of that DOS name (see WalkParts): a copy keeps the
+  // spelling of the file it was copied from. A lower-case spelling is what a
+  // new file gets anyway, and forgets an older one.
+  void Spelled(const std::string& hostName) {
+    std::string ansi;
+    if (Utf8ToAnsi(hostName, ansi) && IsValid83(ansi)) Spelled(Upper(ansi), hostName);
+  }
+  // The same with the DOS name (upper case) at hand.
+  void Spelled(const std::string& dosName, const std::string& hostName) {
+    bool lower = true;
+    for (char c : hostName) lower &= LowerChar((unsigned char)c) == (unsigned char)c;
+    if (lower) {
+      if (!spelled_.empty()) spelled_.erase(dosName);
+      return;
+    }
+    if (spelled_.size() >= 65536) spelled_.clear();
+    spelled_[dosName] = hostName;
   }
 
   // Adds or removes one host name; a name without host names leaves the
@@ -1056,8 +1143,13 @@ class HostFileSystem : public FileSystem {
       if (!last) return 3;
       std::string fresh = Make83(path.parts[i]);
       if (fresh.empty()) return creating ? 3 : 2;
+      // The spelling of the entry this one replaces, else of the file last
+      // listed or opened under this DOS name, else lower case.
       auto vacated = vacated_.find(Join(cur, fresh));
-      r.hostName = vacated != vacated_.end() ? vacated->second : AnsiToUtf8(Lower(fresh));
+      auto spelled = spelled_.find(fresh);
+      r.hostName = vacated != vacated_.end()   ? vacated->second
+                   : spelled != spelled_.end() ? spelled->second
+                                               : AnsiToUtf8(Lower(fresh));
       r.host = Join(cur, r.hostName);
       r.exists = false;
     }
@@ -1091,6 +1183,8 @@ class HostFileSystem : public FileSystem {
   };
 
   std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
+  std::shared_ptr<OpenHere> openHere_ = std::make_shared<OpenHere>();
+  std::unordered_map<std::string, std::string> spelled_;  // DOS name -> host spelling (see Spelled)
   std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see Vacated)
   std::string roots_[26];
   ReadyRoot ready_[26];

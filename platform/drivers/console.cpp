@@ -1,5 +1,8 @@
 #include "drivers/console.h"
 
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #include <windows.h>
 // Until windows.h names it, the message box header is included here.
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -14,8 +18,10 @@
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "user/automation.h"
+#include "user/close_request.h"
 #include "user/dialog_internal.h"
 #include "user/idle.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -391,6 +397,40 @@ std::vector<uint64_t> OwnTimers(HWND dlg) {
   return out;
 }
 
+// Waits until `fd` has input (true) or a close signal has arrived that
+// nobody has taken yet (false; see user::CatchCloseSignals). The signals are
+// let through only inside the wait itself, so that one arriving just before
+// it is not missed.
+bool InputOrCloseSignal(int fd) {
+  sigset_t closing, before;
+  sigemptyset(&closing);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&closing, sig);
+  pthread_sigmask(SIG_BLOCK, &closing, &before);
+  bool input = false;
+  for (;;) {
+    if (user::TakeCloseSignal()) break;
+    struct pollfd p = {fd, POLLIN, 0};
+    int r = ::ppoll(&p, 1, nullptr, &before);
+    if (r > 0 || (r < 0 && errno != EINTR)) {
+      input = true;  // readable, at its end, or not a descriptor to wait on: the read tells
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return input;
+}
+
+// What a box's Close command answers: Cancel where it has one, else No,
+// OK or Abort.
+int BoxCloseAnswer(unsigned style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+  }
+}
+
 // The main window: the active top-level window when it has no owner, else
 // the topmost visible one without an owner, else any visible one.
 HWND MainWindow() {
@@ -431,16 +471,26 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   int def = console::DefaultButton(style);
   std::string prompt = console::ButtonPrompt(style) + " (Enter: " + console::ButtonLabel(def) + ")? ";
   // Nobody to ask, or nobody answering any more: the default button, as
-  // Enter would give.
+  // Enter would give, except that a box offering Retry gets its Cancel (or
+  // Abort): retrying without a person would only ask again, for ever.
   auto byDefault = [&] {
-    std::fputs((console::ButtonLabel(def) + "\n").c_str(), out_);
+    int unattended = user::UnattendedButton(style);
+    std::fputs((console::ButtonLabel(unattended) + "\n").c_str(), out_);
     std::fflush(out_);
-    return def;
+    return unattended;
   };
   for (;;) {
     std::fputs(prompt.c_str(), out_);
     std::string answer;
-    if (!ReadAnswer(answer)) return byDefault();
+    if (!ReadAnswer(answer)) {
+      if (!closeAsked_) return byDefault();
+      // The host asked the program to close: the box is answered as its
+      // Close command would answer it.
+      int closed = BoxCloseAnswer(style);
+      std::fputs((console::ButtonLabel(closed) + "\n").c_str(), out_);
+      std::fflush(out_);
+      return closed;
+    }
     if (int id = console::ButtonForAnswer(style, answer)) return id;
     Print("Please answer " + console::ButtonPrompt(style) + ", or Enter for " + console::ButtonLabel(def) + ".");
   }
@@ -448,14 +498,25 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
 
 bool ConsoleDriver::ReadAnswer(std::string& answer) {
   answer.clear();
+  closeAsked_ = false;
   if (!interactive_ || inputEnded_) return false;
   std::fflush(out_);
-  char buf[256];
+  // Read a byte at a time from the descriptor, so that nothing waits in a
+  // buffer where the wait below would not see it.
+  int fd = ::fileno(in_);
   bool got = false;
-  while (std::fgets(buf, sizeof buf, in_)) {
+  for (;;) {
+    if (!InputOrCloseSignal(fd)) {
+      closeAsked_ = true;
+      return false;
+    }
+    char c = 0;
+    ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     got = true;
-    answer += buf;
-    if (!answer.empty() && answer.back() == '\n') break;
+    answer += c;
+    if (c == '\n') break;
   }
   if (!got) {
     inputEnded_ = true;
@@ -797,6 +858,12 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
     std::fputs(prompt.c_str(), out_);
     std::string answer;
     if (!ReadAnswer(answer)) {
+      if (closeAsked_) {  // the host asked the program to close: so is the dialog
+        std::fputs("Close\n", out_);
+        std::fflush(out_);
+        chosen = -1;
+        break;
+      }
       std::fputs((enterLabel + "\n").c_str(), out_);
       std::fflush(out_);
       chosen = enter;

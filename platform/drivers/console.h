@@ -1,5 +1,6 @@
 // The console driver: no window, a person at a terminal. Message boxes are
-// printed and answered at a prompt (the default button without a terminal),
+// printed and answered at a prompt (without a terminal the default button,
+// but never Retry: see user::UnattendedButton),
 // the changing texts of a modal dialog are printed as progress lines, a
 // dialog that waits for its user is asked as a question of its push buttons,
 // and when the program waits with no modal window open the whole text of its
@@ -126,6 +127,7 @@ class ConsoleDriver : public Driver {
   std::FILE* out_;
   bool interactive_;
   bool inputEnded_ = false;
+  bool closeAsked_ = false;  // the last ReadAnswer was ended by a close signal
   HWND modal_ = 0;                   // the modal window whose texts are followed
   std::string progressLine_;           // the modal's last progress line
   std::string progressFirst_;          // and its first field

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "user/close_request.h"
 #include "user/clipboard_internal.h"
 #include "user/input.h"
 #include "user/user_state.h"
@@ -287,23 +288,7 @@ void SdlDriver::Impl::ReleaseKeys() {
   }
 }
 
-void SdlDriver::Impl::CloseRequest() {
-  // The window a user would be closing: the modal one on top, else the
-  // active top-level window, else the topmost visible one.
-  HWND target = user::TopModal();
-  if (!target) {
-    HWND a = GetActiveWindow();
-    while (a && (GetWindowLong(a, GWL_STYLE) & WS_CHILD)) a = GetParent(a);
-    target = a;
-  }
-  if (!target)
-    for (HWND h : user::TopLevelWindows())
-      if (IsWindowVisible(h)) {
-        target = h;
-        break;
-      }
-  if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
+void SdlDriver::Impl::CloseRequest() { user::PostCloseRequest(); }
 
 void SdlDriver::Impl::FollowCapture() {
   // SetCapture: the host window keeps the mouse while the program holds it,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kernel/run.h"
+#include "user/close_request.h"
 
 // The program's own words for --help and --version, when it defines them.
 extern "C" __attribute__((weak)) const PROGRAMUSAGE ProgramUsage;
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     exe[n] = '\0';
     cl.options.exePath = exe;
   }
+  w16::user::CatchCloseSignals();
   return w16::RunProgram(cl.options, WinMain, cl.programArgs);
 }

@@ -22,6 +22,7 @@
 #include "user/dump.h"
 #include "user/idle.h"
 #include "user/input.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/listbox.h"
@@ -415,6 +416,11 @@ Outcome Ok() { return Outcome{}; }
 // A wait: Done when the condition holds, Pending until the limit, then Failed.
 Outcome Waiting(bool holds, bool stalled, const std::string& what) {
   if (holds) return Ok();
+  // The program waits in a box that offers Retry, and the script waits for
+  // something else: nobody is there to answer the box, which is answered
+  // without Retry (see user::AnswerRetryBoxUnattended) rather than left
+  // until the wait runs out.
+  if (user::AnswerRetryBoxUnattended()) return Outcome{Status::Busy, ""};
   EngineState& e = Engine();
   uint32_t waited = clock::TickCount() - e.startTick;
   if (waited >= kWaitLimitMs || stalled) {

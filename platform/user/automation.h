@@ -13,7 +13,10 @@
 // next step runs only when the program is idle again, so a step that opens a
 // modal dialog never runs the next step inside itself. A wait fails when 60
 // seconds of the platform clock pass with the condition still false (the
-// virtual clock moves only while the program is idle).
+// virtual clock moves only while the program is idle). A wait that does not
+// hold while the program waits in a message box offering Retry answers the
+// box as nobody there can (Cancel or Abort, never Retry: see
+// user/msgbox_internal.h) instead of running out.
 //
 // The active window is the modal window on top (a message box or dialog),
 // else the active top-level window. Text matching ignores "&" and case; the

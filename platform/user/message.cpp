@@ -12,8 +12,10 @@
 #include "kernel/clock.h"
 #include "kernel/context.h"
 #include "shell/progman.h"
+#include "user/close_request.h"
 #include "user/idle.h"
 #include "user/input.h"
+#include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/dde.h"
@@ -201,6 +203,10 @@ bool IdleOrWait(bool blocking) {
   }
   if (!blocking) return false;
   Driver& d = CurrentDriver();
+  // A headless program would wait in a box that offers Retry with no script
+  // to answer it: it is answered without Retry (a script's waits do the
+  // same for a box they are not waiting for).
+  if (!s.idleHook && d.isHeadless() && AnswerRetryBoxUnattended()) return true;
   if (d.isHeadless()) {
     int64_t next = NextTimerDelay(true);
     if (next >= 0) {
@@ -218,6 +224,7 @@ bool IdleOrWait(bool blocking) {
   int64_t next = NextTimerDelay(false);
   d.WaitForEvents(next < 0 ? 1000u : (uint32_t)std::min<int64_t>(next, 1000));
   d.PumpEvents();
+  DeliverCloseSignal();
   return true;
 }
 
@@ -347,6 +354,7 @@ BOOL WINAPI GetMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi) {
   MSG m{};
   for (;;) {
     w16::CurrentDriver().PumpEvents();
+    DeliverCloseSignal();
     if (PickMessage(m, hwnd, lo, hi, true)) break;
     if (!IdleOrWait(true)) {
       m = MSG{};
@@ -365,6 +373,7 @@ BOOL WINAPI PeekMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
   bool remove = (flags & PM_REMOVE) != 0;
   for (;;) {
     w16::CurrentDriver().PumpEvents();
+    DeliverCloseSignal();
     if (PickMessage(m, hwnd, lo, hi, remove)) break;
     if (!IdleOrWait(false)) return FALSE;
   }
@@ -376,6 +385,7 @@ BOOL WINAPI PeekMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
 void WINAPI WaitMessage(void) {
   for (;;) {
     w16::CurrentDriver().PumpEvents();
+    DeliverCloseSignal();
     MSG m;
     if (PickMessage(m, 0, 0, 0, false)) return;
     if (!IdleOrWait(true)) return;

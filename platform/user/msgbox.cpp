@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "kernel/context.h"
 #include "user/automation.h"
 #include "user/dump.h"
+#include "user/msgbox_internal.h"
 #include "user/window_internal.h"
 
 namespace w16::user {
@@ -41,6 +43,7 @@ struct Box {
   int escapeId = 0;    // what Escape and Close answer (0: they do nothing)
   int result = 0;
   bool done = false;
+  bool answering = false;  // an unattended answer is on its way
   HICON icon = 0;
   int iconX = 0, iconY = 0;
   int textX = 0, textY = 0, lineHeight = 0;
@@ -528,6 +531,44 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   LogAnswer(box);
   return box.result;
 }
+
+namespace w16::user {
+
+int UnattendedButton(UINT style) {
+  ButtonSet set = ButtonsFor(style & MB_TYPEMASK);
+  int def = (int)((style & MB_DEFMASK) >> 8);
+  int id = set.ids[def < set.count ? def : 0];
+  switch (style & MB_TYPEMASK) {
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return id == IDRETRY ? IDABORT : id;
+    default: return id;
+  }
+}
+
+bool AnswerRetryBoxUnattended() {
+  auto& boxes = w16::State<MsgBoxState>().boxes;
+  if (boxes.empty()) return false;
+  Box* box = boxes.back();
+  if (box->done || box->answering || !box->hwnd || TopModal() != box->hwnd) return false;
+  int id = UnattendedButton(box->style);
+  const Button* answer = nullptr;
+  bool retry = false;
+  for (const Button& b : box->buttons) {
+    retry |= b.id == IDRETRY;
+    if (b.id == id) answer = &b;
+  }
+  if (!retry || !answer) return false;
+  box->answering = true;
+  std::string text;
+  for (const std::string& line : w16::SplitLines(box->text)) text += (text.empty() ? "" : " / ") + line;
+  std::fprintf(stderr, "win16: nobody to answer the message box \"%s\": %s -> %s\n", AnsiToUtf8(box->caption).c_str(),
+               AnsiToUtf8(text).c_str(), Unprefixed(answer->label).c_str());
+  std::fflush(stderr);
+  PostMessage(box->hwnd, WM_COMMAND, (WPARAM)answer->id, MAKELPARAM(answer->hwnd, BN_CLICKED));
+  return true;
+}
+
+}  // namespace w16::user
 
 void WINAPI MessageBeep(UINT uAlert) {
   // No speaker here: the beep is only a sound, and nothing waits for it.

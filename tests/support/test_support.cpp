@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,13 +66,19 @@ bool HostExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-CommandOutcome RunCommand(const std::vector<std::string>& args, const std::string& dir,
-                          const std::vector<std::string>& unset, const std::vector<std::string>& set) {
+pid_t StartCommand(const std::vector<std::string>& args, const std::string& dir, const std::vector<std::string>& unset,
+                   const std::vector<std::string>& set, int in, int out) {
   std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
   pid_t pid = ::fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen(outPath.c_str(), "w", stdout);
+    if (in >= 0)
+      ::dup2(in, 0);
+    else
+      std::freopen("/dev/null", "r", stdin);
+    if (out >= 0)
+      ::dup2(out, 1);
+    else
+      std::freopen(outPath.c_str(), "w", stdout);
     std::freopen(errPath.c_str(), "w", stderr);
     for (const std::string& name : unset) ::unsetenv(name.c_str());
     for (const std::string& pair : set) ::putenv(::strdup(pair.c_str()));
@@ -81,13 +88,57 @@ CommandOutcome RunCommand(const std::vector<std::string>& args, const std::strin
     ::execvp(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+CommandOutcome RunCommand(const std::vector<std::string>& args, const std::string& dir,
+                          const std::vector<std::string>& unset, const std::vector<std::string>& set) {
+  pid_t pid = StartCommand(args, dir, unset, set);
   CommandOutcome r;
   int st = 0;
   if (pid > 0) ::waitpid(pid, &st, 0);
   r.status = pid < 0 ? -1 : WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  r.out = ReadHostFile(outPath);
-  r.err = ReadHostFile(errPath);
+  r.out = ReadHostFile(dir + "/stdout.txt");
+  r.err = ReadHostFile(dir + "/stderr.txt");
   return r;
+}
+
+HeldOpen::HeldOpen(const std::string& path, int flags) {
+  int ready[2], release[2];
+  if (::pipe(ready) != 0) return;
+  if (::pipe(release) != 0) {
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    int fd = ::open(path.c_str(), flags);
+    char c = fd >= 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(release[0], &c, 1);
+    _exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  release_ = release[1];
+  char c = 0;
+  holding_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+  ::close(ready[0]);
+}
+
+void HeldOpen::Release() {
+  if (release_ >= 0) {
+    (void)!::write(release_, "x", 1);
+    ::close(release_);
+    release_ = -1;
+  }
+  if (pid_ > 0) {
+    int st = 0;
+    ::waitpid(pid_, &st, 0);
+    pid_ = -1;
+  }
+  holding_ = false;
 }
 
 TestContext::TestContext(w16::Options options) {

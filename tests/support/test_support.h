@@ -1,5 +1,7 @@
 // Helpers for the tests: temporary host directories and platform contexts.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,32 @@ struct CommandOutcome {
 };
 CommandOutcome RunCommand(const std::vector<std::string>& args, const std::string& dir,
                           const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {});
+// Starts a program as RunCommand does, without waiting for it: its process
+// id (-1 when it could not be started). `in` and `out`, when not -1, are
+// the descriptors for its standard input and output instead of /dev/null
+// and DIR/stdout.txt.
+pid_t StartCommand(const std::vector<std::string>& args, const std::string& dir,
+                   const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {}, int in = -1,
+                   int out = -1);
+
+// Another process that holds a host file open (open(2) with `flags`) from
+// the constructor until Release or the end of the object.
+class HeldOpen {
+ public:
+  HeldOpen(const std::string& path, int flags);
+  ~HeldOpen() { Release(); }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  // The file is open in the other process.
+  bool holding() const { return holding_; }
+  // Lets go of the file and waits for the process to end.
+  void Release();
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
 
 // A platform context with its own temporary prefix, current while it lives.
 class TestContext {

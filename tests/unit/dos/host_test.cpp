@@ -356,21 +356,8 @@ TEST_F(HostDos, ReadWriteSeekAndCut) {
 
 TEST_F(HostDos, AFileOpenInAnotherProcessIsInUse) {
   WriteHostFile(d_ / "busy.txt", "busy");
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int fd = open((d_ / "busy.txt").c_str(), O_RDONLY);
-    char c = fd >= 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  w16test::HeldOpen other(d_ / "busy.txt", O_RDONLY);
+  ASSERT_TRUE(other.holding());
   OFSTRUCT of;
   EXPECT_EQ(OpenFile("D:\\BUSY.TXT", &of, OF_EXIST | OF_SHARE_EXCLUSIVE), HFILE_ERROR);
   EXPECT_EQ(of.nErrCode, 32u);
@@ -378,11 +365,63 @@ TEST_F(HostDos, AFileOpenInAnotherProcessIsInUse) {
   int h = 0;
   EXPECT_EQ(_dos_open("D:\\BUSY.TXT", O_RDONLY | SH_DENYNO, &h), 0u);  // sharing opens still work
   _dos_close(h);
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.Release();
   EXPECT_GE(OpenFile("D:\\BUSY.TXT", &of, OF_EXIST | OF_SHARE_EXCLUSIVE), 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// As under DOS with SHARE, a file that another process has open cannot be
+// renamed, deleted, created over or opened for writing (32); it can still be
+// read, and once the other process lets go everything works.
+TEST_F(HostDos, AFileOpenInAnotherProcessIsNeitherRenamedNorDeletedNorOverwritten) {
+  WriteHostFile(d_ / "held.txt", "theirs");
+  struct stat before;
+  ASSERT_EQ(stat((d_ / "held.txt").c_str(), &before), 0);
+  w16test::HeldOpen other(d_ / "held.txt", O_RDONLY);
+  ASSERT_TRUE(other.holding());
+  struct Case {
+    const char* what;
+    unsigned (*run)();
+  } cases[] = {
+      {"rename", [] { return _rename("D:\\HELD.TXT", "D:\\MOVED.TXT") ? (unsigned)dosexterr(nullptr) : 0u; }},
+      {"delete", [] { return _unlink("D:\\HELD.TXT") ? (unsigned)dosexterr(nullptr) : 0u; }},
+      {"create over", [] {
+         int h = 0;
+         unsigned rc = _dos_creat("D:\\HELD.TXT", _A_NORMAL, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       }},
+      {"open for writing", [] {
+         int h = 0;
+         unsigned rc = _dos_open("D:\\HELD.TXT", O_WRONLY, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       }},
+      {"open for reading and writing", [] {
+         int h = 0;
+         unsigned rc = _dos_open("D:\\HELD.TXT", O_RDWR | SH_DENYNO, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.run(), 32u);
+    EXPECT_EQ(dosexterr(nullptr), 32);
+  }
+  int h = 0;
+  ASSERT_EQ(_dos_open("D:\\HELD.TXT", O_RDONLY, &h), 0u);  // reading still works
+  _dos_close(h);
+  EXPECT_EQ(ReadHostFile(d_ / "held.txt"), "theirs");
+  struct stat after;
+  ASSERT_EQ(stat((d_ / "held.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  other.Release();
+  for (const Case& k : {cases[3], cases[2], cases[0]}) {
+    SCOPED_TRACE(std::string(k.what) + " once it is let go");
+    EXPECT_EQ(k.run(), 0u);
+  }
+  EXPECT_EQ(_unlink("D:\\MOVED.TXT"), 0);
 }
 
 TEST_F(HostDos, SharingModesBetweenHandles) {

@@ -184,4 +184,27 @@ TEST_F(MessageBoxTest, CentredSizedToTheTextAndLogged) {
   EXPECT_EQ(log.back(), "message box \"Question\" \"Are you sure?\" -> Yes");
 }
 
+// A box that offers Retry while the script waits for something else has
+// nobody to answer it: it gets Cancel, or Abort where it has none (its own
+// default when that is Ignore), never Retry.
+TEST_F(MessageBoxTest, ABoxOfferingRetryThatNobodyAnswersIsNotRetried) {
+  struct Case {
+    UINT style;
+    int answer;
+  } cases[] = {
+      {MB_RETRYCANCEL, IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDABORT},
+      {MB_ABORTRETRYIGNORE, IDABORT},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style);
+    ASSERT_TRUE(Show(c.style));
+    EXPECT_TRUE(app_.WaitGone("Question"));
+    EXPECT_EQ(Result(), c.answer);
+    app_.Call([] { g.boxes = 0; });
+  }
+}
+
 }  // namespace

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+
 #include <fstream>
+#include <set>
 
 #include "engine_ids.h"
 #include "harness.h"
@@ -221,16 +225,116 @@ TEST(HostRunTest, ADriveMappedToAMissingDirectoryAsksForTheDisk) {
   w16test::TempDir one;
   EngineHost host(false, {{'D', one.path()}, {'F', one / "gone"}});
   host.ResetSetup("D:\\", "F:\\");
+  // Cancel ends the run: there is nothing to create a root on.
   StartRun(host);
   ASSERT_TRUE(host.app().Wait("Tandrel"));
   ASSERT_TRUE(host.app().Press("Cancel"));
-  // Whatever the answer, the root then counts as missing.
-  ASSERT_TRUE(host.app().WaitText("Create it?"));
-  ASSERT_TRUE(host.app().Press("No"));
   ASSERT_TRUE(host.WaitFinished());
   EXPECT_EQ(runResult, 2);
-  ASSERT_EQ(host.Boxes().size(), 2u);
+  ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0], "No disk in drive F:\\rInsert disk and try again. -> Cancel");
+  // Retry once the directory is there goes on with the run.
+  StartRun(host);
+  ASSERT_TRUE(host.app().Wait("Tandrel"));
+  ASSERT_EQ(::mkdir((one / "gone").c_str(), 0755), 0);
+  ASSERT_TRUE(host.app().Press("Retry"));
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  ASSERT_EQ(host.Boxes().size(), 2u);
+}
+
+// The names in a host directory.
+std::set<std::string> HostNames(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (struct dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// A file that another process opens after the comparison (here while the
+// confirm question waits) is not replaced: the copy phase reports the
+// sharing violation, marks the file, goes on with the next one, and the
+// other process keeps its file, content and inode.
+TEST(HostRunTest, ATargetOpenedElsewhereWhileTheConfirmQuestionWaitsIsLeftAsItWas) {
+  w16test::TempDir one, two;
+  time_t base = 800000000;
+  WriteFile(one / "report.txt", "newer", base + 100);
+  WriteFile(two / "report.txt", "older", base);
+  WriteFile(one / "zother.txt", "other, newer", base + 100);
+  WriteFile(two / "zother.txt", "other", base);
+  struct stat before;
+  ASSERT_EQ(stat((two / "report.txt").c_str(), &before), 0);
+
+  EngineHost host(false, {{'D', one.path()}, {'E', two.path()}});
+  host.ResetSetup("D:\\", "E:\\");
+  host.Now([] { ::Setup.ConfirmOverWrites = 1; });
+  StartRun(host);
+  ASSERT_TRUE(host.app().Wait("Confirm Update"));
+  ASSERT_TRUE(host.app().Expect("E:\\REPORT.TXT"));
+
+  w16test::HeldOpen other(two / "report.txt", O_RDWR);
+  ASSERT_TRUE(other.holding());
+
+  ASSERT_TRUE(host.app().Press("Yes to All"));
+  ASSERT_TRUE(host.app().WaitText("is in use by another application"));
+  ASSERT_TRUE(host.app().Press("OK"));
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(runResult, 1);
+  EXPECT_EQ(w16test::ReadHostFile(two / "report.txt"), "older");
+  EXPECT_EQ(w16test::ReadHostFile(two / "zother.txt"), "other, newer");
+  struct stat after;
+  ASSERT_EQ(stat((two / "report.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtime, before.st_mtime);
+  std::vector<std::string> boxes = host.Boxes();
+  EXPECT_EQ(boxes, (Names{"Sharing violation on drive E:\\rThe file REPORT.TXT is in use by another application. -> OK"}));
+  host.Now([] {
+    EXPECT_EQ(EntryNamed("REPORT.TXT").status, FS_ACCESSDENIED);
+    EXPECT_EQ(EntryNamed("ZOTHER.TXT").status, FS_UPDATED);
+  });
+  EXPECT_EQ(HostNames(two.path()), (std::set<std::string>{"report.txt", "zother.txt"}));  // no work file left
+}
+
+// A copy and an update give the new file the host permission bits of its
+// source (a private file stays private, a program stays executable) and the
+// source's host spelling; an update keeps the older file's spelling.
+TEST(HostRunTest, CopiesAndUpdatesKeepTheSourcesModeAndSpelling) {
+  w16test::TempDir one, two;
+  time_t base = 800000000;
+  struct Case {
+    const char* name;  // as spelled in Directory 1
+    const char* older;  // as spelled in Directory 2 (an update), or null (a copy)
+    mode_t mode;
+  } cases[] = {
+      {"Report.Doc", nullptr, 0600}, {"UPPER.TXT", nullptr, 0640}, {"tool.sh", nullptr, 0755},
+      {"Secret.Txt", "secret.txt", 0600}, {"group.txt", "GROUP.TXT", 0640}, {"run.sh", "run.sh", 0755},
+  };
+  for (const Case& c : cases) {
+    WriteFile(one / c.name, std::string("new ") + c.name, base + 100);
+    ASSERT_EQ(chmod((one / c.name).c_str(), c.mode), 0);
+    if (c.older) WriteFile(two / c.older, "old", base);
+  }
+  mode_t mask = umask(022);
+  EngineHost host(false, {{'D', one.path()}, {'E', two.path()}});
+  host.ResetSetup("D:\\", "E:\\");
+  StartRun(host);
+  ASSERT_TRUE(host.WaitFinished());
+  umask(mask);
+  EXPECT_EQ(runResult, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string shown = c.older ? c.older : c.name;
+    EXPECT_EQ(w16test::ReadHostFile(two / shown), std::string("new ") + c.name);
+    struct stat st;
+    ASSERT_EQ(stat((two / shown).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+  std::set<std::string> names;
+  for (const Case& c : cases) names.insert(c.older ? c.older : c.name);
+  EXPECT_EQ(HostNames(two.path()), names);
 }
 
 }  // namespace

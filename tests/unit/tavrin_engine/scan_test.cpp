@@ -280,9 +280,10 @@ TEST_F(CheckTest, ARootWhoseParentIsMissingEndsWithMessage58InsteadOfLooping) {
 }
 
 // A drive without a disk still tells its current directory, but its root
-// cannot be entered: the disk message comes first, and whatever the answer
-// the check then asks whether to create the root; No ends the checks.
-TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDiskThenAboutTheRoot) {
+// cannot be entered: the disk message comes first. Cancel ends the checks
+// without asking to create a root on a drive that cannot be reached; Retry
+// once the disk is in enters the root and the checks go on.
+TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDiskAndNeverAboutCreatingTheRoot) {
   host_.Now([] {
     w16::dos::MemoryFileSystem::DriveConfig floppy;
     floppy.removable = true;
@@ -291,20 +292,22 @@ TEST_F(CheckTest, ADriveWithoutADiskAsksForTheDiskThenAboutTheRoot) {
     EngineHost::Fs().SetDiskPresent('A', false);
   });
   host_.ResetSetup("a:\\data", "E:\\TWO");
-  for (const char* answer : {"Retry", "Cancel"}) {
-    SCOPED_TRACE(answer);
-    size_t before = host_.Boxes().size();
-    StartChecks();
-    ASSERT_TRUE(host_.app().Wait("Tandrel"));
-    ASSERT_TRUE(host_.app().Press(answer));
-    ASSERT_TRUE(host_.app().WaitText("Create it?"));
-    ASSERT_TRUE(host_.app().Press("No"));
-    ASSERT_TRUE(host_.WaitFinished());
-    EXPECT_FALSE(phaseResult);
-    ASSERT_EQ(host_.Boxes().size(), before + 2);
-    EXPECT_EQ(host_.Boxes()[before], std::string("No disk in drive A:\\rInsert disk and try again. -> ") + answer);
-    EXPECT_EQ(host_.Boxes()[before + 1], "The root directory\\rA:\\\\DATA\\r does not exist.\\rCreate it? -> No");
-  }
+  StartChecks();
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  ASSERT_TRUE(host_.app().Press("Cancel"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_FALSE(phaseResult);
+  EXPECT_EQ(host_.Boxes(), (Names{"No disk in drive A:\\rInsert disk and try again. -> Cancel"}));
+
+  StartChecks();
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  host_.Now([] { EngineHost::Fs().SetDiskPresent('A', true); });
+  ASSERT_TRUE(host_.app().Press("Retry"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_TRUE(phaseResult);
+  ASSERT_EQ(host_.Boxes().size(), 2u);
+  EXPECT_EQ(host_.Boxes()[1], "No disk in drive A:\\rInsert disk and try again. -> Retry");
+  host_.Now([] { EXPECT_TRUE(Present(0) && Present(1)); });
 }
 
 TEST(DriveTest, DriveNumbersSameDriveAndChangeToDirectory) {
