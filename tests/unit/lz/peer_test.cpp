@@ -75,7 +75,7 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
 // Real files, and inputs long enough to be parsed in pieces on several
 // threads: machine code (a built program), text (the README), and a mix.
 TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
-  if (!HaveProgram("mscompress")) GTEST_SKIP() << "mscompress is not installed";
+  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
   TempDir dir;
   struct Input {
     const char* what;
