@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "test_support.h"
+#include "views_ids.h"
 
 namespace {
+
+// An automation step that chooses menu command `id` of Tandrel's main window.
+std::string MenuStep(int id) { return "menu " + std::to_string(id) + "\n"; }
 
 using Outcome = w16test::CommandOutcome;
 using w16test::RunCommand;
@@ -54,7 +58,7 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
                              "wait \"Tandrel: d:\\\\work.tds\"\n"
                              "expect \"Copied to Dir 2\"\n"
                              "log \"Tandrel is still open\"\n"
-                             "menu 106\n"),
+                             + MenuStep(IDM_EXIT)),
                   dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(w16test::ReadHostFile(dir / "data/two/letter.txt"), "Dear all,");
@@ -90,7 +94,7 @@ TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
                                              "wait-text \"Tandrel at a Glance\"\n"
                                              "key Alt+F4\n"
                                              "wait-gone \"Tandrel Help\"\n"
-                                             "menu 106\n");
+                                             + MenuStep(IDM_EXIT));
   args[0] = deep + "/tavrin";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
@@ -101,7 +105,7 @@ TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
   MakeData(dir);
   Outcome r = RunCommand(TavrinArgs(dir,
                                     "wait-gone \"Reconciling files\"\n"
-                                    "menu 102\n"
+                                    + MenuStep(IDM_OPEN) +
                                     "wait \"Load Script File\"\n"
                                     "press Help\n"
                                     "wait Help\n"
@@ -111,7 +115,7 @@ TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
                                     "wait \"Load Script File\"\n"
                                     "press Cancel\n"
                                     "wait-gone \"Load Script File\"\n"
-                                    "menu 106\n"),
+                                    + MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -146,7 +150,7 @@ TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
                                     "expect-not \"(not present)\"\n"
                                     "press OK\n"
                                     "wait-gone \"File Information\"\n"
-                                    "menu 106\n"),
+                                    + MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -206,7 +210,7 @@ TEST(TavrinE2E, AMissingScriptIsReportedAndNothingRuns) {
                                              "press OK\n"
                                              "wait Tandrel\n"
                                              "expect-not \"Copied to\"\n"
-                                             "menu 106\n");
+                                             + MenuStep(IDM_EXIT));
   args.back() = "D:\\NONE.TDS";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 2) << r.err;  // the script was refused
@@ -280,19 +284,6 @@ TEST(TavrinDemo, RunsOnTheConsoleAndPrintsTheFileListAndTotals) {
   EXPECT_FALSE(w16test::HostExists(build / "demo/dir2/budget.bak"));
 }
 
-std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string p = path ? path : "/usr/bin:/bin";
-  for (size_t i = 0; i <= p.size();) {
-    size_t j = p.find(':', i);
-    if (j == std::string::npos) j = p.size();
-    std::string candidate = p.substr(i, j - i) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    i = j + 1;
-  }
-  return "";
-}
-
 // The pixel (x, y) of a PNG as 0xRRGGBB, with its size.
 bool ReadPixel(const std::string& file, int x, int y, int& w, int& h, unsigned& rgb) {
   png_image image{};
@@ -309,8 +300,8 @@ bool ReadPixel(const std::string& file, int x, int y, int& w, int& h, unsigned& 
 }
 
 TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
-  std::string xvfbRun = FindOnPath("xvfb-run");
-  if (xvfbRun.empty() || FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string xvfbRun = w16test::FindOnPath("xvfb-run");
+  if (xvfbRun.empty() || w16test::FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
   w16test::TempDir dir;
   MakeData(dir);
   std::string png = dir / "window.png";
@@ -320,7 +311,7 @@ TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
                                                "wait-gone \"Reconciling files\"\n"
                                                "expect \"Copied to Dir 2\"\n"
                                                "snapshot \"" + png + "\"\n"
-                                               "menu 106\n");
+                                               + MenuStep(IDM_EXIT));
   tavrin.insert(tavrin.begin() + 1, "--driver=sdl");
   args.insert(args.end(), tavrin.begin(), tavrin.end());
   // Under the leak checker: the session-bus library that the window's

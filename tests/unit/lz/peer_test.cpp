@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,11 +17,6 @@ using w16test::TempDir;
 using w16test::WriteHostFile;
 
 namespace {
-
-bool HaveProgram(const char* name) {
-  std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 int Shell(const std::string& cmd) {
   int r = std::system(cmd.c_str());
@@ -57,7 +53,7 @@ std::string Label(const Sample& s) { return std::string(lztest::KindName(s.kind)
 }  // namespace
 
 TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
-  if (!HaveProgram("mscompress")) GTEST_SKIP() << "mscompress is not installed";
+  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
   TempDir dir;
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(Label(s));
@@ -76,8 +72,40 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
   }
 }
 
+// Real files, and inputs long enough to be parsed in pieces on several
+// threads: machine code (a built program), text (the README), and a mix.
+TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
+  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
+  TempDir dir;
+  struct Input {
+    const char* what;
+    std::vector<uint8_t> data;
+  };
+  auto program = lztest::AsBytes(ReadHostFile(Lzpack()));
+  program.resize(std::min<size_t>(program.size(), 600000));
+  std::vector<Input> inputs = {
+      {"machine code", program},
+      {"README", lztest::AsBytes(ReadHostFile(std::string(W16_SOURCE_DIR) + "/README.md"))},
+      {"mixed 700000", MixedSample({Kind::kText, 700000})},
+      {"zeros 600000", lztest::Make(Kind::kZeros, 600000)},
+  };
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.what);
+    ASSERT_GT(in.data.size(), 17u);
+    WriteHostFile(dir / "in.dat", lztest::AsString(in.data));
+    ::unlink((dir / "in.dat_").c_str());
+    ASSERT_EQ(Shell("cd '" + dir.path() + "' && mscompress in.dat >/dev/null 2>&1"), 0);
+    auto peer = ReadHostFile(dir / "in.dat_");
+    std::vector<uint8_t> ours, back;
+    ASSERT_TRUE(w16::szdd::Compress(in.data.data(), in.data.size(), 'T', ours));
+    EXPECT_LE(ours.size(), peer.size());
+    ASSERT_EQ(w16::szdd::Expand(ours.data(), ours.size(), back), w16::szdd::ExpandResult::kExpanded);
+    EXPECT_TRUE(back == in.data);
+  }
+}
+
 TEST(SzddPeer, MsexpandExpandsWhatWeWrite) {
-  if (!HaveProgram("msexpand")) GTEST_SKIP() << "msexpand is not installed";
+  if (w16test::FindOnPath("msexpand").empty()) GTEST_SKIP() << "msexpand is not installed";
   TempDir dir;
   std::vector<Sample> samples(std::begin(kSamples), std::end(kSamples));
   for (size_t n : {0, 1, 2, 16}) samples.push_back({Kind::kText, n});

@@ -1,6 +1,7 @@
 // The SZDD codec: header, decoder, compressor, damaged input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -120,6 +121,44 @@ TEST(SzddCompressor, UsesLongestMatchesAndThePresetWindow) {
   EXPECT_EQ(packed.size(), kHeaderSize + 3);
 }
 
+// Large inputs are parsed in pieces on several threads: the stream must not
+// depend on how many, must join the pieces' flag groups correctly, and each
+// piece must see the data before it as its window.
+TEST(SzddCompressor, GivesOneStreamOnAnyNumberOfThreads) {
+  std::vector<uint8_t> data;
+  const Kind kinds[] = {Kind::kText, Kind::kRandom, Kind::kBinary, Kind::kZeros, Kind::kText};
+  uint32_t seed = 1;
+  for (Kind k : kinds) {
+    auto part = lztest::Make(k, 262144 - 777 * seed, seed);
+    data.insert(data.end(), part.begin(), part.end());
+    ++seed;
+  }
+  for (size_t n : {size_t(262144), size_t(262145), data.size()}) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> one, three, many;
+    CompressStream(data.data(), n, one, 1);
+    CompressStream(data.data(), n, three, 3);
+    CompressStream(data.data(), n, many, 16);
+    EXPECT_TRUE(one == three);
+    EXPECT_TRUE(one == many);
+    std::vector<uint8_t> packed(kHeaderSize), back;
+    WriteHeader(packed.data(), 'X', (uint32_t)n);
+    packed.insert(packed.end(), many.begin(), many.end());
+    ASSERT_EQ(Expand(packed.data(), packed.size(), back), ExpandResult::kExpanded);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()) && back.size() == n);
+  }
+
+  // 4000 bytes that repeat the end of a first piece of random data are
+  // coded as pairs in the next piece: about 2 bytes per 18.
+  auto random = lztest::Make(Kind::kRandom, 262144, 9);
+  std::vector<uint8_t> repeated = random;
+  repeated.insert(repeated.end(), random.end() - 4000, random.end());
+  std::vector<uint8_t> a, b;
+  CompressStream(random.data(), random.size(), a, 2);
+  CompressStream(repeated.data(), repeated.size(), b, 2);
+  EXPECT_LT(b.size() - a.size(), 4000u * 2 / 18 + 50);
+}
+
 TEST(SzddDecoder, GivesTheSameBytesInPiecesOfAnySize) {
   auto data = lztest::Make(Kind::kText, 50000);
   auto bin = lztest::Make(Kind::kBinary, 30000);
@@ -170,10 +209,18 @@ TEST(SzddExpand, DamagedStreamsAreReportedNeverOverrun) {
     ASSERT_EQ(Expand(cut.data(), cut.size(), out), ExpandResult::kDamaged) << n;
     EXPECT_TRUE(out.empty());
   }
-  // A length no stream of this size can give is refused before any work.
+  // A length no stream of this size can give is refused before any work
+  // and before any memory is taken for it.
   auto forged = Header14('A', 'X', 0xFFFFFFF0u);
   forged.insert(forged.end(), {0x00, 0x00, 0x0F});
-  EXPECT_EQ(Expand(forged.data(), forged.size(), out), ExpandResult::kDamaged);
+  std::vector<uint8_t> fresh;
+  EXPECT_EQ(Expand(forged.data(), forged.size(), fresh), ExpandResult::kDamaged);
+  EXPECT_EQ(fresh.capacity(), 0u);
+  // The largest length the stream could give is not refused for its size.
+  auto most = Header14('A', 'X', (uint32_t)MaxExpansion(3) + 1);
+  most.insert(most.end(), {0x00, 0x00, 0x0F});
+  EXPECT_EQ(Expand(most.data(), most.size(), fresh), ExpandResult::kDamaged);
+  EXPECT_EQ(fresh.capacity(), 0u);
 
   // Random damage: flipped bytes and a changed length. The result is either
   // exactly the header's length or a failure with nothing kept.
