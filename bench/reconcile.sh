@@ -20,21 +20,6 @@
 # checks, so floor / peer is the best ratio any program doing this work can
 # reach here. Every tool runs under a time limit, so the script always ends;
 # the copies are written out to the disk (sync) before each tool starts.
-#
-# Measured on the development machine (9,998 files, RelWithDebInfo, ext4 on
-# a virtual disk whose speed varies from run to run by a third):
-#   first:  the copying run grew with the square of the file count (every
-#           lookup of a missing name read the whole directory again).
-#   then:   engine 2.1 s, rsync both ways 0.8 s, unison 3.0-4.5 s, with the
-#           copies not yet written out; about 30 system calls per file.
-#   now:    engine 3.1-3.3 s, rsync 2.4-3.4 s, unison 8.6-8.9 s, floor
-#           2.2-2.5 s (engine / rsync 1.0-1.3, engine / unison 0.35-0.39,
-#           floor / rsync 0.75-0.91, engine / floor 1.3-1.4); scan +
-#           comparison 0.72 s against a bare walk of 0.1 s. The floor shows
-#           that the goal against rsync cannot be met here: deleting the
-#           5,000 older targets (the host frees their blocks) and the in-use
-#           test of 20,000 copies, which rsync does not make, cost more than
-#           half of rsync's time by themselves.
 BUILD=${1:-build}
 COUNT=${2:-9998}
 LIMIT=300   # seconds any one tool may take

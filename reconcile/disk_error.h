@@ -1,21 +1,7 @@
 // Turning a failed disk operation into a message.
 #pragma once
+#include <dos.h>
 #include <windows.h>
-
-// DOS extended error codes the engine tells apart.
-#define DOSERR_NONE 0
-#define DOSERR_FILENOTFOUND 2
-#define DOSERR_PATHNOTFOUND 3
-#define DOSERR_TOOMANYOPEN 4
-#define DOSERR_ACCESSDENIED 5
-#define DOSERR_INVALIDDRIVE 15
-#define DOSERR_NOMOREFILES 18
-#define DOSERR_WRITEPROTECT 19
-#define DOSERR_NOTREADY 21
-#define DOSERR_DATA 23
-#define DOSERR_SHARING 32
-#define DOSERR_FILEEXISTS 80
-#define DOSERR_CANNOTMAKE 82
 
 // Reports the last failed DOS operation (its extended error code) with the
 // message its code calls for, owned by `owner`. drive is 0-based; directory
@@ -30,6 +16,6 @@ WORD ReportDiskCode(HWND owner, WORD code, WORD drive, LPCSTR directory, LPCSTR 
 // For an operation that is repeated while the report returns 0: the same
 // report, except that a failure without a message (no code recorded, path
 // not found, no more files) would fail again the same way if repeated, so
-// it gives up with path not found (3) instead of returning 0. Only Retry
+// it gives up with DOSERR_PATHNOTFOUND instead of returning 0. Only Retry
 // repeats an operation.
 WORD ReportRepeatedError(HWND owner, WORD drive, LPCSTR directory, LPCSTR file);

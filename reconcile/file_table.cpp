@@ -20,7 +20,6 @@ struct IndexSlot {
 };
 std::vector<IndexSlot> EntryIndex;
 
-const char szCaption[] = "Tandrel";
 
 // The slot after the one the last search found. A scan lists names in
 // order, so the next name nearly always belongs there: two comparisons
@@ -56,13 +55,13 @@ void FreeEntries(HANDLE head) {
 HANDLE AllocRecord(HWND owner, WORD kind) {
   DWORD size = kind == REC_DIR ? sizeof(DirRecord) : sizeof(FileEntry);
   HANDLE h = GlobalAlloc(GHND, size);
-  if (!h) MessageBox(owner, "Not enough memory", szCaption, MB_OK | MB_ICONSTOP);
+  if (!h) MessageBox(owner, "Not enough memory", szProgramCaption, MB_OK | MB_ICONSTOP);
   return h;
 }
 
 LPVOID LockRecord(HWND owner, HANDLE handle) {
   LPVOID p = handle ? GlobalLock(handle) : 0;
-  if (!p) MessageBox(owner, "Internal memory allocation error.", szCaption, MB_OK | MB_ICONSTOP);
+  if (!p) MessageBox(owner, "Internal memory allocation error.", szProgramCaption, MB_OK | MB_ICONSTOP);
   return p;
 }
 
@@ -175,7 +174,8 @@ BOOL AddFileEntry(HWND owner, LPCSTR name, WORD side, HANDLE FAR* entry) {
   Files.totals.files++;
 
   if (Files.totals.files >= ENTRY_LIMIT) {
-    char szLimit[80] = "9999";
+    char szLimit[80];
+    wsprintf(szLimit, "%d", ENTRY_LIMIT);
     char szNone[80] = "";
     UnlockRecord(h);
     UnlockRecord(Files.root);

@@ -140,7 +140,7 @@ void DestroyFileTable(HWND owner);
 // Records that `name` exists on `side`. Returns TRUE with the entry's
 // handle (in *entry) when the name is new or new on that side, TRUE with 0
 // when it was already recorded on that side, and FALSE on a memory failure
-// or when the name would be the 9999th (message 242 shown).
+// or when the name would be the ENTRY_LIMIT-th (IDS_TOOMANYFILES shown).
 BOOL AddFileEntry(HWND owner, LPCSTR name, WORD side, HANDLE FAR* entry);
 // The entry at 0-based `position` in list order; 0 when position is not
 // below the number of entries.

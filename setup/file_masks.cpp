@@ -36,7 +36,7 @@ static BOOL MaskListed(HWND dialog, LPCSTR mask) {
 }
 
 // Adds the typed mask to the list box, unless it is empty, invalid (after
-// its message), one too many (after message 118) or listed already.
+// its message), one too many (after IDS_TOOMANYMASKS) or listed already.
 static void AddTypedMask(HWND dialog) {
   // Read more than a mask holds, so that a longer text is refused by the
   // file-name rule instead of being cut to a different mask.

@@ -158,9 +158,13 @@ static void OnSaveStep(HWND dialog) {
     SetMark(dialog, STEP_SAVE, FALSE);
     return;
   }
-  SaveScript(Wizard.scriptPath, SetupOptions(&Wizard.setup), Wizard.setup.RecDir1, Wizard.setup.RecDir2,
-             Wizard.setup.IncludeCount, Wizard.setup.ExcludeCount, Wizard.setup.IncludeMasks,
-             Wizard.setup.ExcludeMasks);
+  if (!SaveScript(Wizard.scriptPath, SetupOptions(&Wizard.setup), Wizard.setup.RecDir1, Wizard.setup.RecDir2,
+                  Wizard.setup.IncludeCount, Wizard.setup.ExcludeCount, Wizard.setup.IncludeMasks,
+                  Wizard.setup.ExcludeMasks)) {
+    ReportSaveFailure(dialog, Wizard.scriptPath);
+    SetMark(dialog, STEP_SAVE, FALSE);
+    return;
+  }
   SetMark(dialog, STEP_SAVE, TRUE);
   Wizard.unsaved = 0;
 }

@@ -1,6 +1,9 @@
 // Script files: the reader, the writer and the file-name rule.
 #include "script_file.h"
 
+#include "checks.h"
+#include "disk_error.h"
+#include "paths.h"
 #include "script_state.h"
 #include "setup_ids.h"
 #include "text_resources.h"
@@ -26,8 +29,8 @@ static int ReadScriptKey(LPCSTR path, WORD key, LPCSTR defaultText, LPSTR value,
   return GetPrivateProfileString(szSection, ResString(key), defaultText, value, size, path);
 }
 
-static void WriteScriptKey(LPCSTR path, WORD key, LPCSTR value) {
-  WritePrivateProfileString(szSection, ResString(key), value, path);
+static BOOL WriteScriptKey(LPCSTR path, WORD key, LPCSTR value) {
+  return WritePrivateProfileString(szSection, ResString(key), value, path);
 }
 
 short ReadScriptNumber(LPCSTR text) {
@@ -188,23 +191,34 @@ static void JoinMasks(LPSTR text, short count, const char (*masks)[MASK_SIZE]) {
   text[used] = 0;
 }
 
-void SaveScript(LPCSTR path, const WORD FAR* options, LPCSTR root1, LPCSTR root2, short includeCount,
+BOOL SaveScript(LPCSTR path, const WORD FAR* options, LPCSTR root1, LPCSTR root2, short includeCount,
                 short excludeCount, const char (*includeMasks)[MASK_SIZE], const char (*excludeMasks)[MASK_SIZE]) {
   char szValue[MASK_LIST_WRITE];
-  WriteScriptKey(path, IDS_KEY_VERSION, "1.30");
+  wsprintf(szValue, "%d.%d", SCRIPT_VERSION >> 8, SCRIPT_VERSION & 0xFF);
+  if (!WriteScriptKey(path, IDS_KEY_VERSION, szValue)) return FALSE;
   for (WORD i = 0; i < SETUP_OPTIONS; i++) {
     wsprintf(szValue, "%d", (int)(short)options[i]);
-    WriteScriptKey(path, (WORD)(IDS_KEY_CONFIRMCOPIES + i), szValue);
+    if (!WriteScriptKey(path, (WORD)(IDS_KEY_CONFIRMCOPIES + i), szValue)) return FALSE;
   }
-  WriteScriptKey(path, IDS_KEY_RECDIR1, root1);
-  WriteScriptKey(path, IDS_KEY_RECDIR2, root2);
+  if (!WriteScriptKey(path, IDS_KEY_RECDIR1, root1) || !WriteScriptKey(path, IDS_KEY_RECDIR2, root2)) return FALSE;
   JoinMasks(szValue, includeCount, includeMasks);
-  WriteScriptKey(path, IDS_KEY_INCLUDEMASKS, szValue);
+  if (!WriteScriptKey(path, IDS_KEY_INCLUDEMASKS, szValue)) return FALSE;
   JoinMasks(szValue, excludeCount, excludeMasks);
-  WriteScriptKey(path, IDS_KEY_EXCLUDEMASKS, szValue);
+  return WriteScriptKey(path, IDS_KEY_EXCLUDEMASKS, szValue);
 }
 
-void SaveSetup(LPCSTR path) {
-  SaveScript(path, SetupOptions(&Setup), Setup.RecDir1, Setup.RecDir2, Setup.IncludeCount, Setup.ExcludeCount,
+void ReportSaveFailure(HWND owner, LPCSTR path) {
+  // The directory (a root keeps its backslash) and the name.
+  int cut = -1;
+  for (int i = 0; path[i]; i++)
+    if (path[i] == '\\') cut = i;
+  char szDir[PATH_BUFFER] = "", szName[PATH_BUFFER];
+  if (cut >= 0) lstrcpyn(szDir, path, cut == 2 ? cut + 2 : cut + 1);
+  lstrcpyn(szName, path + cut + 1, sizeof(szName));
+  ReportDiskError(owner, DriveNumber(path, 0), szDir, szName);
+}
+
+BOOL SaveSetup(LPCSTR path) {
+  return SaveScript(path, SetupOptions(&Setup), Setup.RecDir1, Setup.RecDir2, Setup.IncludeCount, Setup.ExcludeCount,
              Setup.IncludeMasks, Setup.ExcludeMasks);
 }

@@ -16,8 +16,9 @@
 #define MASK_LIST_WRITE (MAX_MASKS * MASK_SIZE)
 
 // Reads only the Version key of the file at `path` and decides whether it
-// may be loaded: 1 to go on, 0 to refuse (after message 98, or a No to the
-// question 99 or 100 about a file of another version). Changes nothing.
+// may be loaded: 1 to go on, 0 to refuse (after IDS_NOTSCRIPT, or a No to the
+// question IDS_OLDERSCRIPT or IDS_NEWERSCRIPT about a file of another
+// version). Changes nothing.
 int CheckScriptFile(HWND owner, LPCSTR path);
 // Reads the nine setting keys of ScriptPath into Setup, with ScriptDir as
 // the default of a missing root. 0 when a mask list fails; the values read
@@ -31,11 +32,16 @@ int LoadScript(HWND owner);
 int ParseMaskList(HWND owner, LPCSTR text, WORD list);
 // Writes a setup to the section [Tavrin] of the file at `path`, key by key
 // in the order Version, the five options, RecDir1, RecDir2, IncludeMasks,
-// ExcludeMasks. Other sections and keys of the file are kept.
-void SaveScript(LPCSTR path, const WORD FAR* options, LPCSTR root1, LPCSTR root2, short includeCount,
+// ExcludeMasks. Other sections and keys of the file are kept. FALSE when a
+// key could not be written (a read-only file, a full disk): the file is then
+// left as it was before that key.
+BOOL SaveScript(LPCSTR path, const WORD FAR* options, LPCSTR root1, LPCSTR root2, short includeCount,
                 short excludeCount, const char (*includeMasks)[MASK_SIZE], const char (*excludeMasks)[MASK_SIZE]);
 // SaveScript of Setup's fields.
-void SaveSetup(LPCSTR path);
+BOOL SaveSetup(LPCSTR path);
+// After a failed save of the script `path`: the disk error's message (a
+// read-only file is "Access denied to file ... in directory ...").
+void ReportSaveFailure(HWND owner, LPCSTR path);
 // 1 when `name` is a DOS 8.3 file name or mask (wildcards allowed), 0 after
 // exactly one message saying what is wrong.
 int ValidateFileName(HWND owner, LPCSTR name);

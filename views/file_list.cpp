@@ -13,6 +13,17 @@ ListState List;
 // The rows the list shows: the files of the table, but only while the
 // table's results are ready (a run that did not reach its end leaves
 // entries in the table that are not to be shown, nor scrolled to).
+// The row layout: rows start ROW_TOP pixels below the top edge; the name
+// (path) is right-aligned in a column that ends at NAME_RIGHT, the status
+// icon stands at ICON_LEFT and the status text starts at TEXT_LEFT.
+#define ROW_TOP 5
+#define ROW_LEFT 5
+#define NAME_RIGHT 190
+#define NAME_FIT 185  // the width a path is shortened to
+#define ICON_LEFT 200
+#define TEXT_LEFT 230
+#define TEXT_RIGHT 500
+
 static short Rows(void) { return Files.resultsReady ? Files.totals.files : 0; }
 
 static BOOL ShowsRows(void) { return Rows() > 0; }
@@ -20,8 +31,8 @@ static BOOL ShowsRows(void) { return Rows() > 0; }
 static void FocusRect(HWND hwnd, short index, RECT FAR* r) {
   RECT client;
   GetClientRect(hwnd, &client);
-  int y = (index - List.top) * List.rowHeight + 5;
-  SetRect(r, 5, y, client.right - 5, y + List.rowHeight - 1);
+  int y = (index - List.top) * List.rowHeight + ROW_TOP;
+  SetRect(r, ROW_LEFT, y, client.right - ROW_LEFT, y + List.rowHeight - 1);
 }
 
 // Inverts the focus rectangle of row `index` in a device context of the
@@ -98,12 +109,12 @@ static void DrawRow(HDC hdc, short index, const FileEntry FAR* entry, const DirR
   int r = index - List.top;
   JoinPath(text, "..", dir->path, entry->name);
   AnsiLower(text);
-  FitPathToWidth(hdc, 185, text);
-  RECT name = {5, r * h + 5, 190, (r + 1) * h + 4};
+  FitPathToWidth(hdc, NAME_FIT, text);
+  RECT name = {ROW_LEFT, r * h + ROW_TOP, NAME_RIGHT, (r + 1) * h + ROW_TOP - 1};
   DrawText(hdc, text, -1, &name, DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);
-  DrawBitmap(hdc, 200, r * h + 5, StatusIcon(entry));
+  DrawBitmap(hdc, ICON_LEFT, r * h + ROW_TOP, StatusIcon(entry));
   StatusText(text, entry);
-  RECT status = {230, r * h + 5, 500, (r + 1) * h};
+  RECT status = {TEXT_LEFT, r * h + ROW_TOP, TEXT_RIGHT, (r + 1) * h};
   DrawText(hdc, text, -1, &status, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
 }
 
@@ -239,11 +250,11 @@ static void OnVScroll(HWND hwnd, WORD code, short position) {
   int h = List.rowHeight;
   ScrollWindow(hwnd, 0, delta * h, NULL, NULL);
   if (delta > 0) {
-    // Rows start 5 pixels below the top edge: the strip below the uncovered
-    // area holds the rest of the last uncovered row.
+    // Rows start ROW_TOP pixels below the top edge: the strip below the
+    // uncovered area holds the rest of the last uncovered row.
     RECT client, strip;
     GetClientRect(hwnd, &client);
-    SetRect(&strip, 0, delta * h, client.right, delta * h + 6);
+    SetRect(&strip, 0, delta * h, client.right, delta * h + ROW_TOP + 1);
     InvalidateRect(hwnd, &strip, TRUE);
   }
   UpdateWindow(hwnd);
@@ -298,7 +309,7 @@ static void OnKeyDown(HWND hwnd, WPARAM key) {
       if (top + visible - 1 < pending) request = SB_LINEDOWN;
       break;
     case VK_RETURN:
-      SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, MAKELONG(0, (sel - top) * List.rowHeight + 5));
+      SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, MAKELONG(0, (sel - top) * List.rowHeight + ROW_TOP));
       return;
     default:
       return;
@@ -320,7 +331,7 @@ static void OnKeyDown(HWND hwnd, WPARAM key) {
 
 // The row under client y, kept within the rows.
 static short RowAt(int y) {
-  return Clamp(List.top + (y - 5) / List.rowHeight, 0, Rows() - 1);
+  return Clamp(List.top + (y - ROW_TOP) / List.rowHeight, 0, Rows() - 1);
 }
 
 static void OnButtonDown(HWND hwnd, int y) {

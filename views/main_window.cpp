@@ -31,6 +31,19 @@ WORD ExitStatus;
 #define TITLE_SIZE 95
 #define MIN_WINDOW_HEIGHT 200
 
+// The client area's layout: a grey band at the top holding the two
+// directory bars (with the separator picture between them), one at the
+// bottom holding the status bar; the file list fills what lies between.
+#define BAND_HEIGHT 22
+#define BAR_TOP 2         // the directory bars, within the top band
+#define BAR_HEIGHT 16
+#define DIR1_LEFT 5
+#define DIR1_WIDTH 200
+#define DIR2_LEFT 215
+#define SEPARATOR_X 210   // the centre of the separator between the bars
+#define STATUS_INSET 20   // the status bar's top, above the client's bottom
+#define STATUS_HEIGHT 17
+
 // The menu-closed value of a menu-selection notification.
 #define MENU_CLOSED MAKELONG(0xFFFF, 0)
 
@@ -49,11 +62,11 @@ void PlaceMainWindow(HWND hwnd) {
 }
 
 void LayoutChildren(int w, int h) {
-  SetRect(&TopBand, 0, 0, w, 22);
-  SetRect(&BottomBand, 0, h - 22, w, h);
-  if (DirBarWindow[0]) MoveWindow(DirBarWindow[0], 5, 2, 200, 16, TRUE);
-  if (DirBarWindow[1]) MoveWindow(DirBarWindow[1], 215, 2, w / 2 - 15, 16, TRUE);
-  if (StatusBarWindow) MoveWindow(StatusBarWindow, 5, h - 20, w - 5, 17, TRUE);
+  SetRect(&TopBand, 0, 0, w, BAND_HEIGHT);
+  SetRect(&BottomBand, 0, h - BAND_HEIGHT, w, h);
+  if (DirBarWindow[0]) MoveWindow(DirBarWindow[0], DIR1_LEFT, BAR_TOP, DIR1_WIDTH, BAR_HEIGHT, TRUE);
+  if (DirBarWindow[1]) MoveWindow(DirBarWindow[1], DIR2_LEFT, BAR_TOP, w / 2 - 15, BAR_HEIGHT, TRUE);
+  if (StatusBarWindow) MoveWindow(StatusBarWindow, DIR1_LEFT, h - STATUS_INSET, w - DIR1_LEFT, STATUS_HEIGHT, TRUE);
 }
 
 void PaintBands(HDC hdc, const RECT FAR* top, const RECT FAR* bottom) {
@@ -75,7 +88,7 @@ void PaintBands(HDC hdc, const RECT FAR* top, const RECT FAR* bottom) {
   if (mem) {
     int bw = size.x, bh = size.y, half = bw / 2;
     BitBlt(hdc, 0, top->top, bw - half, bh, mem, origin.x + half, origin.y, SRCCOPY);
-    BitBlt(hdc, 210 - half, top->top, bw, bh, mem, origin.x, origin.y, SRCCOPY);
+    BitBlt(hdc, SEPARATOR_X - half, top->top, bw, bh, mem, origin.x, origin.y, SRCCOPY);
     BitBlt(hdc, top->right - half, top->top, half, bh, mem, origin.x, origin.y, SRCCOPY);
     BitBlt(hdc, 0, bottom->top, bw - half, bh, mem, origin.x + half, origin.y, SRCCOPY);
     BitBlt(hdc, bottom->right - half, bottom->top, half, bh, mem, origin.x, origin.y, SRCCOPY);
@@ -92,19 +105,21 @@ void PaintBands(HDC hdc, const RECT FAR* top, const RECT FAR* bottom) {
 void UpdateTitle(HWND hwnd) {
   char title[TITLE_SIZE];
   if (ScriptPath[0] == '\0') {
-    SetWindowText(hwnd, "Tandrel");
+    SetWindowText(hwnd, szProgramCaption);
     return;
   }
   char path[PATH_BUFFER];
   RECT client;
   GetClientRect(hwnd, &client);
   HDC hdc = GetDC(hwnd);
-  int width = client.right - LOWORD(GetTextExtent(hdc, "Tandrel: ", 9)) - 3 * GetSystemMetrics(SM_CXSIZE) - 10;
+  char prefix[TITLE_SIZE];
+  wsprintf(prefix, "%s: ", (LPCSTR)szProgramCaption);
+  int width = client.right - LOWORD(GetTextExtent(hdc, prefix, lstrlen(prefix))) - 3 * GetSystemMetrics(SM_CXSIZE) - 10;
   lstrcpyn(path, ScriptPath, SCRIPT_PATH_SIZE);
   // Narrower than a pixel still means "as short as it gets".
   FitPathToWidth(hdc, (WORD)(width > 0 ? width : 1), path);
   ReleaseDC(hwnd, hdc);
-  wsprintf(title, "Tandrel: %.84s", (LPSTR)path);
+  wsprintf(title, "%s%.84s", (LPSTR)prefix, (LPSTR)path);
   SetWindowText(hwnd, title);
 }
 
@@ -197,9 +212,16 @@ static LRESULT OnSaveAs(HWND hwnd) {
     PostMessage(hwnd, WM_COMMAND, IDM_SAVEAS, 0);
     return 0;
   }
+  // A file that cannot be written (read-only, a full disk) is reported and
+  // the setup stays as it was: modified, under its old name; as after
+  // Cancel, a New or Exit that asked for the save does not go on.
+  if (!SaveSetup(request.path)) {
+    ReportSaveFailure(hwnd, request.path);
+    MenuClosed();
+    return -1;
+  }
   lstrcpyn(ScriptPath, request.path, SCRIPT_PATH_SIZE);
   lstrcpyn(ScriptDir, request.directory, MAX_ROOT);
-  SaveSetup(ScriptPath);
   SetupModified = 0;
   ScriptNamed = 1;
   UpdateTitle(hwnd);
@@ -208,7 +230,11 @@ static LRESULT OnSaveAs(HWND hwnd) {
 
 static LRESULT OnSave(HWND hwnd) {
   if (!ScriptNamed) return OnSaveAs(hwnd);
-  SaveSetup(ScriptPath);
+  if (!SaveSetup(ScriptPath)) {
+    ReportSaveFailure(hwnd, ScriptPath);
+    MenuClosed();
+    return -1;
+  }
   SetupModified = 0;
   MenuClosed();
   return 0;

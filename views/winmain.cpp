@@ -150,7 +150,7 @@ BOOL CreateAppWindows(HINSTANCE hInstance) {
       !RegisterOne(hInstance, "Status", redraw | CS_DBLCLKS, STATUSBARWNDPROC, BarBrush, 0, NULL))
     return FALSE;
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  MainWindow = CreateWindow("Main", "Tandrel", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+  MainWindow = CreateWindow("Main", szProgramCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
                             0, 0, 0, 0, 0, 0, hInstance, NULL);
   if (!MainWindow) return FALSE;
   FileListWindow = CreateWindow("Display", NULL, child | WS_BORDER | WS_VSCROLL, 0, 0, 0, 0, MainWindow,

@@ -3,6 +3,8 @@
 
 #include "paths.h"
 
+const char szProgramCaption[] = "Tandrel";
+
 int MessageBoxFmt(HWND owner, WORD number, LPSTR first, LPSTR second, WORD upperCase, WORD style) {
   char szMessage[MESSAGE_BUFFER];
   HDC hdc = GetDC(owner);
@@ -14,5 +16,5 @@ int MessageBoxFmt(HWND owner, WORD number, LPSTR first, LPSTR second, WORD upper
     AnsiUpper(second);
   }
   FormatMessageText(szMessage, number, first, second);
-  return ShowMessageText(owner, szMessage, "Tandrel", style);
+  return ShowMessageText(owner, szMessage, szProgramCaption, style);
 }

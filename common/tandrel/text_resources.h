@@ -5,6 +5,9 @@
 
 #include "message_text.h"
 
+// "Tandrel": the caption of the program's windows and of its message boxes.
+extern const char szProgramCaption[];
+
 // Shortens both texts in place to 200 pixels (FitPathToWidth), upper-cases
 // them in place when `upperCase` is non-zero, formats entry `number` with
 // them and shows the result (at most 255 characters) in a message box with

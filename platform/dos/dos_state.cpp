@@ -1,6 +1,7 @@
 // Per-context state of the DOS services and path resolution.
 #include "dos/dos_state.h"
 
+#include <dos.h>
 #include <unistd.h>
 
 #include <climits>
@@ -68,18 +69,18 @@ int Resolve(const char* text, Path& out, bool wild) {
   DosState& st = Dos();
   out.drive = st.currentDrive;
   out.parts.clear();
-  if (!text || !*text) return 3;
+  if (!text || !*text) return DOSERR_PATHNOTFOUND;
   std::string s = text;
   size_t i = 0;
   int drive = st.currentDrive;
   if (s.size() >= 2 && s[1] == ':') {
     unsigned char c = UpperChar((unsigned char)s[0]);
-    if (c < 'A' || c > 'Z') return 15;
+    if (c < 'A' || c > 'Z') return DOSERR_INVALIDDRIVE;
     drive = c - 'A';
     i = 2;
   }
   out.drive = drive;
-  if (!st.fs->Mapped(drive)) return 15;
+  if (!st.fs->Mapped(drive)) return DOSERR_INVALIDDRIVE;
   out.parts.clear();
   if (i < s.size() && (s[i] == '\\' || s[i] == '/')) {
     ++i;
@@ -114,18 +115,18 @@ int Resolve(const char* text, Path& out, bool wild) {
     }
     if (c == ".") continue;
     if (c == "..") {
-      if (out.parts.empty()) return 3;
+      if (out.parts.empty()) return DOSERR_PATHNOTFOUND;
       out.parts.pop_back();
       continue;
     }
-    if (c.size() > 255) return 3;
+    if (c.size() > 255) return DOSERR_PATHNOTFOUND;
     for (unsigned char ch : c) {
-      if (BadPathChar(ch)) return 3;
-      if ((ch == '*' || ch == '?') && !(wild && last)) return 3;
+      if (BadPathChar(ch)) return DOSERR_PATHNOTFOUND;
+      if ((ch == '*' || ch == '?') && !(wild && last)) return DOSERR_PATHNOTFOUND;
     }
     out.parts.push_back(c);
   }
-  if (PathText(out).size() > 127) return 3;
+  if (PathText(out).size() > 127) return DOSERR_PATHNOTFOUND;
   return 0;
 }
 
@@ -169,7 +170,7 @@ int DriveKind(int drive) {
   DosState& st = Dos();
   if (drive < 0 || drive >= 26 || !st.fs->Mapped(drive)) return 0;
   if (st.fs->Removable(drive) || st.fs->Ready(drive) != 0) return 2;
-  return 3;
+  return DOSERR_PATHNOTFOUND;
 }
 
 }  // namespace w16::dos

@@ -41,7 +41,7 @@ enum class Disposition { OpenExisting, CreateAlways, CreateNew };
 
 struct OpenRequest {
   int access = 0;  // 0 read, 1 write, 2 read and write
-  int share = 0;   // 0x00 compatibility, 0x10 exclusive, 0x20 deny write, 0x30 deny read, 0x40 deny none
+  int share = 0;   // SH_COMPAT, SH_DENYRW (exclusive), SH_DENYWR, SH_DENYRD, SH_DENYNO (dos.h)
   Disposition disposition = Disposition::OpenExisting;
   unsigned attrib = 0;  // for created files
 };
@@ -117,7 +117,8 @@ void HostTimeToDos(int64_t t, uint16_t& date, uint16_t& time);
 // DOS local date-time to host time.
 int64_t DosTimeToHost(uint16_t date, uint16_t time);
 
-// Name helpers (code page 1252).
+// Name helpers (code page 1252). UpperChar is the DOS file-name casing
+// (DosUpperChar in kernel/ansi.h, where the rule is written down).
 unsigned char UpperChar(unsigned char c);
 std::string Upper(const std::string& s);
 // True for a valid 8.3 name: 1-8 characters, optionally a full stop and 1-3

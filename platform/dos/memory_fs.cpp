@@ -72,7 +72,7 @@ class MemoryFileSystem::MemoryFile : public File {
 
   int Read(void* buf, unsigned n, unsigned& got) override {
     got = 0;
-    if (access_ == 1) return 5;
+    if (access_ == 1) return DOSERR_ACCESSDENIED;
     if (pos_ >= node_->size) return 0;
     uint64_t avail = node_->size - pos_;
     unsigned take = (unsigned)std::min<uint64_t>(n, avail);
@@ -88,9 +88,9 @@ class MemoryFileSystem::MemoryFile : public File {
 
   int Write(const void* buf, unsigned n, unsigned& put) override {
     put = 0;
-    if (access_ == 0) return 5;
+    if (access_ == 0) return DOSERR_ACCESSDENIED;
     Drive* d = fs_->DriveOf(drive_);
-    if (!d) return 21;
+    if (!d) return DOSERR_NOTREADY;
     if (int rc = fs_->CheckWritable(drive_)) return rc;
     if (n == 0) {  // cut at the position (or extend to it)
       Resize(*d, pos_);
@@ -116,9 +116,9 @@ class MemoryFileSystem::MemoryFile : public File {
 
   int Seek(int64_t offset, int origin, int64_t& pos) override {
     int64_t base = origin == 0 ? 0 : origin == 1 ? (int64_t)pos_ : (int64_t)node_->size;
-    if (origin < 0 || origin > 2) return 1;
+    if (origin < 0 || origin > 2) return DOSERR_INVALIDFUNCTION;
     int64_t np = base + offset;
-    if (np < 0) return 131;  // negative seek
+    if (np < 0) return DOSERR_NEGATIVESEEK;
     pos_ = (uint64_t)np;
     pos = np;
     return 0;
@@ -137,10 +137,10 @@ class MemoryFileSystem::MemoryFile : public File {
     return 0;
   }
   int Close() override {
-    if (!node_) return 6;
+    if (!node_) return DOSERR_INVALIDHANDLE;
     if (written_) {
       StampNow(node_->date, node_->time);
-      node_->attrib |= 0x20;
+      node_->attrib |= _A_ARCH;
     }
     --node_->openCount;
     node_.reset();
@@ -190,7 +190,7 @@ void MemoryFileSystem::AddDrive(char letter, const DriveConfig& config) {
   auto drive = std::make_unique<Drive>();
   drive->config = config;
   drive->root.dir = true;
-  drive->root.attrib = 0x10;
+  drive->root.attrib = _A_SUBDIR;
   drives_[d] = std::move(drive);
 }
 
@@ -250,7 +250,7 @@ MemoryFileSystem::Node* MemoryFileSystem::MakeNode(const std::string& path, bool
       if (it != cur->children.end() && it->second->dir) return nullptr;
       auto n = std::make_shared<Node>();
       n->dir = dir || !last;
-      n->attrib = n->dir ? 0x10 : 0;
+      n->attrib = n->dir ? _A_SUBDIR : _A_NORMAL;
       n->date = PackDate(1995, 6, 15);
       n->time = PackTime(12, 0, 0);
       it = cur->children.insert_or_assign(name, std::move(n)).first;
@@ -283,7 +283,7 @@ MemoryFileSystem::Node* MemoryFileSystem::PlaceFile(const std::string& path, uin
   n->size = size;
   n->date = date;
   n->time = time;
-  n->attrib = attrib & 0x27;
+  n->attrib = attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_ARCH);
   if (Drive* d = DriveOf(UpperChar((unsigned char)path[0]) - 'A')) n->clusters = d->ClustersFor(size);
   return n;
 }
@@ -327,16 +327,26 @@ bool MemoryFileSystem::GetEntry(const std::string& path, Entry& entry) const {
   return true;
 }
 
-void MemoryFileSystem::InjectFault(Op op, const std::string& path, int code, int count) {
-  faults_.push_back(FaultRule{op, Upper(path), code, count});
+void MemoryFileSystem::InjectFault(Op op, const std::string& path, int code, int count, int skip) {
+  faults_.push_back(FaultRule{op, Upper(path), code, count, skip});
+}
+
+unsigned long MemoryFileSystem::Operations(Op op) const {
+  auto it = operations_.find(op);
+  return it == operations_.end() ? 0 : it->second;
 }
 
 void MemoryFileSystem::ClearFaults() { faults_.clear(); }
 
 int MemoryFileSystem::Fault(Op op, const std::string& dosPath) {
+  ++operations_[op];
   std::string up = Upper(dosPath);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->op != op || !Below(up, it->path)) continue;
+    if (it->skip > 0) {
+      --it->skip;
+      continue;
+    }
     int code = it->code;
     if (--it->count <= 0) faults_.erase(it);
     return code;
@@ -348,7 +358,7 @@ bool MemoryFileSystem::Mapped(int drive) { return DriveOf(drive) != nullptr; }
 
 int MemoryFileSystem::Ready(int drive) {
   Drive* d = DriveOf(drive);
-  if (!d) return 15;
+  if (!d) return DOSERR_INVALIDDRIVE;
   return d->config.diskPresent ? 0 : 21;
 }
 
@@ -359,8 +369,8 @@ bool MemoryFileSystem::Removable(int drive) {
 
 int MemoryFileSystem::CheckWritable(int drive) const {
   Drive* d = DriveOf(drive);
-  if (!d) return 15;
-  if (!d->config.diskPresent) return 21;
+  if (!d) return DOSERR_INVALIDDRIVE;
+  if (!d->config.diskPresent) return DOSERR_NOTREADY;
   return d->config.writeProtected ? 19 : 0;
 }
 
@@ -368,8 +378,8 @@ int MemoryFileSystem::Lookup(const Path& path, Node*& parent, Node*& node, std::
   parent = node = nullptr;
   name.clear();
   Drive* d = DriveOf(path.drive);
-  if (!d) return 15;
-  if (!d->config.diskPresent) return 21;
+  if (!d) return DOSERR_INVALIDDRIVE;
+  if (!d->config.diskPresent) return DOSERR_NOTREADY;
   Node* cur = &d->root;
   if (path.parts.empty()) {
     node = cur;
@@ -377,11 +387,11 @@ int MemoryFileSystem::Lookup(const Path& path, Node*& parent, Node*& node, std::
   }
   for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
     auto it = cur->children.find(Make83(path.parts[i]));
-    if (it == cur->children.end() || !it->second->dir) return 3;
+    if (it == cur->children.end() || !it->second->dir) return DOSERR_PATHNOTFOUND;
     cur = it->second.get();
   }
   name = Make83(path.parts.back());
-  if (name.empty()) return 3;
+  if (name.empty()) return DOSERR_PATHNOTFOUND;
   parent = cur;
   auto it = cur->children.find(name);
   if (it != cur->children.end()) node = it->second.get();
@@ -392,7 +402,7 @@ int MemoryFileSystem::Stat(const Path& path, Entry& out) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!node) return 2;
+  if (!node) return DOSERR_FILENOTFOUND;
   out.name = name;
   out.attrib = node->attrib;
   out.date = node->date;
@@ -406,7 +416,7 @@ int MemoryFileSystem::List(const Path& dir, std::vector<Entry>& out) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(dir, parent, node, name)) return rc;
-  if (!node || !node->dir) return 3;
+  if (!node || !node->dir) return DOSERR_PATHNOTFOUND;
   for (const auto& [childName, child] : node->children) {
     Entry e;
     e.name = childName;
@@ -423,16 +433,16 @@ int MemoryFileSystem::Open(const Path& path, const OpenRequest& req, std::unique
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!parent) return 5;  // the root itself
+  if (!parent) return DOSERR_ACCESSDENIED;  // the root itself
   Drive* d = DriveOf(path.drive);
   bool creating = req.disposition != Disposition::OpenExisting;
   if (node) {
-    if (node->dir) return 5;
-    if (req.disposition == Disposition::CreateNew) return 80;
-    if (node->inUse && (req.share == 0x10 || req.access != 0 || creating)) return 32;
-    if ((creating || req.access != 0) && (node->attrib & 0x01)) return 5;
+    if (node->dir) return DOSERR_ACCESSDENIED;
+    if (req.disposition == Disposition::CreateNew) return DOSERR_FILEEXISTS;
+    if (node->inUse && (req.share == SH_DENYRW || req.access != 0 || creating)) return DOSERR_SHARING;
+    if ((creating || req.access != 0) && (node->attrib & _A_RDONLY)) return DOSERR_ACCESSDENIED;
   } else if (!creating) {
-    return 2;
+    return DOSERR_FILENOTFOUND;
   }
   if (creating || req.access != 0)
     if (int rc = CheckWritable(path.drive)) return rc;
@@ -440,17 +450,17 @@ int MemoryFileSystem::Open(const Path& path, const OpenRequest& req, std::unique
   if (!node) {
     if (parent == &d->root && d->root.children.size() > d->config.rootEntries) {
       d->root.children.erase(name);
-      return 82;
+      return DOSERR_CANNOTMAKE;
     }
     slot = std::make_shared<Node>();
-    slot->attrib = 0x20 | (req.attrib & 0x07);
+    slot->attrib = _A_ARCH | (req.attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM));
     StampNow(slot->date, slot->time);
   } else if (creating) {
     d->config.freeClusters += slot->clusters;
     slot->clusters = 0;
     slot->size = 0;
     slot->content.clear();
-    slot->attrib = 0x20 | (req.attrib & 0x07);
+    slot->attrib = _A_ARCH | (req.attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM));
     StampNow(slot->date, slot->time);
   }
   out = std::make_unique<MemoryFile>(this, path.drive, slot, creating ? 2 : req.access, PathText(path));
@@ -461,13 +471,13 @@ int MemoryFileSystem::MakeDir(const Path& path) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!parent || node) return 5;
+  if (!parent || node) return DOSERR_ACCESSDENIED;
   if (int rc = CheckWritable(path.drive)) return rc;
   Drive* d = DriveOf(path.drive);
-  if (parent == &d->root && d->root.children.size() >= d->config.rootEntries) return 82;
+  if (parent == &d->root && d->root.children.size() >= d->config.rootEntries) return DOSERR_CANNOTMAKE;
   auto n = std::make_shared<Node>();
   n->dir = true;
-  n->attrib = 0x10;
+  n->attrib = _A_SUBDIR;
   StampNow(n->date, n->time);
   parent->children[name] = std::move(n);
   return 0;
@@ -477,9 +487,9 @@ int MemoryFileSystem::RemoveDir(const Path& path) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!parent) return 16;  // the root cannot be removed
-  if (!node || !node->dir) return 3;
-  if (!node->children.empty()) return 5;
+  if (!parent) return DOSERR_CURRENTDIR;  // the root cannot be removed
+  if (!node || !node->dir) return DOSERR_PATHNOTFOUND;
+  if (!node->children.empty()) return DOSERR_ACCESSDENIED;
   if (int rc = CheckWritable(path.drive)) return rc;
   parent->children.erase(name);
   return 0;
@@ -489,9 +499,9 @@ int MemoryFileSystem::Delete(const Path& path) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!node || !parent) return 2;
-  if (node->dir || (node->attrib & 0x01)) return 5;
-  if (node->inUse || node->openCount > 0) return 32;
+  if (!node || !parent) return DOSERR_FILENOTFOUND;
+  if (node->dir || (node->attrib & _A_RDONLY)) return DOSERR_ACCESSDENIED;
+  if (node->inUse || node->openCount > 0) return DOSERR_SHARING;
   if (int rc = CheckWritable(path.drive)) return rc;
   DriveOf(path.drive)->config.freeClusters += node->clusters;
   parent->children.erase(name);
@@ -502,16 +512,16 @@ int MemoryFileSystem::Rename(const Path& from, const Path& to) {
   Node *fromParent, *node, *toParent, *target;
   std::string fromName, toName;
   if (int rc = Lookup(from, fromParent, node, fromName)) return rc;
-  if (!node || !fromParent) return 2;
+  if (!node || !fromParent) return DOSERR_FILENOTFOUND;
   if (int rc = Lookup(to, toParent, target, toName)) return rc;
-  if (!toParent) return 5;
+  if (!toParent) return DOSERR_ACCESSDENIED;
   if (target) return target == node ? 0 : 5;
-  if (node->inUse || node->openCount > 0) return 32;
+  if (node->inUse || node->openCount > 0) return DOSERR_SHARING;
   if (int rc = CheckWritable(from.drive)) return rc;
   if (node->dir && to.parts.size() > from.parts.size()) {  // a directory cannot move below itself
     bool inside = true;
     for (size_t i = 0; i < from.parts.size() && inside; ++i) inside = Make83(from.parts[i]) == Make83(to.parts[i]);
-    if (inside) return 5;
+    if (inside) return DOSERR_ACCESSDENIED;
   }
   std::shared_ptr<Node> keep = fromParent->children[fromName];
   fromParent->children.erase(fromName);
@@ -523,15 +533,15 @@ int MemoryFileSystem::Replace(const Path& from, const Path& to) {
   Node *fromParent, *node, *toParent, *target;
   std::string fromName, toName;
   if (int rc = Lookup(from, fromParent, node, fromName)) return rc;
-  if (!node || !fromParent || node->dir) return 2;
+  if (!node || !fromParent || node->dir) return DOSERR_FILENOTFOUND;
   if (int rc = Lookup(to, toParent, target, toName)) return rc;
-  if (!toParent) return 5;
+  if (!toParent) return DOSERR_ACCESSDENIED;
   if (target == node) return 0;
   if (target) {
-    if (target->dir || (target->attrib & 0x01)) return 5;
-    if (target->inUse || target->openCount > 0) return 32;
+    if (target->dir || (target->attrib & _A_RDONLY)) return DOSERR_ACCESSDENIED;
+    if (target->inUse || target->openCount > 0) return DOSERR_SHARING;
   }
-  if (node->inUse || node->openCount > 0) return 32;
+  if (node->inUse || node->openCount > 0) return DOSERR_SHARING;
   if (int rc = CheckWritable(from.drive)) return rc;
   if (target) DriveOf(to.drive)->config.freeClusters += target->clusters;
   std::shared_ptr<Node> keep = fromParent->children[fromName];
@@ -551,11 +561,11 @@ int MemoryFileSystem::SetAttr(const Path& path, unsigned attrib) {
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
-  if (!node || !parent) return 2;
-  if (attrib & (0x08 | 0x10)) return 5;
+  if (!node || !parent) return DOSERR_FILENOTFOUND;
+  if (attrib & (_A_VOLID | _A_SUBDIR)) return DOSERR_ACCESSDENIED;
   if (int rc = CheckWritable(path.drive)) return rc;
-  if (node->dir) return 5;
-  node->attrib = attrib & 0x27;
+  if (node->dir) return DOSERR_ACCESSDENIED;
+  node->attrib = attrib & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_ARCH);
   return 0;
 }
 
@@ -576,8 +586,8 @@ bool MemoryFileSystem::IsExecutable(const std::string& path) const {
 
 int MemoryFileSystem::FreeSpace(int drive, DiskFree& out) {
   Drive* d = DriveOf(drive);
-  if (!d) return 15;
-  if (!d->config.diskPresent) return 21;
+  if (!d) return DOSERR_INVALIDDRIVE;
+  if (!d->config.diskPresent) return DOSERR_NOTREADY;
   out.avail = d->config.freeClusters;
   out.total = d->config.totalClusters;
   out.bytesPerSector = d->config.bytesPerSector;

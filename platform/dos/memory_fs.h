@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <dos.h>
+
 #include "dos/fs.h"
 
 namespace w16::dos {
@@ -55,10 +57,10 @@ class MemoryFileSystem : public FileSystem {
   // Creates or replaces a file (parents created). attrib may hold
   // _A_RDONLY, _A_HIDDEN, _A_SYSTEM, _A_ARCH.
   bool AddFile(const std::string& path, const std::string& content, uint16_t date = PackDate(1995, 6, 15),
-               uint16_t time = PackTime(12, 0, 0), unsigned attrib = 0x20);
+               uint16_t time = PackTime(12, 0, 0), unsigned attrib = _A_ARCH);
   // A file of `size` bytes that read as zeros.
   bool AddFileOfSize(const std::string& path, uint32_t size, uint16_t date = PackDate(1995, 6, 15),
-                     uint16_t time = PackTime(12, 0, 0), unsigned attrib = 0x20);
+                     uint16_t time = PackTime(12, 0, 0), unsigned attrib = _A_ARCH);
   // Another program holds the file open: exclusive opens, opens for writing,
   // deleting and renaming it fail with 32.
   bool SetInUse(const std::string& path, bool inUse = true);
@@ -72,9 +74,13 @@ class MemoryFileSystem : public FileSystem {
   // The next `count` operations of kind `op` whose path is `path` or lies
   // below it ("" = any path) fail with `code`. For operations on an open
   // file the path is the file's; for drive operations (getdfree, getcurdir)
-  // it is the drive's root, "C:\".
-  void InjectFault(Op op, const std::string& path, int code, int count = 1);
+  // it is the drive's root, "C:\". With `skip`, that many matching
+  // operations go through first (a fault in the middle of a run of writes).
+  void InjectFault(Op op, const std::string& path, int code, int count = 1, int skip = 0);
   void ClearFaults();
+  // How many operations of kind `op` the services have asked about so far
+  // (each one passes through Fault), to tell a few look-ups from thousands.
+  unsigned long Operations(Op op) const;
 
   // FileSystem.
   bool Mapped(int drive) override;
@@ -114,8 +120,10 @@ class MemoryFileSystem : public FileSystem {
     std::string path;
     int code;
     int count;
+    int skip;
   };
   std::vector<FaultRule> faults_;
+  std::map<Op, unsigned long> operations_;
 };
 
 }  // namespace w16::dos

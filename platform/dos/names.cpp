@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "dos/fs.h"
+#include "kernel/ansi.h"
 
 namespace w16::dos {
 
@@ -17,17 +18,7 @@ std::string PathText(const Path& p) {
   return s;
 }
 
-unsigned char UpperChar(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return (unsigned char)(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return (unsigned char)(c - 32);
-  switch (c) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return c;
-  }
-}
+unsigned char UpperChar(unsigned char c) { return (unsigned char)DosUpperChar((char)c); }
 
 std::string Upper(const std::string& s) {
   std::string r = s;

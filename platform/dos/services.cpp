@@ -51,7 +51,7 @@ unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, i
   DosState& st = Dos();
   Path p;
   if (int rc = Prepare(op, path, p)) return Fail(rc);
-  if (req.access < 0 || req.access > 2) return Fail(12);  // invalid access code
+  if (req.access < 0 || req.access > 2) return Fail(DOSERR_INVALIDACCESS);
   int slot = -1;
   for (size_t i = 0; i < st.handles.size(); ++i)
     if (!st.handles[i]) {
@@ -59,13 +59,13 @@ unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, i
       break;
     }
   if (slot < 0) {
-    if (st.handles.size() >= (size_t)(DosState::kMaxHandles - DosState::kFirstHandle)) return Fail(4);
+    if (st.handles.size() >= (size_t)(DosState::kMaxHandles - DosState::kFirstHandle)) return Fail(DOSERR_TOOMANYOPEN);
     slot = (int)st.handles.size();
     st.handles.emplace_back();
   }
   std::string identity = st.fs->IdentityOf(p);
   int access = req.disposition == Disposition::OpenExisting ? req.access : 2;
-  if (ShareConflict(identity, access, req.share)) return Fail(32);
+  if (ShareConflict(identity, access, req.share)) return Fail(DOSERR_SHARING);
   std::unique_ptr<File> file;
   if (int rc = st.fs->Open(p, req, file)) return Fail(rc);
   auto h = std::make_unique<DosState::Handle>();
@@ -115,19 +115,19 @@ unsigned NextFound(struct find_t* f) {
     if (int rc = st.fs->Fault(Op::Find, it->dirText)) return Fail(rc);
     if (index >= it->entries.size()) {
       st.searches.erase(it);
-      return Fail(18);
+      return Fail(DOSERR_NOMOREFILES);
     }
     FillFind(f, it->entries[index]);
     PutWord32(f->reserved + 4, index + 1);
     return Ok();
   }
-  return Fail(18);
+  return Fail(DOSERR_NOMOREFILES);
 }
 
 }  // namespace
 
 unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
-  if (!f) return Fail(87);
+  if (!f) return Fail(DOSERR_INVALIDPARAMETER);
   std::memset(f, 0, sizeof *f);
   DosState& st = Dos();
   Path p;
@@ -135,7 +135,7 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
   // No volume labels exist, and a listing without a pattern has nothing to
   // match; a search that finds nothing ends with 18, never 2, so that a
   // caller sees an empty listing rather than an error.
-  if (p.parts.empty() || attrib == _A_VOLID) return Fail(18);
+  if (p.parts.empty() || attrib == _A_VOLID) return Fail(DOSERR_NOMOREFILES);
   std::string pattern = p.parts.back();
   Path dir = p;
   dir.parts.pop_back();
@@ -162,7 +162,7 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
     if (!MatchPattern(pattern, e.name)) continue;
     s.entries.push_back(e);
   }
-  if (s.entries.empty()) return Fail(18);
+  if (s.entries.empty()) return Fail(DOSERR_NOMOREFILES);
   if (st.searches.size() >= kMaxSearches) st.searches.pop_front();
   PutWord32(f->reserved, s.id);
   PutWord32(f->reserved + 4, 0);
@@ -171,7 +171,7 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
 }
 
 unsigned _dos_findnext(struct find_t* f) {
-  if (!f) return Fail(87);
+  if (!f) return Fail(DOSERR_INVALIDPARAMETER);
   return NextFound(f);
 }
 
@@ -186,7 +186,7 @@ int setdisk(int drive) {
 int getcurdir(int drive, char* dir) {
   DosState& st = Dos();
   int d = drive == 0 ? st.currentDrive : drive - 1;
-  if (d < 0 || d >= 26 || !st.fs->Mapped(d)) return DosResult(15);
+  if (d < 0 || d >= 26 || !st.fs->Mapped(d)) return DosResult(DOSERR_INVALIDDRIVE);
   // DOS answers from its own table of current directories without reading
   // the drive, so a drive without a disk still tells its directory; what
   // fails there is entering it.
@@ -208,11 +208,11 @@ int _chdir(const char* path) {
   if (!p.parts.empty()) {
     Entry e;
     int rc = st.fs->Stat(p, e);
-    if (rc == 2 || (rc == 0 && !(e.attrib & _A_SUBDIR))) rc = 3;
+    if (rc == DOSERR_FILENOTFOUND || (rc == 0 && !(e.attrib & _A_SUBDIR))) rc = DOSERR_PATHNOTFOUND;
     if (rc) return DosResult(rc);
   }
   std::string text = PathText(p).substr(3);
-  if (text.size() > 63) return DosResult(3);
+  if (text.size() > 63) return DosResult(DOSERR_PATHNOTFOUND);
   st.currentDir[p.drive] = Upper(text);
   return 0;
 }
@@ -220,7 +220,7 @@ int _chdir(const char* path) {
 int _mkdir(const char* path) {
   Path p;
   if (int rc = Prepare(Op::MkDir, path, p)) return DosResult(rc);
-  if (p.parts.empty()) return DosResult(5);
+  if (p.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
   return DosResult(Dos().fs->MakeDir(p));
 }
 
@@ -228,18 +228,18 @@ int _rmdir(const char* path) {
   DosState& st = Dos();
   Path p;
   if (int rc = Prepare(Op::RmDir, path, p)) return DosResult(rc);
-  if (p.parts.empty()) return DosResult(16);
+  if (p.parts.empty()) return DosResult(DOSERR_CURRENTDIR);
   // A drive's current directory cannot be removed.
-  if (Upper(PathText(p).substr(3)) == st.currentDir[p.drive]) return DosResult(16);
+  if (Upper(PathText(p).substr(3)) == st.currentDir[p.drive]) return DosResult(DOSERR_CURRENTDIR);
   return DosResult(st.fs->RemoveDir(p));
 }
 
 int _unlink(const char* path) {
   Path p;
   if (int rc = Prepare(Op::Delete, path, p)) return DosResult(rc);
-  if (p.parts.empty()) return DosResult(5);
+  if (p.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
   std::string identity = Dos().fs->IdentityOf(p);
-  if (ShareConflict(identity, 2, SH_DENYRW)) return DosResult(32);
+  if (ShareConflict(identity, 2, SH_DENYRW)) return DosResult(DOSERR_SHARING);
   return DosResult(Dos().fs->Delete(p));
 }
 
@@ -247,8 +247,8 @@ int _rename(const char* oldpath, const char* newpath) {
   Path from, to;
   if (int rc = Prepare(Op::Rename, oldpath, from)) return DosResult(rc);
   if (int rc = Resolve(newpath, to)) return DosResult(rc);
-  if (to.drive != from.drive) return DosResult(17);  // not the same device
-  if (from.parts.empty() || to.parts.empty()) return DosResult(5);
+  if (to.drive != from.drive) return DosResult(DOSERR_NOTSAMEDEVICE);
+  if (from.parts.empty() || to.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
   return DosResult(Dos().fs->Rename(from, to));
 }
 
@@ -258,7 +258,7 @@ void getdfree(unsigned char drive, struct dfree* d) {
   int n = drive == 0 ? st.currentDrive : drive - 1;
   d->df_avail = d->df_total = d->df_bsec = 0;
   d->df_sclus = 0xFFFF;
-  int rc = 15;
+  int rc = DOSERR_INVALIDDRIVE;
   if (n >= 0 && n < 26 && st.fs->Mapped(n)) rc = st.fs->Ready(n);
   if (rc == 0) rc = st.fs->Fault(Op::GetDfree, std::string(1, (char)('A' + n)) + ":\\");
   DiskFree f;
@@ -292,16 +292,16 @@ unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle) {
 unsigned _dos_open(const char* path, unsigned mode, int* handle) {
   OpenRequest req;
   req.access = (int)(mode & 3);
-  req.share = (int)(mode & 0x70);
-  if (req.share > SH_DENYNO) return Fail(12);
+  req.share = (int)(mode & SH_MASK);
+  if (req.share > SH_DENYNO) return Fail(DOSERR_INVALIDACCESS);
   return OpenHandle(Op::Open, path, req, handle);
 }
 
 unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread) {
   if (nread) *nread = 0;
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return Fail(6);
-  if (!buf && n) return Fail(87);
+  if (!hd) return Fail(DOSERR_INVALIDHANDLE);
+  if (!buf && n) return Fail(DOSERR_INVALIDPARAMETER);
   if (int rc = Dos().fs->Fault(Op::Read, hd->path)) return Fail(rc);
   unsigned got = 0;
   if (int rc = hd->file->Read(buf, n, got)) return Fail(rc);
@@ -312,8 +312,8 @@ unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread) {
 unsigned _dos_write(int h, const void* buf, unsigned n, unsigned* nwritten) {
   if (nwritten) *nwritten = 0;
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return Fail(6);
-  if (!buf && n) return Fail(87);
+  if (!hd) return Fail(DOSERR_INVALIDHANDLE);
+  if (!buf && n) return Fail(DOSERR_INVALIDPARAMETER);
   if (int rc = Dos().fs->Fault(Op::Write, hd->path)) return Fail(rc);
   unsigned put = 0;
   if (int rc = hd->file->Write(buf, n, put)) return Fail(rc);
@@ -324,7 +324,7 @@ unsigned _dos_write(int h, const void* buf, unsigned n, unsigned* nwritten) {
 unsigned _dos_close(int h) {
   DosState& st = Dos();
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return Fail(6);
+  if (!hd) return Fail(DOSERR_INVALIDHANDLE);
   // The file is closed and the handle freed even when closing fails.
   int fault = st.fs->Fault(Op::Close, hd->path);
   int rc = hd->file->Close();
@@ -335,8 +335,8 @@ unsigned _dos_close(int h) {
 
 long _dos_seek(int h, long offset, int origin) {
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return (Fail(6), -1L);
-  if (origin < 0 || origin > 2) return (Fail(1), -1L);
+  if (!hd) return (Fail(DOSERR_INVALIDHANDLE), -1L);
+  if (origin < 0 || origin > 2) return (Fail(DOSERR_INVALIDFUNCTION), -1L);
   if (int rc = Dos().fs->Fault(Op::Seek, hd->path)) return (Fail(rc), -1L);
   int64_t pos = 0;
   if (int rc = hd->file->Seek(offset, origin, pos)) return (Fail(rc), -1L);
@@ -345,7 +345,7 @@ long _dos_seek(int h, long offset, int origin) {
 
 unsigned _dos_getftime(int h, unsigned* date, unsigned* time) {
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return Fail(6);
+  if (!hd) return Fail(DOSERR_INVALIDHANDLE);
   if (int rc = Dos().fs->Fault(Op::GetFTime, hd->path)) return Fail(rc);
   uint16_t d = 0, t = 0;
   if (int rc = hd->file->GetTime(d, t)) return Fail(rc);
@@ -356,7 +356,7 @@ unsigned _dos_getftime(int h, unsigned* date, unsigned* time) {
 
 unsigned _dos_setftime(int h, unsigned date, unsigned time) {
   DosState::Handle* hd = FindHandle(h);
-  if (!hd) return Fail(6);
+  if (!hd) return Fail(DOSERR_INVALIDHANDLE);
   if (int rc = Dos().fs->Fault(Op::SetFTime, hd->path)) return Fail(rc);
   if (int rc = hd->file->SetTime((uint16_t)date, (uint16_t)time)) return Fail(rc);
   return Ok();
@@ -378,7 +378,7 @@ unsigned _dos_getfileattr(const char* path, unsigned* attr) {
 unsigned _dos_setfileattr(const char* path, unsigned attr) {
   Path p;
   if (int rc = Prepare(Op::SetAttr, path, p)) return Fail(rc);
-  if (p.parts.empty()) return Fail(5);
+  if (p.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
   if (int rc = Dos().fs->SetAttr(p, attr)) return Fail(rc);
   return Ok();
 }
@@ -389,14 +389,15 @@ int dosexterr(struct DOSERROR* e) {
     // Class, suggested action and locus as DOS reports them.
     int eclass = 13, action = 4, locus = 1;
     switch (code) {
-      case 0: eclass = action = locus = 0; break;
-      case 2: case 3: case 15: case 18: eclass = 8; action = 3; locus = 2; break;
-      case 4: case 82: eclass = 1; action = 4; locus = 1; break;
-      case 5: eclass = 3; action = 3; locus = 2; break;
-      case 19: case 21: eclass = 11; action = 7; locus = 2; break;
-      case 29: case 30: case 31: eclass = 11; action = 4; locus = 2; break;
-      case 32: case 33: eclass = 10; action = 2; locus = 2; break;
-      case 80: eclass = 12; action = 3; locus = 2; break;
+      case DOSERR_NONE: eclass = action = locus = 0; break;
+      case DOSERR_FILENOTFOUND: case DOSERR_PATHNOTFOUND: case DOSERR_INVALIDDRIVE: case DOSERR_NOMOREFILES:
+        eclass = 8; action = 3; locus = 2; break;
+      case DOSERR_TOOMANYOPEN: case DOSERR_CANNOTMAKE: eclass = 1; action = 4; locus = 1; break;
+      case DOSERR_ACCESSDENIED: eclass = 3; action = 3; locus = 2; break;
+      case DOSERR_WRITEPROTECT: case DOSERR_NOTREADY: eclass = 11; action = 7; locus = 2; break;
+      case DOSERR_WRITEFAULT: case DOSERR_READFAULT: case DOSERR_GENFAILURE: eclass = 11; action = 4; locus = 2; break;
+      case DOSERR_SHARING: case DOSERR_LOCK: eclass = 10; action = 2; locus = 2; break;
+      case DOSERR_FILEEXISTS: eclass = 12; action = 3; locus = 2; break;
       default: break;
     }
     e->exterror = code;
@@ -456,7 +457,7 @@ int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
   DosState& st = Dos();
   Path target;
   if (int rc = Prepare(Op::Create, dosPath.c_str(), target)) return Fail(rc);
-  if (target.parts.empty()) return Fail(5);
+  if (target.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
   std::string host, linked;
   if (st.fs->HostPath(target, host) && FollowLinks(host, linked)) {
     int rc = ReplaceHostFile(linked, data);
@@ -464,8 +465,8 @@ int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
   }
   Path temp = target;
   int h = -1;
-  unsigned rc = 80;
-  for (unsigned n = 0; rc == 80 && n < 0x10000; ++n) {
+  unsigned rc = DOSERR_FILEEXISTS;
+  for (unsigned n = 0; rc == DOSERR_FILEEXISTS && n < 0x10000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "~W16%04X.TMP", (n + (unsigned)::getpid() * 7919u) & 0xFFFF);
     temp.parts.back() = name;
@@ -478,7 +479,7 @@ int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
     unsigned chunk = (unsigned)std::min<size_t>(data.size() - done, 32768);
     unsigned put = 0;
     rc = _dos_write(h, data.data() + done, chunk, &put);
-    if (rc == 0 && put < chunk) rc = (unsigned)Fail(39);  // the disk is full: keep the old file
+    if (rc == 0 && put < chunk) rc = (unsigned)Fail(DOSERR_DISKFULL);  // the disk is full: keep the old file
     if (rc) {
       _dos_close(h);
       _unlink(tempText.c_str());

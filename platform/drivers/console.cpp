@@ -20,6 +20,7 @@
 #include "user/automation.h"
 #include "user/close_request.h"
 #include "user/dialog_internal.h"
+#include "user/idle.h"
 #include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
@@ -332,11 +333,7 @@ void Descendants(HWND hwnd, std::vector<HWND>& out) {
 
 // A program or automation timer still to come (the caret's blinking and
 // other layer timers do not count).
-bool TimerPending() {
-  for (const user::Timer& t : user::US().timers)
-    if (t.countsForWait) return true;
-  return false;
-}
+bool TimerPending() { return user::NextTimerDue() >= 0; }
 
 // A control's text on one line: its lines joined by a blank.
 std::string OneLine(const std::string& text) {

@@ -9,20 +9,11 @@
 #include <utility>
 
 #include "gdi/gdi_state.h"
+#include "kernel/arith.h"
 #include "kernel/context.h"
 
 namespace w16::gdi {
 namespace {
-
-// Rounds a*b/c to the nearest integer, halves away from zero.
-int MulDivRound(long long a, long long b, long long c) {
-  if (c == 0) return 0;
-  long long n = a * b;
-  bool neg = (n < 0) != (c < 0);
-  long long an = n < 0 ? -n : n, ac = c < 0 ? -c : c;
-  long long q = (an + ac / 2) / ac;
-  return int(neg ? -q : q);
-}
 
 int RegionType(const Region& r) {
   if (r.empty()) return NULLREGION;

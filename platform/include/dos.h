@@ -8,6 +8,39 @@
 #pragma once
 #include <stdint.h>
 
+// DOS extended error codes: what dosexterr returns and the _dos_* services
+// return on failure.
+#define DOSERR_NONE 0
+#define DOSERR_INVALIDFUNCTION 1
+#define DOSERR_FILENOTFOUND 2
+#define DOSERR_PATHNOTFOUND 3
+#define DOSERR_TOOMANYOPEN 4
+#define DOSERR_ACCESSDENIED 5
+#define DOSERR_INVALIDHANDLE 6
+#define DOSERR_INVALIDACCESS 12
+#define DOSERR_INVALIDDRIVE 15
+#define DOSERR_CURRENTDIR 16     // removing a current directory
+#define DOSERR_NOTSAMEDEVICE 17  // renaming across drives
+#define DOSERR_NOMOREFILES 18
+#define DOSERR_WRITEPROTECT 19
+#define DOSERR_NOTREADY 21
+#define DOSERR_DATA 23  // data error (CRC)
+#define DOSERR_SEEK 25
+#define DOSERR_UNKNOWNMEDIA 26
+#define DOSERR_SECTORNOTFOUND 27
+#define DOSERR_WRITEFAULT 29
+#define DOSERR_READFAULT 30
+#define DOSERR_GENFAILURE 31
+#define DOSERR_SHARING 32
+#define DOSERR_LOCK 33
+#define DOSERR_DISKFULL 39  // a handle write that could not store everything
+#define DOSERR_FILEEXISTS 80
+#define DOSERR_CANNOTMAKE 82  // no room for a directory entry
+#define DOSERR_FAILI24 83     // the critical-error handler failed the call
+#define DOSERR_INVALIDPARAMETER 87
+#define DOSERR_NEGATIVESEEK 131
+
+// File attribute bits.
 #define _A_NORMAL 0x00
 #define _A_RDONLY 0x01
 #define _A_HIDDEN 0x02
@@ -26,6 +59,7 @@
 #define SH_DENYWR 0x20
 #define SH_DENYRD 0x30
 #define SH_DENYNO 0x40
+#define SH_MASK 0x70  // the share bits of a mode
 
 // Origins for _dos_seek.
 #define DOS_SEEK_SET 0
@@ -44,8 +78,9 @@ struct find_t {
 // Lists the entries that match `path` (a path whose last part may hold the
 // wildcards * and ?, matched as DOS does: "*.*" also matches names without an
 // extension). attrib 0 lists ordinary files; _A_HIDDEN, _A_SYSTEM and
-// _A_SUBDIR add those entries. Returns 0, or 18 when nothing (more) matches,
-// 3 when the directory is missing, 15 or 21 for a bad drive.
+// _A_SUBDIR add those entries. Returns 0, or DOSERR_NOMOREFILES when nothing
+// (more) matches, DOSERR_PATHNOTFOUND when the directory is missing,
+// DOSERR_INVALIDDRIVE or DOSERR_NOTREADY for a bad drive.
 unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f);
 unsigned _dos_findnext(struct find_t* f);
 
@@ -71,7 +106,7 @@ struct dfree {
 void getdfree(unsigned char drive, struct dfree* d);  // drive 1-based, 0 = current
 
 unsigned _dos_creat(const char* path, unsigned attrib, int* handle);     // create or truncate
-unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle);  // 80 if it exists
+unsigned _dos_creatnew(const char* path, unsigned attrib, int* handle);  // DOSERR_FILEEXISTS if it exists
 unsigned _dos_open(const char* path, unsigned mode, int* handle);
 unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread);
 // A full disk stores fewer bytes than asked and reports no error. Writing 0

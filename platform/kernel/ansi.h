@@ -22,10 +22,28 @@ namespace w16 {
 // letters too, though they are not cased (see AnsiUpperChar).
 int AnsiCompare(const char* a, const char* b, bool ignoreCase);
 
-// Windows 3.1 casing: a-z and 0xE0-0xFE (except 0xF7) pair with the
-// characters 0x20 below them; everything else is returned unchanged.
+// The layer's two casing rules live here, side by side:
+//
+// Windows 3.1 casing (AnsiUpper, AnsiLower, lstrcmpi, mnemonics): a-z and
+// 0xE0-0xFE (except 0xF7) pair with the characters 0x20 below them;
+// everything else is returned unchanged. The letters that later versions
+// of code page 1252 put at 0x8A-0x9F are not cased, as Windows 3.1's
+// character set had none there.
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
+
+// DOS file-name casing: the Windows 3.1 rule plus the four of those later
+// letters that have both forms (0x9A -> 0x8A s caron, 0x9C -> 0x8C oe,
+// 0x9E -> 0x8E z caron, 0xFF -> 0x9F y diaeresis). DOS names are stored and
+// compared upper-cased with it, so that a host name spelt with either form
+// of such a letter is one DOS name, as a case-insensitive host file system
+// would have it.
+char DosUpperChar(char c);
+
+// The mnemonic of a control, button or menu text: the character after the
+// first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar
+// does; 0 when there is none.
+char MnemonicOf(const std::string& text);
 
 // The lines of a text as message boxes and static texts break it: at CR,
 // CR LF and LF. An empty text is one empty line.

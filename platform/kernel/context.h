@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/prefix.h"  // DefaultPrefix, for the host drives
+
 namespace w16 {
 
 // Platform options, read from the front of a program's command line.
@@ -77,11 +79,5 @@ class Context {
 Context& Ctx();
 template <class T>
 T& State() { return Ctx().state<T>(); }
-
-// Default prefix: $W16_PREFIX, else $XDG_DATA_HOME/win16, else
-// ~/.local/share/win16.
-std::string DefaultPrefix();
-// Creates PREFIX/drive_c/windows with WIN.INI and PROGMAN.INI when missing.
-void EnsurePrefix(const std::string& prefix);
 
 }  // namespace w16

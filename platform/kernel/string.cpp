@@ -195,6 +195,28 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase) {
 char AnsiUpperChar(char c) { return char(UpperByte(uchar(c))); }
 char AnsiLowerChar(char c) { return char(LowerByte(uchar(c))); }
 
+char DosUpperChar(char c) {
+  switch (uchar(c)) {
+    case 0x9A: return char(0x8A);
+    case 0x9C: return char(0x8C);
+    case 0x9E: return char(0x8E);
+    case 0xFF: return char(0x9F);
+    default: return AnsiUpperChar(c);
+  }
+}
+
+char MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return AnsiUpperChar(text[i + 1]);
+  }
+  return 0;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> out{""};
   for (size_t i = 0; i < text.size(); ++i) {

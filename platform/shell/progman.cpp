@@ -17,6 +17,7 @@
 #include "dos/dos_internal.h"
 #include "dos/fs.h"
 #include "kernel/context.h"
+#include "kernel/profile_text.h"
 #include "kernel/codepage.h"
 #include "kernel/profile_text.h"
 #include "win16/dde.h"
@@ -40,12 +41,7 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return s.substr(a, b - a);
-}
+std::string Trim(const std::string& s) { return std::string(profile::TrimBlanks(s)); }
 
 // A profile file's text, read once for all the values a command needs
 // (reading it per value made listing n groups cost n readings of the file).

@@ -25,6 +25,7 @@
 #include "user/msgbox_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
+#include "win16/listbox.h"
 #include "win16/user.h"
 
 namespace w16::automation {
@@ -311,16 +312,6 @@ void KillWaitTimer() { user::RemoveInternalTimer(0, kWaitTimerId); }
 // ---------------------------------------------------------------------------
 // Windows as the commands see them
 
-// List box and button messages, by their classic numbers (the controls
-// answer them; any class that answers them works).
-constexpr UINT kLbSetSel = WM_USER + 6;
-constexpr UINT kLbSetCurSel = WM_USER + 7;
-constexpr LRESULT kLbErr = -1;
-constexpr WORD kLbnSelChange = 1;
-constexpr WORD kLbnDblClk = 2;
-constexpr DWORD kLbsMultipleSel = 0x0008;
-constexpr DWORD kLbsExtendedSel = 0x0800;
-
 using dump::ClassOf;
 using dump::IsCheckable;
 using dump::IsChecked;
@@ -550,15 +541,26 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
     clock::Advance(step);
     return Outcome{Status::Busy, ""};
   }
+  // Snapshots and dumps are written under a temporary name and renamed into
+  // place, so that whoever watches for the file (a test, a script) never
+  // reads half of one.
   if (n == "snapshot") {
-    if (!gdi::WritePng(a[0])) return Fail("cannot write " + a[0]);
+    std::string part = a[0] + ".part";
+    if (!gdi::WritePng(part) || std::rename(part.c_str(), a[0].c_str()) != 0) {
+      std::remove(part.c_str());
+      return Fail("cannot write " + a[0]);
+    }
     return Ok();
   }
   if (n == "dump") {
-    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+    std::string part = a[0] + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << dump::DumpScreen();
     out.close();
-    if (!out) return Fail("cannot write " + a[0]);
+    if (!out || std::rename(part.c_str(), a[0].c_str()) != 0) {
+      std::remove(part.c_str());
+      return Fail("cannot write " + a[0]);
+    }
     return Ok();
   }
   if (n == "log") {
@@ -582,14 +584,14 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
     while (i < items.size() && !TextEquals(items[i], Ansi(a[1]))) ++i;
     if (i == items.size()) return Fail("list box " + a[0] + " has no item " + Quoted(Ansi(a[1])));
     SetFocus(c);
-    if (GetWindowLong(c, GWL_STYLE) & (kLbsMultipleSel | kLbsExtendedSel))
-      SendMessage(c, kLbSetSel, TRUE, (LPARAM)i);
-    else if (SendMessage(c, kLbSetCurSel, (WPARAM)i, 0) == kLbErr)
+    if (GetWindowLong(c, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+      SendMessage(c, LB_SETSEL, TRUE, (LPARAM)i);
+    else if (SendMessage(c, LB_SETCURSEL, (WPARAM)i, 0) == LB_ERR)
       return Fail("list box " + a[0] + " does not select " + Quoted(Ansi(a[1])));
     WORD id = GetWindowWord(c, GWW_ID);
     HWND parent = GetParent(c);
-    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnSelChange));
-    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, kLbnDblClk));
+    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_SELCHANGE));
+    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_DBLCLK));
     return Ok();
   }
   if (n == "dblclick") {

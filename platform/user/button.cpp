@@ -37,7 +37,7 @@ Button* Find(HWND hwnd) {
   return it == m.end() ? nullptr : it->second.get();
 }
 
-UINT TypeOf(HWND hwnd) { return (UINT)(GetWindowLong(hwnd, GWL_STYLE) & 0x0F); }
+UINT TypeOf(HWND hwnd) { return (UINT)(GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK); }
 
 bool IsPush(UINT type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON; }
 bool IsRadio(UINT type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }

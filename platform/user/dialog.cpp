@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "kernel/ansi.h"
+#include "kernel/arith.h"
 #include "kernel/context.h"
 #include "kernel/resource_data.h"
+#include "kernel/trace.h"
 #include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
@@ -20,8 +22,6 @@
 namespace w16::user {
 
 namespace {
-
-constexpr UINT kEmSetSel = WM_USER + 1;  // EM_SETSEL of the edit control
 
 struct Dialog {
   HWND hwnd = 0;
@@ -50,11 +50,6 @@ Dialog* Find(HWND hwnd) {
   auto& m = DS().dialogs;
   auto it = m.find(hwnd);
   return it == m.end() ? nullptr : it->second.get();
-}
-
-int MulDivRound(int a, int b, int c) {
-  long long p = (long long)a * b;
-  return (int)(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
 }
 
 // The base units of a font as the dialog manager of Windows 3.1 took them:
@@ -109,7 +104,7 @@ bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 // control has its whole text selected.
 void DlgSetFocus(HWND dlg, HWND ctl) {
   if (!ctl) return;
-  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, kEmSetSel, 0, MAKELPARAM(0, 0xFFFF));
+  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(ctl);
   if (Dialog* d = Find(dlg)) d->focusSave = GetFocus() && IsChild(dlg, GetFocus()) ? GetFocus() : d->focusSave;
 }
@@ -157,7 +152,7 @@ bool HasTextMnemonic(HWND ctl, LRESULT code) {
     GetClassName(ctl, cls, sizeof cls);
     if (lstrcmpi(cls, "STATIC") == 0) {
       LONG s = StyleOf(ctl);
-      UINT type = (UINT)(s & 0x0F);
+      UINT type = (UINT)(s & SS_TYPEMASK);
       if (s & SS_NOPREFIX) return false;
       return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
     }
@@ -394,12 +389,12 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
                             mapY(it.cy), dlg, (HMENU)it.id, inst, nullptr);
     if (!c) {
       // As on Windows, a control that cannot be made fails the dialog.
-      std::fprintf(stderr, "dialog: cannot create control %u of class \"%s\"\n", (unsigned)it.id, it.className);
+      W16_TRACE("dialog", "cannot create control %u of class \"%s\"", (unsigned)it.id, it.className);
       DestroyWindow(dlg);
       return 0;
     }
     if (d->font) SendMessage(c, WM_SETFONT, (WPARAM)d->font, FALSE);
-    if (!d->defId && (it.style & 0x0F) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) d->defId = it.id;
+    if (!d->defId && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) d->defId = it.id;
   }
 
   HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
@@ -435,7 +430,7 @@ void DialogFocusMoved(HWND dlg, HWND focus) {
   for (HWND c : Children(dlg)) {
     if (!IsPushButton(c)) continue;
     UINT want = c == target ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if ((UINT)(StyleOf(c) & 0x0F) != want) SendMessage(c, BM_SETSTYLE, (WPARAM)want, TRUE);
+    if ((UINT)(StyleOf(c) & BS_TYPEMASK) != want) SendMessage(c, BM_SETSTYLE, (WPARAM)want, TRUE);
   }
 }
 
@@ -458,18 +453,6 @@ HBRUSH ControlColor(HWND ctl, HDC hdc, int type) {
 
 HFONT ControlFont(HFONT set) { return set ? set : (HFONT)GetStockObject(SYSTEM_FONT); }
 
-char MnemonicOf(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return AnsiUpperChar(text[i + 1]);
-  }
-  return 0;
-}
-
 std::string WindowText(HWND hwnd) {
   int n = GetWindowTextLength(hwnd);
   if (n <= 0) return {};
@@ -482,6 +465,7 @@ std::string WindowText(HWND hwnd) {
 }  // namespace w16::user
 
 using namespace w16::user;
+using w16::MulDivRound;
 
 // ---------------------------------------------------------------------------
 // Dialogs

@@ -18,13 +18,6 @@ namespace w16::user {
 
 namespace {
 
-// The list-box messages used, by their classic numbers.
-constexpr UINT kLbAddString = WM_USER + 1;
-constexpr UINT kLbResetContent = WM_USER + 5;
-constexpr UINT kLbGetCurSel = WM_USER + 9;
-constexpr UINT kLbGetText = WM_USER + 10;
-constexpr UINT kLbGetTextLen = WM_USER + 11;
-
 // The longest path DOS programs keep (the C run-time's _MAX_PATH).
 constexpr size_t kMaxPath = 80;
 
@@ -76,8 +69,8 @@ int WINAPI DlgDirList(HWND dlg, LPSTR lpszPath, int idListBox, int idStaticPath,
     // DDL_POSTMSGS asked Windows to post the list-box messages; their texts
     // would not outlive this call, so the box is filled at once either way.
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    SendMessage(list, kLbResetContent, 0, 0);
-    for (const std::string& item : items) SendMessage(list, kLbAddString, 0, (LPARAM)item.c_str());
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) SendMessage(list, LB_ADDSTRING, 0, (LPARAM)item.c_str());
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
   }
@@ -89,12 +82,12 @@ int WINAPI DlgDirList(HWND dlg, LPSTR lpszPath, int idListBox, int idStaticPath,
 BOOL WINAPI DlgDirSelect(HWND dlg, LPSTR lpszPath, int idListBox) {
   HWND list = GetDlgItem(dlg, idListBox);
   if (!list || !lpszPath) return FALSE;
-  LRESULT sel = SendMessage(list, kLbGetCurSel, 0, 0);
+  LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
   if (sel < 0) return FALSE;
-  LRESULT len = SendMessage(list, kLbGetTextLen, (WPARAM)sel, 0);
+  LRESULT len = SendMessage(list, LB_GETTEXTLEN, (WPARAM)sel, 0);
   if (len < 0) return FALSE;
   std::string text((size_t)len + 1, '\0');
-  SendMessage(list, kLbGetText, (WPARAM)sel, (LPARAM)text.data());
+  SendMessage(list, LB_GETTEXT, (WPARAM)sel, (LPARAM)text.data());
   text.resize(std::strlen(text.c_str()));
   std::string out = text;
   BOOL isDir = FALSE;

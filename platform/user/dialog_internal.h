@@ -30,10 +30,6 @@ HBRUSH DefaultControlColor(HDC hdc, int type);
 // system font.
 HFONT ControlFont(HFONT set);
 
-// The mnemonic of a text: the upper-cased character after the first single
-// "&" ("&&" is a plain "&"); 0 when there is none.
-char MnemonicOf(const std::string& text);
-
 // Where a control draws its text and the DrawText format it draws it with,
 // for the layout check of dialogs: a STATIC's text (its client rectangle),
 // a BUTTON's label (push buttons: inside the frame; check boxes and radio

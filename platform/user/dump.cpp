@@ -6,6 +6,8 @@
 
 #include "gdi/gdi_internal.h"
 #include "kernel/codepage.h"
+#include "win16/controls.h"
+#include "win16/listbox.h"
 #include "win16/user.h"
 
 namespace w16::dump {
@@ -56,12 +58,7 @@ std::string Format(const std::vector<Window>& topLevel, std::vector<TextRun> run
   return out;
 }
 
-// Button and list box messages by their classic numbers.
 namespace {
-constexpr UINT kBmGetCheck = WM_USER + 0;
-constexpr UINT kLbGetText = WM_USER + 10;
-constexpr UINT kLbGetTextLen = WM_USER + 11;
-constexpr UINT kLbGetCount = WM_USER + 12;
 
 bool SameName(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
@@ -89,12 +86,12 @@ bool IsListBox(HWND hwnd) { return SameName(ClassOf(hwnd), "LISTBOX"); }
 
 std::vector<std::string> ListItems(HWND list) {
   std::vector<std::string> items;
-  LRESULT n = SendMessage(list, kLbGetCount, 0, 0);
+  LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < n && i < 0x8000; ++i) {
-    LRESULT len = SendMessage(list, kLbGetTextLen, (WPARAM)i, 0);
+    LRESULT len = SendMessage(list, LB_GETTEXTLEN, (WPARAM)i, 0);
     if (len < 0) continue;
     std::string buf((size_t)len + 1, '\0');
-    SendMessage(list, kLbGetText, (WPARAM)i, (LPARAM)buf.data());
+    SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf.data());
     buf.resize(std::strlen(buf.c_str()));
     items.push_back(buf);
   }
@@ -103,13 +100,15 @@ std::vector<std::string> ListItems(HWND list) {
 
 bool IsCheckable(HWND hwnd) {
   if (!SameName(ClassOf(hwnd), "BUTTON")) return false;
-  switch (GetWindowLong(hwnd, GWL_STYLE) & 0x0F) {
-    case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x09: return true;  // check boxes, radio buttons
+  switch (GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_3STATE: case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+      return true;
     default: return false;
   }
 }
 
-bool IsChecked(HWND hwnd) { return SendMessage(hwnd, kBmGetCheck, 0, 0) != 0; }
+bool IsChecked(HWND hwnd) { return SendMessage(hwnd, BM_GETCHECK, 0, 0) != 0; }
 
 namespace {
 Window Collect(HWND h, bool topLevel) {

@@ -19,29 +19,8 @@
 #include "kernel/context.h"
 #include "user/window_internal.h"
 #include "win16/clipboard.h"
-#include "win16/edit.h"
-#if __has_include("win16/dialog.h")
 #include "win16/dialog.h"
-#endif
-
-#ifndef DLGC_WANTARROWS
-#define DLGC_WANTARROWS 0x0001
-#endif
-#ifndef DLGC_WANTALLKEYS
-#define DLGC_WANTALLKEYS 0x0004
-#endif
-#ifndef DLGC_HASSETSEL
-#define DLGC_HASSETSEL 0x0008
-#endif
-#ifndef DLGC_WANTCHARS
-#define DLGC_WANTCHARS 0x0080
-#endif
-#ifndef DM_GETDEFID
-#define DM_GETDEFID (WM_USER + 0)
-#endif
-#ifndef DC_HASDEFID
-#define DC_HASDEFID 0x534B
-#endif
+#include "win16/edit.h"
 
 namespace w16::user {
 

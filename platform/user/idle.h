@@ -5,6 +5,7 @@
 // pending, a program waiting in GetMessage or WaitMessage would wait for
 // ever on the headless driver: the stalled hook is called instead.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 namespace w16::user {
@@ -14,5 +15,11 @@ void SetIdleHook(std::function<bool()> hook);
 // stalled hook returns, GetMessage returns FALSE (the program's loop ends)
 // and WaitMessage returns.
 void SetStalledHook(std::function<void()> hook);
+
+// Milliseconds until the next timer the program (or automation) has set,
+// 0 when one is due now; -1 when there is none. The layer's own timers (the
+// caret's blinking, scroll repeats) do not count: a driver asks this to
+// know whether waiting can ever end.
+int64_t NextTimerDue();
 
 }  // namespace w16::user

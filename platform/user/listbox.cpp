@@ -18,17 +18,8 @@
 #include "kernel/context.h"
 #include "user/dirlist.h"
 #include "user/window_internal.h"
-#include "win16/listbox.h"
-#if __has_include("win16/dialog.h")
 #include "win16/dialog.h"
-#endif
-
-#ifndef DLGC_WANTARROWS
-#define DLGC_WANTARROWS 0x0001
-#endif
-#ifndef DLGC_WANTCHARS
-#define DLGC_WANTCHARS 0x0080
-#endif
+#include "win16/listbox.h"
 
 namespace w16::user {
 

@@ -76,17 +76,7 @@ bool PathToCommand(HMENU h, UINT id, std::vector<PathStep>& path) {
   return false;
 }
 
-BYTE Mnemonic(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return (BYTE)AnsiUpperChar(text[i + 1]);
-  }
-  return 0;
-}
+BYTE Mnemonic(const std::string& text) { return (BYTE)MnemonicOf(text); }
 
 namespace {
 

@@ -301,6 +301,8 @@ bool RunModalLoop(HWND hwnd, const bool& done, const std::function<bool(MSG&)>& 
   return true;
 }
 
+int64_t NextTimerDue() { return NextTimerDelay(true); }
+
 }  // namespace w16::user
 
 using namespace w16::user;

@@ -2,8 +2,6 @@
 // three push buttons, all drawn here (the box has a window class of its own,
 // and so have its buttons, so that it needs nothing of the dialog manager).
 #include <windows.h>
-// Until windows.h names it, the message box header is included here.
-#include "win16/msgbox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +24,6 @@ namespace {
 
 constexpr char kBoxClass[] = "MsgBox";
 constexpr char kButtonClass[] = "MsgBoxButton";
-constexpr WORD kBnClicked = 0;
 
 struct Button {
   HWND hwnd = 0;
@@ -134,18 +131,6 @@ const char* LabelFor(int id) {
   }
 }
 
-char MnemonicOf(const std::string& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i)
-    if (label[i] == '&') {
-      if (label[i + 1] == '&') {
-        ++i;
-        continue;
-      }
-      return (char)std::toupper((unsigned char)label[i + 1]);
-    }
-  return 0;
-}
-
 std::string Unprefixed(const std::string& label) {
   std::string out;
   for (size_t i = 0; i < label.size(); ++i) {
@@ -228,7 +213,7 @@ void DrawButton(HWND hwnd, Box* box, Button* b) {
   EndPaint(hwnd, &ps);
 }
 
-void PressButton(Box* box, const Button& b) { SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, kBnClicked)); }
+void PressButton(Box* box, const Button& b) { SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED)); }
 
 void RedrawButtons(Box* box) {
   for (Button& b : box->buttons)
@@ -322,7 +307,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(box->buttons[(size_t)box->focus].hwnd);
       return 0;
     case WM_COMMAND:
-      if (HIWORD(lParam) == kBnClicked) Finish(box, wParam);
+      if (HIWORD(lParam) == BN_CLICKED) Finish(box, wParam);
       return 0;
     case WM_CLOSE:
       // The system menu's Close and Alt+F4 answer as Escape does.
@@ -445,7 +430,7 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
     Button b;
     b.id = set.ids[i];
     b.label = LabelFor(b.id);
-    b.mnemonic = MnemonicOf(b.label);
+    b.mnemonic = w16::MnemonicOf(b.label);
     box.buttons.push_back(b);
   }
   int def = (int)((fuStyle & MB_DEFMASK) >> 8);

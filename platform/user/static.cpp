@@ -28,7 +28,7 @@ Static* Find(HWND hwnd) {
   return it == m.end() ? nullptr : it->second.get();
 }
 
-UINT TypeOf(HWND hwnd) { return (UINT)(GetWindowLong(hwnd, GWL_STYLE) & 0x0F); }
+UINT TypeOf(HWND hwnd) { return (UINT)(GetWindowLong(hwnd, GWL_STYLE) & SS_TYPEMASK); }
 
 bool IsText(UINT type) {
   return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;

@@ -280,19 +280,6 @@ TEST(TavrinDemo, RunsOnTheConsoleAndPrintsTheFileListAndTotals) {
   EXPECT_FALSE(w16test::HostExists(build / "demo/dir2/budget.bak"));
 }
 
-std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string p = path ? path : "/usr/bin:/bin";
-  for (size_t i = 0; i <= p.size();) {
-    size_t j = p.find(':', i);
-    if (j == std::string::npos) j = p.size();
-    std::string candidate = p.substr(i, j - i) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    i = j + 1;
-  }
-  return "";
-}
-
 // The pixel (x, y) of a PNG as 0xRRGGBB, with its size.
 bool ReadPixel(const std::string& file, int x, int y, int& w, int& h, unsigned& rgb) {
   png_image image{};
@@ -309,8 +296,8 @@ bool ReadPixel(const std::string& file, int x, int y, int& w, int& h, unsigned& 
 }
 
 TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
-  std::string xvfbRun = FindOnPath("xvfb-run");
-  if (xvfbRun.empty() || FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string xvfbRun = w16test::FindOnPath("xvfb-run");
+  if (xvfbRun.empty() || w16test::FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
   w16test::TempDir dir;
   MakeData(dir);
   std::string png = dir / "window.png";

@@ -29,6 +29,9 @@ void WriteHostFile(const std::string& path, const std::string& data);
 // Reads a whole host file; empty when missing.
 std::string ReadHostFile(const std::string& path);
 bool HostExists(const std::string& path);
+// The full path of an executable program `name` on PATH; empty when there is
+// none (a test then skips what needs it).
+std::string FindOnPath(const std::string& name);
 
 // Runs a program (argv[0] found on PATH unless it holds a "/") and waits
 // for it: standard input from /dev/null, standard output and error caught

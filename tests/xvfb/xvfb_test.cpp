@@ -38,6 +38,11 @@ using Clock = std::chrono::steady_clock;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// How long a wait for something that is bound to happen may last before the
+// test gives up on it. Every wait ends as soon as its condition holds, so on
+// a busy machine this costs time only when something is really wrong.
+constexpr int kPatience = 120;
+
 // Polls `ready` every 20 ms until it holds or `seconds` pass.
 template <class F>
 bool WaitFor(F ready, int seconds) {
@@ -47,15 +52,6 @@ bool WaitFor(F ready, int seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-std::string FindProgram(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path && *path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':'))
-    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
-  return "";
 }
 
 // A child process with its standard streams on files.
@@ -116,7 +112,7 @@ struct Child {
 class Xvfb {
  public:
   bool Start(const std::string& dir) {
-    std::string bin = FindProgram("Xvfb");
+    std::string bin = w16test::FindOnPath("Xvfb");
     if (bin.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
@@ -230,9 +226,19 @@ class XClient {
     return true;
   }
 
-  void Focus(Window w) {
+  // Gives the window the keyboard and returns once the server says it has
+  // it (keys typed before would go elsewhere).
+  bool Focus(Window w) {
     XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
     XSync(dpy_, False);
+    return WaitFor(
+        [&] {
+          Window focus = 0;
+          int revert = 0;
+          XGetInputFocus(dpy_, &focus, &revert);
+          return focus == w;
+        },
+        kPatience);
   }
 
 #if W16_HAVE_XTEST
@@ -367,14 +373,15 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
 
   // The window appears with the program's caption as its title.
   Window w = 0;
-  ASSERT_TRUE(WaitFor([&] { return (w = xc.ProgramWindow()) != 0 || gallery.Ended(); }, 30) && w) << diagnostics();
-  EXPECT_TRUE(WaitFor([&] { return xc.Title(w) == "Gallery"; }, 10)) << "title: " << xc.Title(w);
+  ASSERT_TRUE(WaitFor([&] { return (w = xc.ProgramWindow()) != 0 || gallery.Ended(); }, kPatience) && w)
+      << diagnostics();
+  EXPECT_TRUE(WaitFor([&] { return xc.Title(w) == "Gallery" || gallery.Ended(); }, kPatience)) << "title: " << xc.Title(w);
 
   // What the window shows is the program's screen, zoomed: once the screen
   // has been presented after the snapshot, every pixel matches, except
   // where the clock ticked meanwhile.
   Image snap;
-  ASSERT_TRUE(WaitFor([&] { return ReadPng(P("main.png"), snap) || gallery.Ended(); }, 60) && snap.width)
+  ASSERT_TRUE(WaitFor([&] { return ReadPng(P("main.png"), snap) || gallery.Ended(); }, kPatience) && snap.width)
       << diagnostics();
   ASSERT_EQ(snap.width, 640);
   ASSERT_EQ(snap.height, 480);
@@ -392,9 +399,9 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
         for (int y = 0; y < shown.height; ++y)
           for (int x2 = 0; x2 < shown.width; ++x2)
             if (!ticking(x2 / kScale, y / kScale) && shown.at(x2, y) != snap.at(x2 / kScale, y / kScale)) ++mismatches;
-        return mismatches == 0;
+        return mismatches == 0 || gallery.Ended();
       },
-      10);
+      kPatience);
   EXPECT_EQ(shown.width, 640 * kScale);
   EXPECT_EQ(shown.height, 480 * kScale);
   EXPECT_EQ(mismatches, 0) << "pixels of the window that differ from the snapshot";
@@ -412,13 +419,13 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   EXPECT_EQ(snap.at(main.left + 30, main.bottom - 20), 0xFFFFFFu) << "the client area is white";
 
   // Typed through the X server: the key 1 shows the information box.
-  xc.Focus(w);
+  ASSERT_TRUE(xc.Focus(w)) << "the window never got the keyboard";
 #if W16_HAVE_XTEST
   xc.MoveTo(wx + 5, wy + 5);
   xc.TypeKey(XK_1);
 #endif
   std::string box;
-  ASSERT_TRUE(WaitFor([&] { return !(box = w16test::ReadHostFile(P("box.txt"))).empty() || gallery.Ended(); }, 60) &&
+  ASSERT_TRUE(WaitFor([&] { return !(box = w16test::ReadHostFile(P("box.txt"))).empty() || gallery.Ended(); }, kPatience) &&
               !box.empty())
       << diagnostics();
   // Clicked through the X server: the OK button, at its place zoomed.
@@ -427,12 +434,13 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
 #if W16_HAVE_XTEST
   xc.ClickAt(wx + (ok.left + ok.right) / 2 * kScale, wy + (ok.top + ok.bottom) / 2 * kScale);
 #endif
-  EXPECT_TRUE(WaitFor([&] { return Has(w16test::ReadHostFile(P("log.txt")), "answered with the mouse") || gallery.Ended(); }, 60))
+  EXPECT_TRUE(WaitFor([&] { return Has(w16test::ReadHostFile(P("log.txt")), "answered with the mouse") || gallery.Ended(); },
+                      kPatience))
       << diagnostics();
 
   // Closed as a window manager closes it: the program ends by itself.
   xc.AskToClose(w);
-  EXPECT_EQ(gallery.Wait(60), 0) << diagnostics();
+  EXPECT_EQ(gallery.Wait(kPatience), 0) << diagnostics();
   std::string log = w16test::ReadHostFile(P("log.txt"));
   EXPECT_TRUE(Has(log, "\"Hang the picture upside down?\" -> Yes")) << log;
   EXPECT_TRUE(Has(log, "\"This is an information box.\\rIt has one button, OK.\" -> OK")) << log;

@@ -85,6 +85,7 @@
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+#define SS_TYPEMASK 0x0FL  // the static type (SS_LEFT .. SS_LEFTNOWORDWRAP) of a style
 
 // wParam: the icon (SS_ICON controls); returns the previous one.
 #define STM_SETICON (WM_USER + 0)

@@ -250,6 +250,7 @@
 #define BS_AUTORADIOBUTTON 0x09L
 #define BS_OWNERDRAW 0x0BL
 #define BS_LEFTTEXT 0x20L
+#define BS_TYPEMASK 0x0FL  // the button type (BS_PUSHBUTTON .. BS_OWNERDRAW) of a style
 
 // Dialog box command ids
 #define IDOK 1

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Classic message numbers the stand-in controls answer.
-constexpr UINT kBmGetCheck = WM_USER + 0, kBmSetCheck = WM_USER + 1;
-constexpr UINT kLbAddString = WM_USER + 1, kLbSetCurSel = WM_USER + 7, kLbGetCurSel = WM_USER + 9;
-constexpr UINT kLbGetText = WM_USER + 10, kLbGetTextLen = WM_USER + 11, kLbGetCount = WM_USER + 12;
-
 struct Program {
   HWND main = 0, list = 0, check = 0, field = 0;
   std::vector<std::string> listItems;
@@ -33,15 +28,15 @@ void Note(const std::string& e) { g.events.push_back(e); }
 // A list box stand-in answering the classic list box messages.
 LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case kLbAddString: g.listItems.push_back((const char*)lParam); return (LRESULT)g.listItems.size() - 1;
-    case kLbGetCount: return (LRESULT)g.listItems.size();
-    case kLbGetTextLen: return wParam < g.listItems.size() ? (LRESULT)g.listItems[wParam].size() : -1;
-    case kLbGetText:
+    case LB_ADDSTRING: g.listItems.push_back((const char*)lParam); return (LRESULT)g.listItems.size() - 1;
+    case LB_GETCOUNT: return (LRESULT)g.listItems.size();
+    case LB_GETTEXTLEN: return wParam < g.listItems.size() ? (LRESULT)g.listItems[wParam].size() : -1;
+    case LB_GETTEXT:
       if (wParam >= g.listItems.size()) return -1;
       lstrcpy((LPSTR)lParam, g.listItems[wParam].c_str());
       return (LRESULT)g.listItems[wParam].size();
-    case kLbSetCurSel: g.listSel = wParam < g.listItems.size() ? (int)wParam : -1; return g.listSel;
-    case kLbGetCurSel: return g.listSel;
+    case LB_SETCURSEL: g.listSel = wParam < g.listItems.size() ? (int)wParam : -1; return g.listSel;
+    case LB_GETCURSEL: return g.listSel;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -49,8 +44,8 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // An auto check box stand-in: a click toggles it and tells the parent.
 LRESULT CALLBACK CheckProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case kBmGetCheck: return g.checked;
-    case kBmSetCheck: g.checked = wParam != 0; return 0;
+    case BM_GETCHECK: return g.checked;
+    case BM_SETCHECK: g.checked = wParam != 0; return 0;
     case WM_LBUTTONUP:
       g.checked = !g.checked;
       SendMessage(GetParent(hwnd), WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELPARAM(hwnd, 0));
@@ -116,7 +111,7 @@ int PASCAL EngineMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   g.check = CreateWindow("BUTTON", "&Check", WS_CHILD | WS_VISIBLE | 0x03 /* auto check box */, 120, 10, 80, 20,
                          g.main, (HMENU)13, inst, nullptr);
   g.field = CreateWindow("Field", "", WS_CHILD | WS_VISIBLE, 120, 40, 80, 20, g.main, (HMENU)14, inst, nullptr);
-  for (const char* item : {"alpha", "beta", "gamma"}) SendMessage(g.list, kLbAddString, 0, (LPARAM)item);
+  for (const char* item : {"alpha", "beta", "gamma"}) SendMessage(g.list, LB_ADDSTRING, 0, (LPARAM)item);
   ShowWindow(g.main, show);
   SetFocus(g.field);
   SetTimer(g.main, 1, 1000, nullptr);

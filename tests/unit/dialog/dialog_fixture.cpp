@@ -235,7 +235,7 @@ int DialogTest::FocusId() {
 }
 
 UINT DialogTest::Style(int id) {
-  return app_.Get([id] { return (UINT)(GetWindowLong(GetDlgItem(P().dialog, id), GWL_STYLE) & 0x0F); });
+  return app_.Get([id] { return (UINT)(GetWindowLong(GetDlgItem(P().dialog, id), GWL_STYLE) & BS_TYPEMASK); });
 }
 
 bool DialogTest::Checked(int id) {

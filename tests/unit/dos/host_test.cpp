@@ -449,6 +449,19 @@ TEST_F(HostDos, SharingModesBetweenHandles) {
   }
 }
 
+TEST_F(HostDos, AnOpenFileCannotBeDeletedAndAFileRenamesToItsOwnName) {
+  WriteHostFile(d_ / "held.txt", "h");
+  int h = 0;
+  ASSERT_EQ(_dos_open("D:\\HELD.TXT", O_RDONLY | SH_DENYNO, &h), 0u);
+  EXPECT_EQ(_unlink("D:\\HELD.TXT"), -1);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_SHARING);
+  EXPECT_TRUE(w16test::HostExists(d_ / "held.txt"));
+  _dos_close(h);
+  EXPECT_EQ(_rename("D:\\HELD.TXT", "D:\\held.txt"), 0);
+  EXPECT_EQ(ReadHostFile(d_ / "held.txt"), "h");
+  EXPECT_EQ(_unlink("D:\\HELD.TXT"), 0);
+}
+
 TEST_F(HostDos, FreeSpaceIsReportedAsAFat16Drive) {
   struct statvfs vs;
   ASSERT_EQ(statvfs(d_.path().c_str(), &vs), 0);

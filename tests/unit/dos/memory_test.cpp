@@ -54,7 +54,7 @@ TEST_F(MemoryDos, StartsWithDriveCAndTheWindowsDirectory) {
   ASSERT_EQ(_dos_getfileattr("C:\\WINDOWS", &attr), 0u);
   EXPECT_EQ(attr, (unsigned)_A_SUBDIR);
   EXPECT_EQ(_dos_getfileattr("C:\\WINDOWS\\SYSTEM", &attr), 0u);
-  EXPECT_EQ(_dos_getfileattr("D:\\", &attr), 15u);
+  EXPECT_EQ(_dos_getfileattr("D:\\", &attr), (unsigned)DOSERR_INVALIDDRIVE);
   std::string host;
   EXPECT_FALSE(w16::dos::DosPathToHost("C:\\WINDOWS", host));
 }
@@ -126,16 +126,16 @@ TEST_F(MemoryDos, FilesKeepTheirChosenDataAndAttributes) {
   EXPECT_EQ(f.wr_date, date);
   EXPECT_EQ(f.wr_time, time);
   EXPECT_EQ(f.size, 7u);
-  EXPECT_EQ(_dos_findnext(&f), 18u);
+  EXPECT_EQ(_dos_findnext(&f), (unsigned)DOSERR_NOMOREFILES);
   int count = 0;
   for (unsigned rc = _dos_findfirst("C:\\DATA\\*.*", _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &f); rc == 0;
        rc = _dos_findnext(&f))
     ++count;
   EXPECT_EQ(count, 5);  // ".", "..", H.SYS, R.TXT, SUB
   int h = 0;
-  EXPECT_EQ(_dos_open("C:\\DATA\\R.TXT", O_WRONLY, &h), 5u);
+  EXPECT_EQ(_dos_open("C:\\DATA\\R.TXT", O_WRONLY, &h), (unsigned)DOSERR_ACCESSDENIED);
   EXPECT_EQ(_unlink("C:\\DATA\\R.TXT"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 5);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_ACCESSDENIED);
 }
 
 TEST_F(MemoryDos, RemovableAndWriteProtectedDrives) {
@@ -148,9 +148,9 @@ TEST_F(MemoryDos, RemovableAndWriteProtectedDrives) {
   char dir[64];
   EXPECT_EQ(getcurdir(1, dir), 0);  // from the drive table, as on DOS
   EXPECT_EQ(_chdir("A:\\"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 21);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_NOTREADY);
   struct find_t f;
-  EXPECT_EQ(_dos_findfirst("A:\\*.*", 0, &f), 21u);
+  EXPECT_EQ(_dos_findfirst("A:\\*.*", 0, &f), (unsigned)DOSERR_NOTREADY);
   struct dfree df;
   getdfree(1, &df);
   EXPECT_EQ(df.df_sclus, 0xFFFFu);
@@ -159,11 +159,11 @@ TEST_F(MemoryDos, RemovableAndWriteProtectedDrives) {
   EXPECT_EQ(_dos_findfirst("A:\\*.*", 0, &f), 0u);
   fs_.SetWriteProtected('A', true);
   int h = 0;
-  EXPECT_EQ(_dos_creat("A:\\NEW.TXT", 0, &h), 19u);
+  EXPECT_EQ(_dos_creat("A:\\NEW.TXT", 0, &h), (unsigned)DOSERR_WRITEPROTECT);
   EXPECT_EQ(_mkdir("A:\\DIR"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 19);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_WRITEPROTECT);
   EXPECT_EQ(_unlink("A:\\SETUP.INF"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 19);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_WRITEPROTECT);
   std::string got;
   EXPECT_EQ(w16::dos::ReadWholeFile("A:\\SETUP.INF", got), 0);
   EXPECT_EQ(got, "inf");
@@ -174,12 +174,12 @@ TEST_F(MemoryDos, FilesInUseAndTheRootDirectoryLimit) {
   ASSERT_TRUE(fs_.SetInUse("C:\\BUSY.DAT"));
   OFSTRUCT of;
   EXPECT_EQ(OpenFile("C:\\BUSY.DAT", &of, OF_EXIST | OF_SHARE_EXCLUSIVE), HFILE_ERROR);
-  EXPECT_EQ(of.nErrCode, 32u);
+  EXPECT_EQ(of.nErrCode, DOSERR_SHARING);
   EXPECT_GE(OpenFile("C:\\BUSY.DAT", &of, OF_READ | OF_EXIST), 0);
   int h = 0;
-  EXPECT_EQ(_dos_creat("C:\\BUSY.DAT", 0, &h), 32u);
+  EXPECT_EQ(_dos_creat("C:\\BUSY.DAT", 0, &h), (unsigned)DOSERR_SHARING);
   EXPECT_EQ(_unlink("C:\\BUSY.DAT"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 32);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_SHARING);
   fs_.SetInUse("C:\\BUSY.DAT", false);
   EXPECT_GE(OpenFile("C:\\BUSY.DAT", &of, OF_EXIST | OF_SHARE_EXCLUSIVE), 0);
 
@@ -190,8 +190,32 @@ TEST_F(MemoryDos, FilesInUseAndTheRootDirectoryLimit) {
   ASSERT_EQ(Write("T:\\TWO", "2"), 0u);
   EXPECT_EQ(Write("T:\\THREE", "3"), 82u);
   EXPECT_EQ(_mkdir("T:\\FOUR"), -1);
-  EXPECT_EQ(dosexterr(nullptr), 82);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_CANNOTMAKE);
   EXPECT_EQ(Write("T:\\ONE\\BELOW", "ok"), 0u);  // only the root is limited
+}
+
+TEST_F(MemoryDos, ADirectoryIsEnteredOnlyWhileItsPathFits63Characters) {
+  // Six levels of eight characters and a last one of nine or ten: the
+  // path below the root is 63 or 64 characters long.
+  const std::string six = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\";
+  ASSERT_TRUE(fs_.AddDirectory(six + "GHIJK.LMN"));
+  ASSERT_TRUE(fs_.AddDirectory(six + "GHIJKL.MNO"));
+  ASSERT_EQ(_chdir((six + "GHIJK.LMN").c_str()), 0);
+  char dir[64];
+  ASSERT_EQ(getcurdir(3, dir), 0);
+  EXPECT_EQ(std::string(dir).size(), 63u);
+  EXPECT_EQ(_chdir((six + "GHIJKL.MNO").c_str()), -1);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_PATHNOTFOUND);
+  ASSERT_EQ(getcurdir(3, dir), 0);
+  EXPECT_EQ(std::string(dir), (six + "GHIJK.LMN").substr(3));
+}
+
+TEST_F(MemoryDos, AFileRenamesToItsOwnName) {
+  ASSERT_TRUE(fs_.AddFile("C:\\SELF.TXT", "s"));
+  EXPECT_EQ(_rename("C:\\SELF.TXT", "c:\\self.txt"), 0);
+  std::string content;
+  EXPECT_TRUE(fs_.ReadFile("C:\\SELF.TXT", content));
+  EXPECT_EQ(content, "s");
 }
 
 TEST_F(MemoryDos, InjectedFaultsFailTheChosenOperations) {
@@ -264,7 +288,7 @@ TEST_F(MemoryDos, InjectedFaultsFailTheChosenOperations) {
     if (c.op == Op::MkDir) _rmdir("C:\\NEWDIR");
   }
   // A fault on one path leaves others alone.
-  fs_.InjectFault(Op::Open, "C:\\DIR\\A.TXT", 5);
+  fs_.InjectFault(Op::Open, "C:\\DIR\\A.TXT", DOSERR_ACCESSDENIED);
   EXPECT_EQ(openRead("C:\\OTHER.TXT"), 0);
   fs_.ClearFaults();
   EXPECT_EQ(openRead("C:\\DIR\\A.TXT"), 0);

@@ -47,3 +47,34 @@ TEST(DosNames, DateTimesRoundTripThroughHostTime) {
   EXPECT_EQ(t2, time);
   EXPECT_EQ(t2 & 31, 20);  // seconds kept as halves, rounded down
 }
+
+TEST(DosNames, HostTimesOutsideTheDosRangeTakeItsEdges) {
+  const int64_t first = DosTimeToHost(PackDate(1980, 1, 1), PackTime(0, 0, 0));
+  const int64_t last = DosTimeToHost(PackDate(2107, 12, 31), PackTime(23, 59, 58));
+  const struct {
+    int64_t t;
+    uint16_t date, time;
+  } cases[] = {
+      {first, PackDate(1980, 1, 1), 0},
+      {first - 1, 0, 0},
+      {last, PackDate(2107, 12, 31), PackTime(23, 59, 58)},
+      {last + 1, PackDate(2107, 12, 31), PackTime(23, 59, 58)},
+      {last + 2, PackDate(2107, 12, 31), PackTime(23, 59, 58)},
+      {last + 400LL * 366 * 86400, PackDate(2107, 12, 31), PackTime(23, 59, 58)},
+  };
+  for (const auto& c : cases) {
+    uint16_t date = 1, time = 1;
+    HostTimeToDos(c.t, date, time);
+    EXPECT_EQ(date, c.date) << c.t;
+    EXPECT_EQ(time, c.time) << c.t;
+  }
+}
+
+TEST(DosNames, FileNamesCaseTheLaterLettersThatWindowsLeavesAlone) {
+  // The four letters of 0x8A-0x9F with both forms are one DOS name either
+  // way; AnsiUpper keeps them as they are.
+  const unsigned char pairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}, {0xE9, 0xC9}, {'a', 'A'}};
+  for (const auto& p : pairs) EXPECT_EQ(UpperChar(p[0]), p[1]) << (int)p[0];
+  for (int c : {0xF7, 0x8A, 0x9F, 0x80, 0x31}) EXPECT_EQ(UpperChar((unsigned char)c), c) << c;
+  EXPECT_EQ(Upper("n\x9A" "a.t\xFF"), "N\x8A" "A.T\x9F");
+}

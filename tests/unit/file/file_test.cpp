@@ -44,9 +44,9 @@ TEST_F(MemoryFiles, OpenFileFillsTheStructureForEachMode) {
 
   h = OpenFile("MISSING.TXT", &of, OF_READ);
   EXPECT_EQ(h, HFILE_ERROR);
-  EXPECT_EQ(of.nErrCode, 2u);
+  EXPECT_EQ(of.nErrCode, DOSERR_FILENOTFOUND);
   EXPECT_EQ(OpenFile("Q:\\X.TXT", &of, OF_READ), HFILE_ERROR);
-  EXPECT_EQ(of.nErrCode, 15u);
+  EXPECT_EQ(of.nErrCode, DOSERR_INVALIDDRIVE);
 
   EXPECT_EQ(OpenFile("..\\NEW.TXT", &of, OF_PARSE), 0);
   EXPECT_STREQ(of.szPathName, "C:\\NEW.TXT");
@@ -64,7 +64,7 @@ TEST_F(MemoryFiles, OpenFileFillsTheStructureForEachMode) {
   EXPECT_GT(OpenFile("C:\\NEW.TXT", &of, OF_DELETE), 0);
   EXPECT_FALSE(fs_.Exists("C:\\NEW.TXT"));
   EXPECT_EQ(OpenFile("C:\\NEW.TXT", &of, OF_DELETE), HFILE_ERROR);
-  EXPECT_EQ(of.nErrCode, 2u);
+  EXPECT_EQ(of.nErrCode, DOSERR_FILENOTFOUND);
 }
 
 TEST_F(MemoryFiles, BareNamesAreFoundAlongTheSearchPath) {
@@ -110,7 +110,7 @@ TEST_F(MemoryFiles, LowLevelFileFunctions) {
   EXPECT_EQ(_hread(h, buf, 100), 4);
   EXPECT_EQ(_lclose(h), 0);
   EXPECT_EQ(_lopen("C:\\NONE.BIN", READ_WRITE), HFILE_ERROR);
-  EXPECT_EQ(dosexterr(nullptr), 2);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_FILENOTFOUND);
 }
 
 TEST_F(MemoryFiles, DirectoriesDrivesAndTemporaryNames) {
@@ -169,7 +169,7 @@ TEST(HostFiles, OpenFileCreatesAndDeletesHostFiles) {
   EXPECT_EQ(_lwrite(h, "host", 4), 4u);
   // While this handle holds the file exclusively, no other open succeeds.
   EXPECT_EQ(OpenFile("P:\\MADE.TXT", &of, OF_READ), HFILE_ERROR);
-  EXPECT_EQ(of.nErrCode, 32u);
+  EXPECT_EQ(of.nErrCode, DOSERR_SHARING);
   EXPECT_EQ(_lclose(h), 0);
   EXPECT_EQ(w16test::ReadHostFile(dir / "made.txt"), "host");
   EXPECT_GT(OpenFile("P:\\MADE.TXT", &of, OF_DELETE), 0);

@@ -173,7 +173,7 @@ TEST_F(LzApi, ReportsBadInputWithItsCode) {
   // A read error of the file itself.
   h = Open("C:\\DATA\\SETUP.IN_");
   ASSERT_GE(h, LZ_TABLE_BIAS);
-  fs_->InjectFault(w16::dos::Op::Read, "C:\\DATA\\SETUP.IN_", 30);
+  fs_->InjectFault(w16::dos::Op::Read, "C:\\DATA\\SETUP.IN_", DOSERR_READFAULT);
   char buf[100];
   EXPECT_EQ(LZRead(h, buf, 100), LZERROR_READ);
   LZClose(h);

@@ -17,11 +17,6 @@ using w16test::WriteHostFile;
 
 namespace {
 
-bool HaveProgram(const char* name) {
-  std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
 int Shell(const std::string& cmd) {
   int r = std::system(cmd.c_str());
   return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
@@ -57,7 +52,7 @@ std::string Label(const Sample& s) { return std::string(lztest::KindName(s.kind)
 }  // namespace
 
 TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
-  if (!HaveProgram("mscompress")) GTEST_SKIP() << "mscompress is not installed";
+  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
   TempDir dir;
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(Label(s));
@@ -77,7 +72,7 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
 }
 
 TEST(SzddPeer, MsexpandExpandsWhatWeWrite) {
-  if (!HaveProgram("msexpand")) GTEST_SKIP() << "msexpand is not installed";
+  if (w16test::FindOnPath("msexpand").empty()) GTEST_SKIP() << "msexpand is not installed";
   TempDir dir;
   std::vector<Sample> samples(std::begin(kSamples), std::end(kSamples));
   for (size_t n : {0, 1, 2, 16}) samples.push_back({Kind::kText, n});

@@ -170,10 +170,18 @@ TEST(SzddExpand, DamagedStreamsAreReportedNeverOverrun) {
     ASSERT_EQ(Expand(cut.data(), cut.size(), out), ExpandResult::kDamaged) << n;
     EXPECT_TRUE(out.empty());
   }
-  // A length no stream of this size can give is refused before any work.
+  // A length no stream of this size can give is refused before any work
+  // and before any memory is taken for it.
   auto forged = Header14('A', 'X', 0xFFFFFFF0u);
   forged.insert(forged.end(), {0x00, 0x00, 0x0F});
-  EXPECT_EQ(Expand(forged.data(), forged.size(), out), ExpandResult::kDamaged);
+  std::vector<uint8_t> fresh;
+  EXPECT_EQ(Expand(forged.data(), forged.size(), fresh), ExpandResult::kDamaged);
+  EXPECT_EQ(fresh.capacity(), 0u);
+  // The largest length the stream could give is not refused for its size.
+  auto most = Header14('A', 'X', (uint32_t)MaxExpansion(3) + 1);
+  most.insert(most.end(), {0x00, 0x00, 0x0F});
+  EXPECT_EQ(Expand(most.data(), most.size(), fresh), ExpandResult::kDamaged);
+  EXPECT_EQ(fresh.capacity(), 0u);
 
   // Random damage: flipped bytes and a changed length. The result is either
   // exactly the header's length or a failure with nothing kept.

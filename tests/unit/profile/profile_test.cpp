@@ -1,6 +1,8 @@
 // The profile functions over real files (host backend) and over the memory
 // backend for failing writes.
+#include <dos.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -125,6 +127,18 @@ TEST_F(ProfileFiles, WritesCreateFilesAndDeleteSectionsAndKeys) {
   EXPECT_FALSE(w16test::HostExists(WinDir() + "/gone.ini"));
 }
 
+TEST_F(ProfileFiles, AReadOnlyFileIsNotReplaced) {
+  const std::string before = "[A]\r\nk=old\r\n";
+  WriteHostFile(WinDir() + "/ro.ini", before);
+  ASSERT_EQ(chmod((WinDir() + "/ro.ini").c_str(), 0444), 0);
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "new", "RO.INI"));
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_ACCESSDENIED);
+  EXPECT_EQ(ReadHostFile(WinDir() + "/ro.ini"), before);
+  struct stat st {};
+  ASSERT_EQ(stat((WinDir() + "/ro.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
 TEST_F(ProfileFiles, RefusesNamesThatCouldNotBeReadBack) {
   const char* sections[] = {"a]b", "a\r\nb"};
   for (const char* s : sections) EXPECT_FALSE(WritePrivateProfileString(s, "k", "v", "BAD.INI")) << s;
@@ -152,15 +166,18 @@ TEST(ProfileFailures, AFailedWriteLeavesTheOldFile) {
     const char* what;
     void (*arrange)(w16::dos::MemoryFileSystem&);
   } failures[] = {
-      {"write error", [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Write, "", 29, 100); }},
+      {"write error", [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Write, "", DOSERR_WRITEFAULT, 100); }},
       {"disk full", [](w16::dos::MemoryFileSystem& f) { f.SetFreeClusters('C', 0); }},
-      {"create refused", [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Create, "", 5, 100); }},
+      {"create refused",
+       [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Create, "", DOSERR_ACCESSDENIED, 100); }},
+      {"read-only file", [](w16::dos::MemoryFileSystem&) { _dos_setfileattr("C:\\WINDOWS\\APP.INI", _A_RDONLY); }},
   };
   for (const auto& f : failures) {
     f.arrange(*fs);
     EXPECT_FALSE(WritePrivateProfileString("A", "k", std::string(5000, 'n').c_str(), "APP.INI")) << f.what;
     fs->ClearFaults();
     fs->SetFreeClusters('C', 10000);
+    _dos_setfileattr("C:\\WINDOWS\\APP.INI", _A_ARCH);
     std::string now;
     ASSERT_TRUE(fs->ReadFile("C:\\WINDOWS\\APP.INI", now));
     EXPECT_EQ(now, old) << f.what;
@@ -169,7 +186,7 @@ TEST(ProfileFailures, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(listed.size(), entriesBefore) << f.what << ": a temporary file was left";
   }
   // An unreadable file is never replaced.
-  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\APP.INI", 30, 100);
+  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\APP.INI", DOSERR_READFAULT, 100);
   EXPECT_FALSE(WritePrivateProfileString("A", "k", "new", "APP.INI"));
   fs->ClearFaults();
   char buf[16];

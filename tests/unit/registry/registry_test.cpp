@@ -134,7 +134,7 @@ TEST(Registry, FailuresChangeNothing) {
   std::string before;
   ASSERT_TRUE(fs->ReadFile("C:\\WINDOWS\\REGDB.TXT", before));
 
-  fs->InjectFault(w16::dos::Op::Write, "", 29, 100);
+  fs->InjectFault(w16::dos::Op::Write, "", DOSERR_WRITEFAULT, 100);
   HKEY key = 5;
   EXPECT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "new", &key), ERROR_CANTWRITE);
   EXPECT_EQ(key, 0);
@@ -143,7 +143,7 @@ TEST(Registry, FailuresChangeNothing) {
   EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "keep"), "old");
   EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "new"), "<error 2>");
 
-  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\REGDB.TXT", 30, 100);
+  fs->InjectFault(w16::dos::Op::Read, "C:\\WINDOWS\\REGDB.TXT", DOSERR_READFAULT, 100);
   EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "other", REG_SZ, "x", 1), ERROR_CANTREAD);
   fs->ClearFaults();
   std::string after;

@@ -30,12 +30,13 @@ const uint16_t kDay = PackDate(1995, 6, 15);
 
 class CompareTest : public ::testing::Test {
  protected:
-  // D:\ONE and E:\TWO on drives with 512-byte clusters and `freeE` free
-  // clusters on E:.
-  void Prepare(const std::vector<FileSpec>& files, unsigned freeE = 10000, bool oneDrive = false) {
+  // D:\ONE and E:\TWO on drives with clusters of `clusterSectors` 512-byte
+  // sectors and `freeE` free clusters on E:.
+  void Prepare(const std::vector<FileSpec>& files, unsigned freeE = 10000, bool oneDrive = false,
+               unsigned clusterSectors = 1) {
     host_.Now([&] {
       w16::dos::MemoryFileSystem::DriveConfig cfg;
-      cfg.sectorsPerCluster = 1;
+      cfg.sectorsPerCluster = clusterSectors;
       EngineHost::Fs().AddDrive('D', cfg);
       cfg.freeClusters = freeE;
       EngineHost::Fs().AddDrive('E', cfg);
@@ -94,6 +95,10 @@ TEST_F(CompareTest, EveryEntryGetsItsDirectionStatusAndCounter) {
       {"D:\\ONE\\USED2.TXT", 10, kDay, 0, _A_ARCH},
       {"E:\\TWO\\USED2.TXT", 10, kDay, PackTime(1, 0, 0), _A_ARCH},
       {"D:\\ONE\\EARLY.TXT", 10, 0, 0, _A_ARCH},  // before the date window
+      {"D:\\ONE\\FIRST.TXT", 10, PackDate(1980, 1, 1), PackTime(0, 0, 0), _A_ARCH},     // the window's edges
+      {"D:\\ONE\\LAST.TXT", 10, PackDate(2107, 12, 31), PackTime(23, 59, 58), _A_ARCH},  // belong to it
+      {"D:\\ONE\\SAMERO.TXT", 10, kDay, PackTime(9, 0, 0), _A_ARCH | _A_RDONLY},
+      {"E:\\TWO\\SAMERO.TXT", 10, kDay, PackTime(9, 0, 0), _A_ARCH},  // equal: read-only does not matter
   });
   host_.Now([] {
     EngineHost::Fs().SetInUse("D:\\ONE\\USED1.TXT");
@@ -115,7 +120,8 @@ TEST_F(CompareTest, EveryEntryGetsItsDirectionStatusAndCounter) {
       {"ONLY1.TXT", 2, FS_NEEDSCOPY},     {"ONLY2.TXT", -2, FS_NEEDSCOPY},   {"RO.TXT", 1, FS_READONLY},
       {"OLD.BAK", 2, FS_EXCLNAME},        {"ROBAK.BAK", -1, FS_EXCLNAME},    {"README", 2, FS_NEEDSCOPY},
       {"ABC.TXT", 2, FS_NEEDSCOPY},       {"USED1.TXT", 0, FS_INUSE1},       {"USED2.TXT", -1, FS_INUSE2},
-      {"EARLY.TXT", 2, FS_EXCLDATE},
+      {"EARLY.TXT", 2, FS_EXCLDATE},      {"FIRST.TXT", 2, FS_NEEDSCOPY},    {"LAST.TXT", 2, FS_NEEDSCOPY},
+      {"SAMERO.TXT", 0, FS_UPTODATE},
   };
   for (const Expected& x : expected) {
     FileEntry e = Entry(x.name);
@@ -207,10 +213,59 @@ TEST_F(CompareTest, BothRootsOnOneShortDriveAskOnceAndNoStops) {
   EXPECT_NE(host_.Boxes()[0].find("drive D:"), std::string::npos);
 }
 
+TEST_F(CompareTest, OnOneDriveTheQuestionComesWhenEitherDirectionRunsShort) {
+  // Both roots on D:; only the copies of one direction need more than there is.
+  const struct {
+    const char* file;
+    const char* shortName;
+  } cases[] = {{"D:\\ONE\\A.TXT", "into Directory 2"}, {"D:\\TWO\\B.TXT", "into Directory 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortName);
+    Prepare({{c.file, 100000, kDay, 0, _A_ARCH}}, 10000, true);
+    host_.Now([] { EngineHost::Fs().SetFreeClusters('D', 10); });
+    size_t before = host_.Boxes().size();
+    Scan();
+    StartCompare();
+    ASSERT_TRUE(host_.app().Wait("Tandrel"));
+    ASSERT_TRUE(host_.app().Press("No"));
+    ASSERT_TRUE(host_.WaitFinished());
+    EXPECT_EQ(compared, COMPARE_STOPPED);
+    std::vector<std::string> boxes = host_.Boxes();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_NE(boxes.back().find("drive D:"), std::string::npos);
+  }
+}
+
+TEST_F(CompareTest, ADirectoryClusterIsChargedForTheFirstEntryAndEvery32ndAfterIt) {
+  // 1024-byte clusters hold 32 entries. 33 one-byte copies take 33 clusters
+  // and two directory clusters (entries 1 and 33): 35 free clusters are
+  // enough, 34 leave the last one without room.
+  std::vector<FileSpec> files;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 33; i++) paths.push_back("D:\\ONE\\F" + std::to_string(100 + i) + ".TXT");
+  for (const std::string& p : paths) files.push_back({p.c_str(), 1, kDay, 0, _A_ARCH});
+  for (unsigned freeE : {35u, 34u}) {
+    SCOPED_TRACE(freeE);
+    Prepare(files, freeE, false, 2);
+    size_t before = host_.Boxes().size();
+    Scan();
+    StartCompare();
+    if (freeE == 34) {
+      ASSERT_TRUE(host_.app().Wait("Tandrel"));
+      ASSERT_TRUE(host_.app().Press("Yes"));
+    }
+    ASSERT_TRUE(host_.WaitFinished());
+    EXPECT_EQ(compared, COMPARE_GO);
+    EXPECT_EQ(host_.Boxes().size(), before + (freeE == 34 ? 1 : 0));
+    EXPECT_EQ(Entry("F131.TXT").status, FS_NEEDSCOPY);
+    EXPECT_EQ(Entry("F132.TXT").status, freeE == 35 ? FS_NEEDSCOPY : FS_NOROOM);
+  }
+}
+
 TEST_F(CompareTest, AnUnreadableDriveFailsTheComparison) {
   Prepare({{"D:\\ONE\\A.TXT", 1, kDay, 0, _A_ARCH}});
   Scan();
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::GetDfree, "E:\\", 21, 1); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::GetDfree, "E:\\", DOSERR_NOTREADY, 1); });
   StartCompare();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("Cancel"));

@@ -171,7 +171,7 @@ TEST_F(CopyTest, AccessDeniedAndSharingViolationSkipTheFileAndGoOn) {
   });
   Judge();
   host_.Now([] {
-    EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\A.TXT", 5, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\A.TXT", DOSERR_ACCESSDENIED, 1);
     EngineHost::Fs().SetInUse("E:\\TWO\\B.TXT");  // taken since the comparison
   });
   StartCopy();
@@ -199,7 +199,7 @@ TEST_F(CopyTest, ASeriousErrorStopsThePhaseAndMarksTheRestNotDone) {
     Add("E:\\TWO\\C.TXT", "old", 8);
   });
   Judge();
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\B.TXT", 4, 1); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Open, "D:\\ONE\\B.TXT", DOSERR_TOOMANYOPEN, 1); });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("OK"));
@@ -246,7 +246,7 @@ TEST_F(CopyTest, AnUpdateThatFailsHalfWayLeavesTheOlderTargetExactlyAsItWas) {
   });
   Judge();
   // The first chunk cannot be written twice over: Retry once, then Cancel.
-  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", 29, 2); });
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 2); });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
   ASSERT_TRUE(host_.app().Press("Retry"));
@@ -266,7 +266,7 @@ TEST_F(CopyTest, AnUpdateThatFailsHalfWayLeavesTheOlderTargetExactlyAsItWas) {
     HANDLE h = GetEntryAt(0, 0);
     LockEntry(0, h)->status = FS_NEEDSUPDATE;
     UnlockRecord(h);
-    EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", 29, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 1);
   });
   StartCopy();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
@@ -275,6 +275,101 @@ TEST_F(CopyTest, AnUpdateThatFailsHalfWayLeavesTheOlderTargetExactlyAsItWas) {
   EXPECT_EQ(copied, 1);
   EXPECT_EQ(Content("E:\\TWO\\UPD.BIN"), data);
   EXPECT_EQ(Listing("E:\\TWO\\*.*"), (Names{"UPD.BIN"}));
+}
+
+TEST_F(CopyTest, AnUpdateWhoseNewFileCannotTakeTheNamePutsTheOlderTargetBack) {
+  host_.Now([] {
+    Add("D:\\ONE\\UPD.TXT", "new text", 12);
+    Add("E:\\TWO\\UPD.TXT", "old", 8, _A_ARCH | _A_RDONLY);
+    ::Setup.OverWriteROs = 1;
+  });
+  Judge();
+  // The target moves aside; the new file then cannot take its name.
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Rename, "E:\\TWO", DOSERR_ACCESSDENIED, 1, 1); });
+  StartCopy();
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  ASSERT_TRUE(host_.app().Press("OK"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(copied, 1);
+  EXPECT_EQ(Status("UPD.TXT"), FS_ACCESSDENIED);
+  EXPECT_EQ(Content("E:\\TWO\\UPD.TXT"), "old");
+  w16::dos::Entry old = Stat("E:\\TWO\\UPD.TXT");
+  EXPECT_EQ(old.time, PackTime(8, 0, 0));
+  EXPECT_EQ(old.attrib & _A_RDONLY, _A_RDONLY);
+  EXPECT_EQ(Listing("E:\\TWO\\*.*"), (Names{"UPD.TXT"}));
+}
+
+TEST_F(CopyTest, AWriteRetriedInTheMiddleOfTheFileLeavesAWholeCopy) {
+  std::string data;
+  for (int i = 0; i < 3 * COPY_BUFFER_SIZE - 100; i++) data += (char)('a' + i % 23);
+  host_.Now([&] { Add("D:\\ONE\\BIG.BIN", data, 12); });
+  Judge();
+  // The second chunk fails once.
+  host_.Now([] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", DOSERR_WRITEFAULT, 1, 1); });
+  StartCopy();
+  ASSERT_TRUE(host_.app().Wait("Tandrel"));
+  ASSERT_TRUE(host_.app().Press("Retry"));
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(copied, 1);
+  EXPECT_EQ(host_.Boxes(), (Names{"Unable to access drive E: -> Retry"}));
+  EXPECT_EQ(Status("BIG.BIN"), FS_COPIED);
+  EXPECT_TRUE(Content("E:\\TWO\\BIG.BIN") == data);
+  EXPECT_EQ(Listing("E:\\TWO\\*.*"), (Names{"BIG.BIN"}));
+}
+
+TEST_F(CopyTest, EverySeriousCodeStopsThePhaseWithAnErrorInCopying) {
+  const struct {
+    int code;
+    const char* button;
+  } cases[] = {
+      {DOSERR_FILENOTFOUND, "OK"}, {DOSERR_TOOMANYOPEN, "OK"},     {DOSERR_INVALIDDRIVE, "OK"},
+      {DOSERR_WRITEPROTECT, "Cancel"}, {DOSERR_NOTREADY, "Cancel"}, {DOSERR_DATA, "Cancel"},
+      {DOSERR_WRITEFAULT, "Cancel"},   {DOSERR_GENFAILURE, "Cancel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    host_.UseTwoRoots();
+    host_.Now([] {
+      Add("D:\\ONE\\A.TXT", "a", 12);
+      Add("D:\\ONE\\B.TXT", "b", 12);
+    });
+    Judge();
+    host_.Now([&c] { EngineHost::Fs().InjectFault(w16::dos::Op::Write, "E:\\TWO", c.code, 1); });
+    StartCopy();
+    ASSERT_TRUE(host_.app().Wait("Tandrel"));
+    ASSERT_TRUE(host_.app().Press(c.button));
+    ASSERT_TRUE(host_.WaitFinished());
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(Status("A.TXT"), FS_COPYERROR);
+    EXPECT_EQ(Status("B.TXT"), FS_NOTCOPIED);
+    EXPECT_EQ(Totals().errors, 1);
+    EXPECT_EQ(Listing("E:\\TWO\\*.*"), Names{});
+  }
+}
+
+TEST_F(CopyTest, FreeTemporaryNamesCostAFewLookUpsPerFile) {
+  const int kFiles = 20;
+  host_.Now([] {
+    for (int i = 0; i < kFiles; i++) {
+      std::string name = "U" + std::to_string(i) + ".TXT";
+      Add("D:\\ONE\\" + name, "new", 12);
+      Add("E:\\TWO\\" + name, "old", 8);
+    }
+  });
+  Judge();
+  auto lookUps = [this] {
+    return host_.app().Get([] {
+      auto& fs = EngineHost::Fs();
+      return fs.Operations(w16::dos::Op::GetAttr) + fs.Operations(w16::dos::Op::Create);
+    });
+  };
+  unsigned long before = lookUps();
+  StartCopy();
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_EQ(copied, 1);
+  EXPECT_EQ(Totals().copied, kFiles);
+  // One name for the new content and one for the older file per update.
+  EXPECT_LE(lookUps() - before, 4ul * kFiles);
 }
 
 // The confirm dialog.

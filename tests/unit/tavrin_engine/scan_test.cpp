@@ -86,7 +86,7 @@ TEST_F(ScanTest, ListsDirectoryTwoFirstAndRetriesAListingFromItsStart) {
       fs.AddFile(std::string("D:\\ONE\\") + n, "1");
       fs.AddFile(std::string("E:\\TWO\\") + n, "2");
     }
-    fs.InjectFault(w16::dos::Op::Find, "D:\\ONE", 21, 1);
+    fs.InjectFault(w16::dos::Op::Find, "D:\\ONE", DOSERR_NOTREADY, 1);
   });
   StartScan();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
@@ -112,7 +112,7 @@ TEST_F(ScanTest, ListsDirectoryTwoFirstAndRetriesAListingFromItsStart) {
 TEST_F(ScanTest, CancelOnAListingErrorFailsTheScan) {
   host_.Now([] {
     EngineHost::Fs().AddFile("E:\\TWO\\A.TXT", "2");
-    EngineHost::Fs().InjectFault(w16::dos::Op::Find, "E:\\TWO", 30, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Find, "E:\\TWO", DOSERR_READFAULT, 1);
   });
   StartScan();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));
@@ -120,6 +120,18 @@ TEST_F(ScanTest, CancelOnAListingErrorFailsTheScan) {
   ASSERT_TRUE(host_.WaitFinished());
   EXPECT_FALSE(phaseResult);
   EXPECT_EQ(host_.Boxes(), (Names{"Unable to access drive E: -> Cancel"}));
+}
+
+TEST_F(ScanTest, ARootThatVanishedSinceTheChecksReadsAsEmpty) {
+  host_.Now([] {
+    EngineHost::Fs().AddFile("D:\\ONE\\A.TXT", "1");
+    ASSERT_EQ(_rmdir("E:\\TWO"), 0);
+  });
+  StartScan();
+  ASSERT_TRUE(host_.WaitFinished());
+  EXPECT_TRUE(phaseResult);
+  EXPECT_EQ(host_.app().Get([] { return EntryNames(); }), (Names{"A.TXT"}));
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ScanTest, NoIncludeMasksListNothing) {
@@ -137,7 +149,7 @@ TEST_F(ScanTest, CancelIsSeenBeforeTheNextListingStep) {
   host_.Now([] {
     EngineHost::Fs().AddFile("E:\\TWO\\TWO.TXT", "2");
     EngineHost::Fs().AddFile("D:\\ONE\\ONE.TXT", "1");
-    EngineHost::Fs().InjectFault(w16::dos::Op::Find, "D:\\ONE", 21, 1);
+    EngineHost::Fs().InjectFault(w16::dos::Op::Find, "D:\\ONE", DOSERR_NOTREADY, 1);
   });
   StartScan();
   ASSERT_TRUE(host_.app().Wait("Tandrel"));

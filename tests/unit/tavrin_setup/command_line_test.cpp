@@ -121,6 +121,8 @@ TEST(ProcessCommandLineTest, EveryCase) {
       {"A:W.TDS", {}, 1, "a:\\work\\w.tds"},
       {"work", {{"The script file\rC:\\DATA\\WORK\rdoes not exist.", "OK"}}, 0, ""},
       {"wo\trk.tds", {{"The script file\rC:\\DATA\\WO\tRK.TDS\rdoes not exist.", "OK"}}, 0, ""},
+      {"\twork.tds", {{"The script file\rC:\\DATA\\\tWORK.TDS\rdoes not exist.", "OK"}}, 0, ""},
+      {"work.tds\t", {{"The script file\rC:\\DATA\\WORK.TDS\t\rdoes not exist.", "OK"}}, 0, ""},
       {"old.tds", {{older, "Yes"}}, 1, "c:\\data\\old.tds"},
       {"old.tds", {{older, "No"}}, 0, ""},
       {"junk.tds", {{"The file\rC:\\DATA\\JUNK.TDS\ris not a valid script file.", "OK"}}, 0, ""},

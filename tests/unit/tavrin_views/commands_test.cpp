@@ -2,6 +2,8 @@
 // question about a modified setup, the setup dialogs, and Reconcile.
 #include <gtest/gtest.h>
 
+#include <dos.h>
+
 #include "dos/fs.h"
 #include "script_state.h"
 #include "setup_ids.h"
@@ -97,6 +99,33 @@ TEST_F(CommandsTest, SaveAsNamesTheScriptAndSaveWritesThereWithoutAsking) {
   ASSERT_TRUE(app().Wait("Save Script File As"));
   app().Press("Cancel");
   EXPECT_EQ(t_.Title(), "Tandrel: c:\\work.tds");
+}
+
+TEST_F(CommandsTest, SavingOverAReadOnlyScriptFailsWithItsMessageAndLeavesTheFile) {
+  const std::string before = "[Tavrin]\r\nVersion=1.30\r\n";
+  app().Call([&before] { Tandrel::Fs().AddFile("C:\\RO.TDS", before, PackDate(1995, 6, 15), 0, _A_ARCH | _A_RDONLY); });
+  ModifyOptions();
+  app().Menu(IDM_SAVEAS);
+  SaveAsIn("ro.tds");
+  ASSERT_TRUE(app().WaitText("already exists: overwrite?"));
+  app().Press("Yes");
+  ASSERT_TRUE(app().WaitText("Access denied to file RO.TDS"));
+  app().Press("OK");
+  EXPECT_EQ(FileText("C:\\RO.TDS"), before);
+  EXPECT_EQ(Modified(), 1);
+  EXPECT_EQ(t_.Title(), "Tandrel");
+  EXPECT_EQ(t_.Boxes().back(), "Access denied to file RO.TDS in directory\\rC:\\\\. -> OK");
+  // New asks to save; a save that fails keeps the setup instead of losing it.
+  app().Menu(IDM_NEW);
+  ASSERT_TRUE(app().WaitText(kQuestion));
+  app().Press("Yes");
+  SaveAsIn("ro.tds");
+  ASSERT_TRUE(app().WaitText("already exists: overwrite?"));
+  app().Press("Yes");
+  ASSERT_TRUE(app().WaitText("Access denied to file RO.TDS"));
+  app().Press("OK");
+  EXPECT_EQ(Modified(), 1);
+  EXPECT_EQ(UpdateDir1(), 0);
 }
 
 TEST_F(CommandsTest, OpenLoadsAScriptAndAMissingFileBringsTheDialogBack) {
@@ -252,6 +281,54 @@ TEST_F(CommandsTest, AFailedRunLeavesAnEmptyListTheClockAndDeadClicks) {
   int min = 0, max = 0;
   app().Call([&] { GetScrollRange(FileListWindow, SB_VERT, &min, &max); });
   EXPECT_EQ(max, 0);
+}
+
+TEST_F(CommandsTest, ARunThatStoppedLeavesAnEmptyList) {
+  // Each run has files in its table when it stops.
+  const struct {
+    const char* name;
+    void (*prepare)();
+    const char* waitFor;
+    const char* button;
+  } cases[] = {
+      {"No to continuing without room",
+       [] {
+         Tandrel::Fs().AddFileOfSize("C:\\A1\\HUGE.BIN", 100000000);
+         Tandrel::Fs().AddFile("C:\\A1\\SMALL.TXT", "s");
+       },
+       "Continue anyway?", "No"},
+      {"a serious error",
+       [] {
+         Tandrel::Fs().AddFile("C:\\A2\\ONE.TXT", "1");
+         Tandrel::Fs().AddFile("C:\\A2\\TWO.TXT", "2");
+         Tandrel::Fs().InjectFault(w16::dos::Op::Write, "C:\\B2", DOSERR_TOOMANYOPEN);
+       },
+       "Too many files open.", "OK"},
+      {"Cancel in the copy phase",
+       [] {
+         Tandrel::Fs().AddFile("C:\\A3\\ONE.TXT", "1");
+         ::Setup.ConfirmCopies = 1;
+       },
+       "Confirm Copy", "Cancel"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    n++;
+    app().Call(c.prepare);
+    app().Call([n] {
+      std::string one = "C:\\A" + std::to_string(n), two = "C:\\B" + std::to_string(n);
+      Tandrel::Fs().AddDirectory(two);
+      lstrcpyn(::Setup.RecDir1, one.c_str(), MAX_ROOT);
+      lstrcpyn(::Setup.RecDir2, two.c_str(), MAX_ROOT);
+    });
+    app().Menu(IDM_RECONCILE);
+    ASSERT_TRUE(app().WaitText(c.waitFor));
+    ASSERT_TRUE(app().Press(c.button));
+    ASSERT_TRUE(app().WaitGone("Reconciling files"));
+    EXPECT_GT(app().Get([] { return (int)Files.totals.files; }), 0);
+    EXPECT_TRUE(t_.TextIn(app().Get([] { return FileListWindow; })).empty());
+  }
 }
 
 }  // namespace

@@ -170,6 +170,31 @@ TEST_F(FileListTest, PageKeysEndAndHome) {
   EXPECT_EQ(ScrollPos(), 0);
 }
 
+TEST_F(FileListTest, PageDownOnePageAndARowFromTheEndGoesToTheLastRow) {
+  // The selection on the top row: with the view's last row a page and a
+  // row before the end, Page Down still pages; a row further on it goes to
+  // the last row.
+  const short edge = (short)(kRows - list_.pageStep - list_.visible);
+  ASSERT_GT(edge, 0);
+  for (short top : {(short)(edge - 1), edge}) {
+    SCOPED_TRACE(top);
+    app().Call([top] { SendMessage(FileListWindow, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(top, 0)); });
+    ASSERT_EQ(Top(), top);
+    POINT p = At(50, 5 + list_.rowHeight / 2);
+    app().Advance(1000);  // two clicks, not a double-click
+    app().Click(p.x, p.y);
+    ASSERT_EQ(Selection(), top);
+    app().Key("PageDown");
+    if (top < edge) {
+      EXPECT_EQ(Selection(), top + list_.pageStep);
+      EXPECT_EQ(Top(), top + list_.pageStep);
+    } else {
+      EXPECT_EQ(Selection(), kRows - 1);
+      EXPECT_EQ(Top(), kRows - list_.visible);
+    }
+  }
+}
+
 TEST_F(FileListTest, TheScrollBarMovesTheListOnlyWhenTheThumbIsReleased) {
   app().Call([] { SendMessage(FileListWindow, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(7, 0)); });
   EXPECT_EQ(Top(), 0);
