@@ -564,7 +564,7 @@ bool AnswerRetryBoxUnattended() {
   std::fprintf(stderr, "win16: nobody to answer the message box \"%s\": %s -> %s\n", AnsiToUtf8(box->caption).c_str(),
                AnsiToUtf8(text).c_str(), Unprefixed(answer->label).c_str());
   std::fflush(stderr);
-  PostMessage(box->hwnd, WM_COMMAND, (WPARAM)answer->id, MAKELPARAM(answer->hwnd, kBnClicked));
+  PostMessage(box->hwnd, WM_COMMAND, (WPARAM)answer->id, MAKELPARAM(answer->hwnd, BN_CLICKED));
   return true;
 }
 
