@@ -39,6 +39,8 @@ char AnsiLowerChar(char c);
 // of such a letter is one DOS name, as a case-insensitive host file system
 // would have it.
 char DosUpperChar(char c);
+// Its inverse, for the lower-case host names the layer gives new files.
+char DosLowerChar(char c);
 
 // The mnemonic of a control, button or menu text: the character after the
 // first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar

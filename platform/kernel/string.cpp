@@ -205,6 +205,16 @@ char DosUpperChar(char c) {
   }
 }
 
+char DosLowerChar(char c) {
+  switch (uchar(c)) {
+    case 0x8A: return char(0x9A);
+    case 0x8C: return char(0x9C);
+    case 0x8E: return char(0x9E);
+    case 0x9F: return char(0xFF);
+    default: return AnsiLowerChar(c);
+  }
+}
+
 char MnemonicOf(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;
