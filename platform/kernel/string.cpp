@@ -215,13 +215,14 @@ char DosLowerChar(char c) {
   }
 }
 
-char MnemonicOf(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
+char MnemonicOf(const std::string& text, size_t* shownAt) {
+  for (size_t i = 0, shown = 0; i + 1 < text.size(); ++i, ++shown) {
     if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
       ++i;
       continue;
     }
+    if (shownAt) *shownAt = shown;
     return AnsiUpperChar(text[i + 1]);
   }
   return 0;
