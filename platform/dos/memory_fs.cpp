@@ -359,7 +359,7 @@ bool MemoryFileSystem::Mapped(int drive) { return DriveOf(drive) != nullptr; }
 int MemoryFileSystem::Ready(int drive) {
   Drive* d = DriveOf(drive);
   if (!d) return DOSERR_INVALIDDRIVE;
-  return d->config.diskPresent ? 0 : 21;
+  return d->config.diskPresent ? 0 : DOSERR_NOTREADY;
 }
 
 bool MemoryFileSystem::Removable(int drive) {
@@ -371,7 +371,7 @@ int MemoryFileSystem::CheckWritable(int drive) const {
   Drive* d = DriveOf(drive);
   if (!d) return DOSERR_INVALIDDRIVE;
   if (!d->config.diskPresent) return DOSERR_NOTREADY;
-  return d->config.writeProtected ? 19 : 0;
+  return d->config.writeProtected ? DOSERR_WRITEPROTECT : 0;
 }
 
 int MemoryFileSystem::Lookup(const Path& path, Node*& parent, Node*& node, std::string& name) const {

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "test_support.h"
+#include "views_ids.h"
 
 namespace {
+
+// An automation step that chooses menu command `id` of Tandrel's main window.
+std::string MenuStep(int id) { return "menu " + std::to_string(id) + "\n"; }
 
 using Outcome = w16test::CommandOutcome;
 using w16test::RunCommand;
@@ -54,7 +58,7 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
                              "wait \"Tandrel: d:\\\\work.tds\"\n"
                              "expect \"Copied to Dir 2\"\n"
                              "log \"Tandrel is still open\"\n"
-                             "menu 106\n"),
+                             + MenuStep(IDM_EXIT)),
                   dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(w16test::ReadHostFile(dir / "data/two/letter.txt"), "Dear all,");
@@ -90,7 +94,7 @@ TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
                                              "wait-text \"Tandrel at a Glance\"\n"
                                              "key Alt+F4\n"
                                              "wait-gone \"Tandrel Help\"\n"
-                                             "menu 106\n");
+                                             + MenuStep(IDM_EXIT));
   args[0] = deep + "/tavrin";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
@@ -101,7 +105,7 @@ TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
   MakeData(dir);
   Outcome r = RunCommand(TavrinArgs(dir,
                                     "wait-gone \"Reconciling files\"\n"
-                                    "menu 102\n"
+                                    + MenuStep(IDM_OPEN) +
                                     "wait \"Load Script File\"\n"
                                     "press Help\n"
                                     "wait Help\n"
@@ -111,7 +115,7 @@ TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
                                     "wait \"Load Script File\"\n"
                                     "press Cancel\n"
                                     "wait-gone \"Load Script File\"\n"
-                                    "menu 106\n"),
+                                    + MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -146,7 +150,7 @@ TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
                                     "expect-not \"(not present)\"\n"
                                     "press OK\n"
                                     "wait-gone \"File Information\"\n"
-                                    "menu 106\n"),
+                                    + MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -206,7 +210,7 @@ TEST(TavrinE2E, AMissingScriptIsReportedAndNothingRuns) {
                                              "press OK\n"
                                              "wait Tandrel\n"
                                              "expect-not \"Copied to\"\n"
-                                             "menu 106\n");
+                                             + MenuStep(IDM_EXIT));
   args.back() = "D:\\NONE.TDS";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 2) << r.err;  // the script was refused
@@ -307,7 +311,7 @@ TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
                                                "wait-gone \"Reconciling files\"\n"
                                                "expect \"Copied to Dir 2\"\n"
                                                "snapshot \"" + png + "\"\n"
-                                               "menu 106\n");
+                                               + MenuStep(IDM_EXIT));
   tavrin.insert(tavrin.begin() + 1, "--driver=sdl");
   args.insert(args.end(), tavrin.begin(), tavrin.end());
   // Under the leak checker: the session-bus library that the window's
