@@ -4,10 +4,14 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BUILD   := build
 ASAN    := build-asan
+RELEASE := build-release
+DIST    ?= dist
+# What `make install` and `make dist` build in the release tree.
+INSTALLED := tavrin setlark setlark-pack
 FUZZ    := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install clean fuzz
+.PHONY: all run test build build-asan bootstrap bench install dist clean fuzz
 
 all: build
 
@@ -16,6 +20,10 @@ bootstrap:
 
 $(BUILD)/build.ninja: | bootstrap
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(RELEASE)/build.ninja: | bootstrap
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 $(ASAN)/build.ninja: | bootstrap
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON
@@ -44,8 +52,15 @@ bench: build
 fuzz: bootstrap
 	sh scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# Release binaries, stripped as they are installed.
+install: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+# A Setlark distribution of Tandrel itself, in $(DIST).
+dist: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
+	sh scripts/make-dist $(RELEASE) $(DIST)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST) $(FUZZ)

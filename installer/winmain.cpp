@@ -1,10 +1,21 @@
 // Setlark's start-up: the display items, the two windows and the message
 // loop. The zero-size main window is the task's entry in the task list;
 // the full-screen backdrop runs the wizard (display_window.cpp).
+#include <progusage.h>
 #include <windows.h>
 
 #include "setlark.h"
 #include "text_resources.h"
+
+// What `setlark --help` and `setlark --version` print. Setlark takes no
+// arguments of its own: it installs what SETLARK.INF beside it describes.
+extern "C" const PROGRAMUSAGE ProgramUsage = {
+    "1.02", "",
+    "Setlark installs the application described by the information file\n"
+    "SETLARK.INF in the directory Setlark itself lies in, step by step. With\n"
+    "--driver=console it asks at the terminal; without a terminal it takes\n"
+    "every proposal of the information file (an unattended install).\n"
+    "exit status: 0 when the wizard has ended.\n"};
 
 static const char szMainClass[] = "MainWnd";
 static const char szDisplayClass[] = "DispWnd";

@@ -36,7 +36,9 @@ bool ParseSize(const std::string& v, int& w, int& h) {
 std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage) {
   std::string arguments = usage && usage->arguments ? usage->arguments : "[program arguments]";
   std::string description = usage && usage->description ? usage->description : "";
-  return "usage: " + program + " [platform options] [--] " + arguments + "\n" + description +
+  // A program without arguments of its own takes platform options only.
+  std::string line = arguments.empty() ? program + " [platform options]" : program + " [platform options] [--] " + arguments;
+  return "usage: " + line + "\n" + description +
          "platform options:\n"
          "  --driver=sdl|headless|console  display driver (default: sdl with a display, else console)\n"
          "  --automate=FILE                run the automation script FILE (headless unless a driver is named)\n"

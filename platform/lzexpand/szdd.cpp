@@ -1,7 +1,11 @@
 #include "lzexpand/szdd.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace w16::szdd {
 
@@ -97,6 +101,16 @@ size_t Decoder::Decode(const uint8_t* in, size_t inLen, size_t* consumed, uint8_
 
 // ---------------------------------------------------------------------------
 // Compressor
+//
+// The input is parsed in blocks of 64 KiB; a match never crosses the end of
+// a block, and each block gets the cheapest parse for the format's fixed
+// token costs over the longest match at every position. Blocks are parsed
+// in segments on several threads: a segment's match finder starts from the
+// 4 KiB before it, which is all the decoder's window can reach, so every
+// segment finds exactly the matches a single pass would find and the output
+// does not depend on the number of threads. Each segment writes its tokens
+// as a stream of its own; joining the streams regroups the flag bits of a
+// segment that does not start on a flag-byte boundary.
 
 namespace {
 
@@ -104,11 +118,14 @@ namespace {
 // the source of a pair from ever being the slot its first byte goes to.
 constexpr size_t kMaxDistance = kWindowSize - 1;
 constexpr unsigned kHashBits = 14;
-constexpr unsigned kMaxChain = 4096;
 // Positions parsed together; a match never crosses the end of a block.
 constexpr size_t kBlock = size_t(1) << 16;
+// Blocks handed to a thread at a time.
+constexpr size_t kSegmentBlocks = 4;
 constexpr uint32_t kLiteralCost = 9;   // flag bit + byte
 constexpr uint32_t kPairCost = 17;     // flag bit + two bytes
+// Bytes readable past the end of the text, so that matches compare words.
+constexpr size_t kSlack = 24;
 
 class TokenWriter {
  public:
@@ -122,6 +139,31 @@ class TokenWriter {
     out_.push_back((uint8_t)(windowPos & 0xFF));
     out_.push_back((uint8_t)(((windowPos >> 4) & 0xF0) | (length - kMinMatch)));
   }
+  // Appends the tokens of another writer's stream, which started on a
+  // flag-byte boundary.
+  void Append(const std::vector<uint8_t>& stream, const TokenWriter& from) {
+    if (bits_ == 8) {  // on a boundary too: the stream fits as it is
+      const size_t at = out_.size();
+      out_.insert(out_.end(), stream.begin(), stream.end());
+      flagAt_ = at + from.flagAt_;
+      bits_ = from.bits_;
+      tokens_ += from.tokens_;
+      return;
+    }
+    const uint8_t* p = stream.data();
+    unsigned flags = 0;
+    for (size_t t = 0; t < from.tokens_; ++t) {
+      if (t % 8 == 0) flags = *p++;
+      if (flags >> (t % 8) & 1) {
+        Literal(*p++);
+      } else {
+        Flag(false);
+        out_.push_back(p[0]);
+        out_.push_back(p[1]);
+        p += 2;
+      }
+    }
+  }
 
  private:
   void Flag(bool literal) {
@@ -132,23 +174,35 @@ class TokenWriter {
     }
     if (literal) out_[flagAt_] |= (uint8_t)(1u << bits_);
     ++bits_;
+    ++tokens_;
   }
   std::vector<uint8_t>& out_;
-  size_t flagAt_ = 0;
-  unsigned bits_ = 8;
+  size_t flagAt_ = 0;   // the flag byte of the group being filled
+  unsigned bits_ = 8;   // its bits used; 8: the next token starts a group
+  size_t tokens_ = 0;
 };
 
-}  // namespace
+// The number of leading bytes in which a and b agree, at most maxLen
+// (maxLen <= kMaxMatch; both may be read kSlack bytes ahead).
+inline unsigned MatchLength(const uint8_t* a, const uint8_t* b, unsigned maxLen) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (unsigned l = 0; l < maxLen; l += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + l, 8);
+      std::memcpy(&y, b + l, 8);
+      if (uint64_t d = x ^ y) return std::min(maxLen, l + (unsigned)(std::countr_zero(d) / 8));
+    }
+    return maxLen;
+  } else {
+    unsigned l = 0;
+    while (l < maxLen && a[l] == b[l]) ++l;
+    return l;
+  }
+}
 
-void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
-  // The text as the decoder sees it: a window of blanks, then the data. The
-  // blanks can be matched like any earlier data; v[j] sits at window
-  // position (j - 16) mod 4096.
-  const size_t pre = kWindowSize;
-  const size_t total = pre + n;
-  std::vector<uint8_t> v(total, ' ');
-  if (n) std::memcpy(v.data() + pre, data, n);
-
+// Parses the blocks of v[b, e) (v is the text as the decoder sees it, with
+// the blank window in front, `total` bytes) into the stream of `writer`.
+void ParseSegment(const uint8_t* v, size_t total, size_t b, size_t e, TokenWriter& writer) {
   std::vector<int64_t> head(size_t(1) << kHashBits, -1);
   std::vector<int64_t> prev(kWindowSize, -1);
   auto hash = [&](size_t p) {
@@ -161,31 +215,29 @@ void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
     prev[p & kWindowMask] = head[h];
     head[h] = (int64_t)p;
   };
-  for (size_t p = 1; p < pre; ++p) insert(p);
+  // The window the segment starts with. Position 0 is the slot the first
+  // data byte overwrites, so it is never a source.
+  for (size_t p = b > kMaxDistance ? b - kMaxDistance : 1; p < b; ++p) insert(p);
 
-  out.reserve(out.size() + n / 2 + 16);
-  TokenWriter writer(out);
   std::vector<uint8_t> len(kBlock);
   std::vector<uint16_t> src(kBlock);
   std::vector<uint32_t> cost(kBlock + 1);
   std::vector<uint8_t> choice(kBlock);
 
-  for (size_t b = pre; b < total; b += kBlock) {
-    const size_t e = std::min(total, b + kBlock);
-    // Longest match at every position.
-    for (size_t i = b; i < e; ++i) {
-      const size_t maxLen = std::min<size_t>(kMaxMatch, e - i);
+  for (size_t bb = b; bb < e; bb += kBlock) {
+    const size_t be = std::min(e, bb + kBlock);
+    // Longest match at every position; the nearest of equally long ones.
+    for (size_t i = bb; i < be; ++i) {
+      const unsigned maxLen = (unsigned)std::min<size_t>(kMaxMatch, be - i);
       unsigned best = 0;
       size_t bestPos = 0;
       if (maxLen >= kMinMatch) {
-        const uint8_t* cur = &v[i];
+        const uint8_t* cur = v + i;
         int64_t c = head[hash(i)];
-        unsigned depth = kMaxChain;
-        while (c >= 0 && i - (size_t)c <= kMaxDistance && depth--) {
-          const uint8_t* cand = &v[(size_t)c];
+        while (c >= 0 && i - (size_t)c <= kMaxDistance) {
+          const uint8_t* cand = v + c;
           if (cand[best] == cur[best]) {
-            unsigned l = 0;
-            while (l < maxLen && cand[l] == cur[l]) ++l;
+            unsigned l = MatchLength(cand, cur, maxLen);
             if (l > best) {
               best = l;
               bestPos = (size_t)c;
@@ -195,12 +247,12 @@ void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
           c = prev[(size_t)c & kWindowMask];
         }
       }
-      len[i - b] = best >= kMinMatch ? (uint8_t)best : 0;
-      src[i - b] = (uint16_t)((bestPos - 16) & kWindowMask);
+      len[i - bb] = best >= kMinMatch ? (uint8_t)best : 0;
+      src[i - bb] = (uint16_t)((bestPos - 16) & kWindowMask);
       insert(i);
     }
     // Cheapest parse of the block, from its end backwards.
-    const size_t m = e - b;
+    const size_t m = be - bb;
     cost[m] = 0;
     for (size_t j = m; j-- > 0;) {
       uint32_t bestCost = cost[j + 1] + kLiteralCost;
@@ -220,19 +272,68 @@ void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
         writer.Pair(src[j], choice[j]);
         j += choice[j];
       } else {
-        writer.Literal(v[b + j]);
+        writer.Literal(v[bb + j]);
         ++j;
       }
     }
   }
 }
 
-bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8_t>& out) {
+}  // namespace
+
+void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads) {
+  // The text as the decoder sees it: a window of blanks, then the data. The
+  // blanks can be matched like any earlier data; v[j] sits at window
+  // position (j - 16) mod 4096.
+  const size_t pre = kWindowSize;
+  const size_t total = pre + n;
+  std::vector<uint8_t> v(total + kSlack, ' ');
+  if (n) std::memcpy(v.data() + pre, data, n);
+
+  const size_t segment = kBlock * kSegmentBlocks;
+  const size_t segments = (n + segment - 1) / segment;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = (unsigned)std::min<size_t>(threads, std::max<size_t>(segments, 1));
+
+  std::vector<std::vector<uint8_t>> streams(segments);
+  std::vector<TokenWriter> writers;
+  writers.reserve(segments);
+  for (auto& s : streams) writers.emplace_back(s);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t s; (s = next.fetch_add(1)) < segments;) {
+      const size_t b = pre + s * segment;
+      streams[s].reserve(segment / 2);
+      ParseSegment(v.data(), total, b, std::min(total, b + segment), writers[s]);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running do the rest
+    }
+  }
+  work();
+  for (auto& t : pool) t.join();
+
+  size_t bytes = 0;
+  for (const auto& s : streams) bytes += s.size();
+  out.reserve(out.size() + bytes + segments);
+  TokenWriter writer(out);
+  for (size_t s = 0; s < segments; ++s) {
+    writer.Append(streams[s], writers[s]);
+    std::vector<uint8_t>().swap(streams[s]);
+  }
+}
+
+bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8_t>& out, unsigned threads) {
   if ((uint64_t)n > 0xFFFFFFFFu) return false;
   size_t at = out.size();
   out.resize(at + kHeaderSize);
   WriteHeader(out.data() + at, lastChar, (uint32_t)n);
-  CompressStream(data, n, out);
+  CompressStream(data, n, out, threads);
   return true;
 }
 

@@ -73,12 +73,14 @@ class Decoder {
 
 // Appends the LZSS stream for data[0..n) to `out`. The parse is optimal
 // for the format's fixed token costs over the longest matches found by hash
-// chains; every length of such a match is a candidate.
-void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out);
+// chains; every length of such a match is a candidate. Large inputs are
+// parsed on `threads` threads (0: one per processor); the output is the
+// same for any number.
+void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads = 0);
 
 // Header and stream. False (and `out` untouched) when the data is too long
 // for the 32-bit length field.
-bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8_t>& out);
+bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8_t>& out, unsigned threads = 0);
 
 enum class ExpandResult {
   kExpanded,     // a compressed file, expanded

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -68,6 +69,38 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
     std::vector<uint8_t> ours;
     ASSERT_TRUE(w16::szdd::Compress(data.data(), data.size(), 'T', ours));
     EXPECT_LE(ours.size(), peer.size());
+  }
+}
+
+// Real files, and inputs long enough to be parsed in pieces on several
+// threads: machine code (a built program), text (the README), and a mix.
+TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
+  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
+  TempDir dir;
+  struct Input {
+    const char* what;
+    std::vector<uint8_t> data;
+  };
+  auto program = lztest::AsBytes(ReadHostFile(Lzpack()));
+  program.resize(std::min<size_t>(program.size(), 600000));
+  std::vector<Input> inputs = {
+      {"machine code", program},
+      {"README", lztest::AsBytes(ReadHostFile(std::string(W16_SOURCE_DIR) + "/README.md"))},
+      {"mixed 700000", MixedSample({Kind::kText, 700000})},
+      {"zeros 600000", lztest::Make(Kind::kZeros, 600000)},
+  };
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.what);
+    ASSERT_GT(in.data.size(), 17u);
+    WriteHostFile(dir / "in.dat", lztest::AsString(in.data));
+    ::unlink((dir / "in.dat_").c_str());
+    ASSERT_EQ(Shell("cd '" + dir.path() + "' && mscompress in.dat >/dev/null 2>&1"), 0);
+    auto peer = ReadHostFile(dir / "in.dat_");
+    std::vector<uint8_t> ours, back;
+    ASSERT_TRUE(w16::szdd::Compress(in.data.data(), in.data.size(), 'T', ours));
+    EXPECT_LE(ours.size(), peer.size());
+    ASSERT_EQ(w16::szdd::Expand(ours.data(), ours.size(), back), w16::szdd::ExpandResult::kExpanded);
+    EXPECT_TRUE(back == in.data);
   }
 }
 

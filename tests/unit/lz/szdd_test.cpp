@@ -1,6 +1,7 @@
 // The SZDD codec: header, decoder, compressor, damaged input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -118,6 +119,44 @@ TEST(SzddCompressor, UsesLongestMatchesAndThePresetWindow) {
   // Leading blanks match the blank window: a single pair.
   auto packed = Packed(std::vector<uint8_t>(18, ' '));
   EXPECT_EQ(packed.size(), kHeaderSize + 3);
+}
+
+// Large inputs are parsed in pieces on several threads: the stream must not
+// depend on how many, must join the pieces' flag groups correctly, and each
+// piece must see the data before it as its window.
+TEST(SzddCompressor, GivesOneStreamOnAnyNumberOfThreads) {
+  std::vector<uint8_t> data;
+  const Kind kinds[] = {Kind::kText, Kind::kRandom, Kind::kBinary, Kind::kZeros, Kind::kText};
+  uint32_t seed = 1;
+  for (Kind k : kinds) {
+    auto part = lztest::Make(k, 262144 - 777 * seed, seed);
+    data.insert(data.end(), part.begin(), part.end());
+    ++seed;
+  }
+  for (size_t n : {size_t(262144), size_t(262145), data.size()}) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> one, three, many;
+    CompressStream(data.data(), n, one, 1);
+    CompressStream(data.data(), n, three, 3);
+    CompressStream(data.data(), n, many, 16);
+    EXPECT_TRUE(one == three);
+    EXPECT_TRUE(one == many);
+    std::vector<uint8_t> packed(kHeaderSize), back;
+    WriteHeader(packed.data(), 'X', (uint32_t)n);
+    packed.insert(packed.end(), many.begin(), many.end());
+    ASSERT_EQ(Expand(packed.data(), packed.size(), back), ExpandResult::kExpanded);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()) && back.size() == n);
+  }
+
+  // 4000 bytes that repeat the end of a first piece of random data are
+  // coded as pairs in the next piece: about 2 bytes per 18.
+  auto random = lztest::Make(Kind::kRandom, 262144, 9);
+  std::vector<uint8_t> repeated = random;
+  repeated.insert(repeated.end(), random.end() - 4000, random.end());
+  std::vector<uint8_t> a, b;
+  CompressStream(random.data(), random.size(), a, 2);
+  CompressStream(repeated.data(), repeated.size(), b, 2);
+  EXPECT_LT(b.size() - a.size(), 4000u * 2 / 18 + 50);
 }
 
 TEST(SzddDecoder, GivesTheSameBytesInPiecesOfAnySize) {

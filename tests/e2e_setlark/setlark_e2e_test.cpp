@@ -1,0 +1,161 @@
+// A distribution made with setlark-pack, installed by the built setlark as a
+// user would: through every step of the wizard under automation, and
+// unattended on the console without a terminal. Checked on the host: the
+// files with their date-times and permissions, Program Manager's group, the
+// association in the registration database and WIN.INI, the launcher and
+// the MIME files.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using w16test::ReadHostFile;
+using w16test::RunCommand;
+using w16test::TempDir;
+using w16test::WriteHostFile;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// 2024-02-01 12:34:56 UTC: an even second, which a DOS date-time keeps.
+constexpr time_t kStamp = 1706790896;
+
+// The host file under `dir` whose path matches `rel` regardless of case
+// (the layer creates new names in lower case); empty when there is none.
+std::string FindNoCase(const std::string& dir, const std::string& rel) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+    std::string r = std::filesystem::relative(e.path(), dir).string();
+    if (r.size() == rel.size() && strncasecmp(r.c_str(), rel.c_str(), r.size()) == 0) return e.path().string();
+  }
+  return "";
+}
+
+struct Installation {
+  TempDir dir;
+  Installation() {
+    WriteHostFile(dir / "app/SAMPLE.EXE", "#!/bin/sh\necho sample \"$@\"\n");
+    WriteHostFile(dir / "app/NOTES.TXT", std::string(5000, 'n') + "\r\nend\r\n");
+    WriteHostFile(dir / "app/README.TXT", "Sample Editor read-me\r\n");
+    for (const char* f : {"app/SAMPLE.EXE", "app/NOTES.TXT", "app/README.TXT"}) {
+      struct timespec t[2] = {{kStamp, 0}, {kStamp, 0}};
+      ::utimensat(AT_FDCWD, (dir / f).c_str(), t, 0);
+    }
+    auto pack = RunCommand({std::string(W16_BINARY_DIR) + "/setlark-pack", "--out", dir / "dist", "--app-name",
+                            "Sample Editor", "--exec", "SAMPLE.EXE", "--dest", "D:\\SAMPLE", "--group",
+                            "Sample Tools", "--group-file", "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor",
+                            "--assoc", "SMP", "--readme", "README.TXT", dir / "app/SAMPLE.EXE",
+                            dir / "app/NOTES.TXT", dir / "app/README.TXT"},
+                           dir.path());
+    EXPECT_EQ(pack.status, 0) << pack.err;
+    std::filesystem::create_directories(dir / "target");
+    std::filesystem::create_directories(dir / "xdg");
+  }
+  // Runs the distribution's SETLARK.EXE with drive D: as the target.
+  w16test::CommandOutcome Install(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {dir / "dist/SETLARK.EXE", "--prefix=" + (dir / "prefix"),
+                                     "--drive=D:" + (dir / "target")};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunCommand(args, dir.path(), {}, {"XDG_DATA_HOME=" + (dir / "xdg")});
+  }
+  std::string Windows(const std::string& name) const { return FindNoCase(dir / "prefix/drive_c", "windows/" + name); }
+
+  // What every complete installation leaves behind.
+  void CheckInstalled() const {
+    for (const char* name : {"SAMPLE.EXE", "NOTES.TXT", "README.TXT"}) {
+      SCOPED_TRACE(name);
+      std::string got = FindNoCase(dir / "target", std::string("sample/") + name);
+      ASSERT_FALSE(got.empty());
+      EXPECT_EQ(ReadHostFile(got), ReadHostFile(dir / (std::string("app/") + name)));
+      struct stat st {};
+      ASSERT_EQ(::stat(got.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mtime, kStamp);
+      // Programs get the host's execute permission, other files do not.
+      EXPECT_EQ((st.st_mode & S_IXUSR) != 0, std::string(name) == "SAMPLE.EXE");
+    }
+
+    std::string progman = ReadHostFile(Windows("PROGMAN.INI"));
+    EXPECT_TRUE(Has(progman, "SAMPLE.GRP")) << progman;
+    std::string group = ReadHostFile(Windows("SAMPLE.GRP"));
+    EXPECT_TRUE(Has(group, "Sample Tools")) << group;
+    EXPECT_TRUE(Has(group, "Sample Editor")) << group;
+    EXPECT_TRUE(Has(group, "D:\\SAMPLE\\SAMPLE.EXE")) << group;
+
+    std::string launcher = ReadHostFile(dir / "xdg/applications/win16-sample-tools-sample-editor.desktop");
+    EXPECT_TRUE(Has(launcher, "Name=Sample Editor")) << launcher;
+    EXPECT_TRUE(Has(launcher, "sample.exe") || Has(launcher, "SAMPLE.EXE")) << launcher;
+  }
+
+  // The association, in the layer and on the host.
+  void CheckAssociation() const {
+    std::string winIni = ReadHostFile(Windows("WIN.INI"));
+    EXPECT_TRUE(Has(winIni, "SMP=D:\\SAMPLE\\SAMPLE.EXE ^.SMP")) << winIni;
+    std::string registry;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(Windows("WIN.INI")).parent_path()))
+      if (Has(ReadHostFile(e.path()), "shell\\open\\command")) registry = ReadHostFile(e.path());
+    EXPECT_TRUE(Has(registry, "D:\\SAMPLE\\SAMPLE.EXE %1")) << registry;
+
+    std::string mime;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "xdg/mime/packages"))
+      mime += ReadHostFile(e.path());
+    // A glob without case-sensitive="true" matches both cases.
+    EXPECT_TRUE(Has(mime, "<glob pattern=\"*.smp\"")) << mime;
+    EXPECT_FALSE(Has(mime, "case-sensitive=\"true\"")) << mime;
+    EXPECT_TRUE(Has(ReadHostFile(dir / "xdg/applications/mimeapps.list"), "win16-sample-tools-sample-editor.desktop"));
+  }
+};
+
+TEST(SetlarkE2E, InstallsAPackedApplicationThroughEveryStep) {
+  Installation in;
+  WriteHostFile(in.dir / "install.auto",
+                "wait-text \"Welcome to Setlark\"\npress 1\n"
+                "wait-text \"where you would like\"\npress 1\n"
+                "wait-text \"does not exist\"\npress 204\n"
+                "wait-text \"There is enough disk space\"\npress 1\n"
+                "wait-text \"placed in Program Manager\"\npress 1\n"
+                "wait-text \"name for the new group\"\npress 1\n"
+                "wait-text \"set up this association\"\npress 1\n"
+                "wait-text \"Sample Editor read-me\"\npress 1\n"
+                "wait-text \"has successfully installed\"\npress 1\n");
+  auto run = in.Install({"--automate=" + (in.dir / "install.auto")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  in.CheckInstalled();
+  in.CheckAssociation();
+}
+
+TEST(SetlarkE2E, InstallsUnattendedOnTheConsoleWithoutATerminal) {
+  Installation in;
+  auto run = in.Install({"--driver=console"});  // standard input is /dev/null
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
+  in.CheckInstalled();
+  in.CheckAssociation();
+}
+
+}  // namespace
+
+namespace {
+
+// Setlark takes no arguments of its own; its version is that of the
+// information files it reads.
+TEST(SetlarkE2E, HelpAndVersion) {
+  TempDir dir;
+  const std::string setlark = W16_BINARY_DIR "/setlark";
+  w16test::CommandOutcome help = RunCommand({setlark, "--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Has(help.out, "usage: setlark [platform options]\n")) << help.out;
+  EXPECT_TRUE(Has(help.out, "SETLARK.INF")) << help.out;
+  for (const char* flag : {"--version", "-v"}) {
+    w16test::CommandOutcome version = RunCommand({setlark, flag}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "setlark 1.02\n") << flag;
+  }
+}
+
+}  // namespace
