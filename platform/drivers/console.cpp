@@ -372,7 +372,7 @@ DialogParts PartsOf(HWND dlg) {
 // in one number each).
 std::vector<uint64_t> OwnTimers(HWND dlg) {
   std::vector<uint64_t> out;
-  for (const user::Timer& t : user::US().timers)
+  for (const user::Timer& t : user::US().queue.timers)
     if (!t.internal && t.hwnd && (t.hwnd == dlg || IsChild(dlg, t.hwnd)))
       out.push_back((uint64_t)t.hwnd << 48 | (uint64_t)(t.id & 0xFFFF) << 32 | t.due);
   std::sort(out.begin(), out.end());
