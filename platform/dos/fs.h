@@ -73,7 +73,7 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual bool Mapped(int drive) = 0;
-  // 0 when the drive can be used, else 15 or 21.
+  // 0 when the drive can be used, else DOSERR_INVALIDDRIVE or DOSERR_NOTREADY.
   virtual int Ready(int drive) = 0;
   virtual bool Removable(int drive) = 0;
   // The entry a path names (a file or a directory; the root is a directory).

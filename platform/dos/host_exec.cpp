@@ -1,6 +1,8 @@
 // SetHostExecutable: the host's execute permission for installed programs.
 #include <win16/hostexec.h>
 
+#include <dos.h>
+
 #include "dos/dos_state.h"
 
 using namespace w16::dos;
@@ -8,7 +10,7 @@ using namespace w16::dos;
 UINT WINAPI SetHostExecutable(LPCSTR lpszPath) {
   Path p;
   if (int rc = Prepare(Op::SetAttr, lpszPath, p)) return (UINT)Fail(rc);
-  if (p.parts.empty()) return (UINT)Fail(5);
+  if (p.parts.empty()) return (UINT)Fail(DOSERR_ACCESSDENIED);
   if (int rc = Dos().fs->MakeExecutable(p)) return (UINT)Fail(rc);
   return 0;
 }

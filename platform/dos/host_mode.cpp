@@ -2,6 +2,8 @@
 // another.
 #include "win16/hostmode.h"
 
+#include <dos.h>
+
 #include "dos/dos_state.h"
 
 using namespace w16::dos;
@@ -20,7 +22,7 @@ DosState::Handle* HandleOf(int h) {
 unsigned _dos_copyhostmode(int hSource, int hTarget) {
   DosState::Handle* from = HandleOf(hSource);
   DosState::Handle* to = HandleOf(hTarget);
-  if (!from || !to) return (unsigned)Fail(6);
+  if (!from || !to) return (unsigned)Fail(DOSERR_INVALIDHANDLE);
   unsigned mode = 0;
   if (from->file->HostMode(mode)) to->file->SetHostMode(mode);
   return 0;

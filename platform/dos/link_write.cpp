@@ -10,22 +10,11 @@
 #include <cstdio>
 
 #include "dos/dos_internal.h"
+#include "dos/host_errno.h"
 
 namespace w16::dos {
 
 namespace {
-
-int HostError(int e) {
-  switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EROFS: return 19;
-    case EIO: return 29;
-    case ENOSPC: case EDQUOT: return 39;
-    default: return 5;
-  }
-}
 
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -52,7 +41,7 @@ bool FollowLinks(const std::string& hostPath, std::string& target) {
 int ReplaceHostFile(const std::string& target, const std::string& data) {
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return 5;
+  if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return DOSERR_ACCESSDENIED;
   std::string dir = DirectoryOf(target), temp;
   int fd = -1;
   for (unsigned n = 0; fd < 0 && n < 0x10000; ++n) {
@@ -60,19 +49,19 @@ int ReplaceHostFile(const std::string& target, const std::string& data) {
     std::snprintf(name, sizeof name, "~w16%04x.tmp", (n + (unsigned)::getpid() * 7919u) & 0xFFFF);
     temp = dir + "/" + name;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return HostError(errno);
+    if (fd < 0 && errno != EEXIST) return WholeFileErrorCode(errno);
   }
-  if (fd < 0) return 5;
+  if (fd < 0) return DOSERR_ACCESSDENIED;
   int rc = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) rc = HostError(errno);
+  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) rc = WholeFileErrorCode(errno);
   for (size_t done = 0; rc == 0 && done < data.size();) {
     ssize_t put = ::write(fd, data.data() + done, data.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) rc = put < 0 ? HostError(errno) : 39;
+    if (put <= 0) rc = put < 0 ? WholeFileErrorCode(errno) : DOSERR_DISKFULL;
     else done += (size_t)put;
   }
-  if (::close(fd) != 0 && rc == 0) rc = HostError(errno);
-  if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = HostError(errno);
+  if (::close(fd) != 0 && rc == 0) rc = WholeFileErrorCode(errno);
+  if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = WholeFileErrorCode(errno);
   if (rc != 0) ::unlink(temp.c_str());
   return rc;
 }

@@ -12,11 +12,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
+#include "kernel/profile_text.h"
 #include "user/automation.h"
 #include "user/close_request.h"
 #include "user/dialog_internal.h"
@@ -52,11 +54,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace((unsigned char)s[b])) ++b;
-  while (e > b && std::isspace((unsigned char)s[e - 1])) --e;
-  return s.substr(b, e - b);
+// An answer as it was meant: the line read without its line end and the
+// blanks around it.
+std::string Answered(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return std::string(profile::TrimBlanks(line));
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ int DefaultButton(unsigned style) {
 }
 
 int ButtonForAnswer(unsigned style, const std::string& answer) {
-  std::string a = Lower(Trim(answer));
+  std::string a = Lower(Answered(answer));
   if (a.empty()) return DefaultButton(style);
   Buttons b = ButtonsOf(style);
   for (int i = 0; i < b.count; ++i) {
@@ -114,16 +116,6 @@ std::string WithoutPrefix(const std::string& text) {
 
 namespace {
 
-// The upper-cased character after the first single "&", 0 without one.
-char Mnemonic(const std::string& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i)
-    if (label[i] == '&') {
-      if (label[i + 1] != '&') return (char)std::toupper((unsigned char)label[i + 1]);
-      ++i;
-    }
-  return 0;
-}
-
 bool Answerable(char c) { return std::isalnum((unsigned char)c) != 0; }
 
 }  // namespace
@@ -135,7 +127,7 @@ std::vector<char> DialogLetters(const std::vector<std::string>& labels) {
   // Mnemonics first, so that a label without one does not take the letter
   // another button is known by.
   for (size_t i = 0; i < labels.size(); ++i) {
-    char m = Mnemonic(labels[i]);
+    char m = MnemonicOf(labels[i]);
     if (m && free(m)) {
       letters[i] = m;
       taken += m;
@@ -169,18 +161,8 @@ std::string DialogPrompt(const std::vector<std::string>& labels, const std::vect
     }
     // The mnemonic's own place when it is the letter, else the first place
     // the letter appears.
-    size_t at = std::string::npos;
-    if (Mnemonic(labels[i]) == letter) {
-      size_t k = 0;
-      for (size_t j = 0; j + 1 < labels[i].size(); ++j, ++k)
-        if (labels[i][j] == '&') {
-          if (labels[i][j + 1] != '&') {
-            at = k;
-            break;
-          }
-          ++j;
-        }
-    }
+    size_t at = std::string::npos, mnemonicAt = 0;
+    if (MnemonicOf(labels[i], &mnemonicAt) == letter) at = mnemonicAt;
     if (at == std::string::npos)
       for (size_t j = 0; j < shown.size() && at == std::string::npos; ++j)
         if (std::toupper((unsigned char)shown[j]) == letter) at = j;
@@ -194,7 +176,7 @@ std::string DialogPrompt(const std::vector<std::string>& labels, const std::vect
 
 int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vector<char>& letters,
                           const std::string& answer) {
-  std::string a = Lower(Trim(answer));
+  std::string a = Lower(Answered(answer));
   if (a.empty()) return -1;
   for (size_t i = 0; i < labels.size(); ++i) {
     char letter = i < letters.size() ? letters[i] : 0;
@@ -390,7 +372,7 @@ DialogParts PartsOf(HWND dlg) {
 // in one number each).
 std::vector<uint64_t> OwnTimers(HWND dlg) {
   std::vector<uint64_t> out;
-  for (const user::Timer& t : user::US().timers)
+  for (const user::Timer& t : user::US().queue.timers)
     if (!t.internal && t.hwnd && (t.hwnd == dlg || IsChild(dlg, t.hwnd)))
       out.push_back((uint64_t)t.hwnd << 48 | (uint64_t)(t.id & 0xFFFF) << 32 | t.due);
   std::sort(out.begin(), out.end());
@@ -870,7 +852,7 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
       byDefault = true;
       break;
     }
-    if (console::Trim(answer).empty()) {
+    if (console::Answered(answer).empty()) {
       chosen = enter;
       break;
     }

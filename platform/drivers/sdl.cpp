@@ -293,7 +293,7 @@ void SdlDriver::Impl::CloseRequest() { user::PostCloseRequest(); }
 void SdlDriver::Impl::FollowCapture() {
   // SetCapture: the host window keeps the mouse while the program holds it,
   // so that a drag past the window's edge goes on.
-  bool want = user::US().capture != 0;
+  bool want = user::US().input.capture != 0;
   if (want != captured) {
     SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE);
     captured = want;

@@ -39,11 +39,14 @@ char AnsiLowerChar(char c);
 // of such a letter is one DOS name, as a case-insensitive host file system
 // would have it.
 char DosUpperChar(char c);
+// Its inverse, for the lower-case host names the layer gives new files.
+char DosLowerChar(char c);
 
 // The mnemonic of a control, button or menu text: the character after the
 // first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar
-// does; 0 when there is none.
-char MnemonicOf(const std::string& text);
+// does; 0 when there is none. `shownAt`, when given, receives its index in
+// the text as shown (without the "&" marks).
+char MnemonicOf(const std::string& text, size_t* shownAt = nullptr);
 
 // The lines of a text as message boxes and static texts break it: at CR,
 // CR LF and LF. An empty text is one empty line.

@@ -205,13 +205,24 @@ char DosUpperChar(char c) {
   }
 }
 
-char MnemonicOf(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
+char DosLowerChar(char c) {
+  switch (uchar(c)) {
+    case 0x8A: return char(0x9A);
+    case 0x8C: return char(0x9C);
+    case 0x8E: return char(0x9E);
+    case 0x9F: return char(0xFF);
+    default: return AnsiLowerChar(c);
+  }
+}
+
+char MnemonicOf(const std::string& text, size_t* shownAt) {
+  for (size_t i = 0, shown = 0; i + 1 < text.size(); ++i, ++shown) {
     if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
       ++i;
       continue;
     }
+    if (shownAt) *shownAt = shown;
     return AnsiUpperChar(text[i + 1]);
   }
   return 0;

@@ -20,19 +20,19 @@ void Xor(CaretState& c) {
 }
 
 void Draw(bool on) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (c.on == on || !c.hwnd) return;
   Xor(c);
   c.on = on;
 }
 
 void Blink() {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (c.hwnd && c.hideCount == 0) Draw(!c.on);
 }
 
 void StartBlinking() {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   // Headless, blinking follows the clock when it moves for other reasons;
   // the clock never jumps only to blink the caret.
   AddInternalTimer(0, kBlinkTimer, c.blinkTime, Blink, false);
@@ -41,19 +41,19 @@ void StartBlinking() {
 }  // namespace
 
 void CaretHideForPaint(HWND hwnd) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (c.hwnd == hwnd && c.hwnd) Draw(false);
 }
 
 void CaretRestoreAfterPaint(HWND hwnd) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (c.hwnd == hwnd && c.hwnd && c.hideCount == 0) Draw(true);
 }
 
 void CaretBlink() {}
 
 void CaretWindowDestroyed(HWND hwnd) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (c.hwnd != hwnd) return;
   c.on = false;  // the window's pixels are gone with it
   c.hwnd = 0;
@@ -67,7 +67,7 @@ using namespace w16::user;
 void WINAPI CreateCaret(HWND hwnd, HBITMAP bmp, int width, int height) {
   if (!Win(hwnd)) return;
   DestroyCaret();
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   c.hwnd = hwnd;
   c.bitmap = bmp;
   c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
@@ -78,7 +78,7 @@ void WINAPI CreateCaret(HWND hwnd, HBITMAP bmp, int width, int height) {
 }
 
 void WINAPI DestroyCaret(void) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (!c.hwnd) return;
   Draw(false);
   c.hwnd = 0;
@@ -87,7 +87,7 @@ void WINAPI DestroyCaret(void) {
 }
 
 void WINAPI ShowCaret(HWND hwnd) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (!c.hwnd || (hwnd && hwnd != c.hwnd) || c.hideCount == 0) return;
   if (--c.hideCount == 0) {
     Draw(true);
@@ -96,7 +96,7 @@ void WINAPI ShowCaret(HWND hwnd) {
 }
 
 void WINAPI HideCaret(HWND hwnd) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return;
   if (c.hideCount++ == 0) {
     Draw(false);
@@ -105,7 +105,7 @@ void WINAPI HideCaret(HWND hwnd) {
 }
 
 void WINAPI SetCaretPos(int x, int y) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   if (!c.hwnd) return;
   bool was = c.on;
   Draw(false);
@@ -119,14 +119,14 @@ void WINAPI SetCaretPos(int x, int y) {
 
 void WINAPI GetCaretPos(LPPOINT pt) {
   if (!pt) return;
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   *pt = POINT{c.x, c.y};
 }
 
 void WINAPI SetCaretBlinkTime(UINT ms) {
-  CaretState& c = US().caret;
+  CaretState& c = US().painting.caret;
   c.blinkTime = ms ? ms : 500;
   if (c.hwnd && c.hideCount == 0) StartBlinking();
 }
 
-UINT WINAPI GetCaretBlinkTime(void) { return US().caret.blinkTime; }
+UINT WINAPI GetCaretBlinkTime(void) { return US().painting.caret.blinkTime; }

@@ -95,9 +95,9 @@ void DrawBuiltinIcon(HDC hdc, int x, int y, int which) {
 HBRUSH SysColorBrush(int index) {
   UserState& s = US();
   if (index < 0 || index > COLOR_BTNHIGHLIGHT) index = COLOR_WINDOW;
-  if (s.sysBrushes.empty()) s.sysBrushes.assign(COLOR_BTNHIGHLIGHT + 1, 0);
-  if (!s.sysBrushes[index]) s.sysBrushes[index] = CreateSolidBrush(s.sysColors[index]);
-  return s.sysBrushes[index];
+  if (s.painting.sysBrushes.empty()) s.painting.sysBrushes.assign(COLOR_BTNHIGHLIGHT + 1, 0);
+  if (!s.painting.sysBrushes[index]) s.painting.sysBrushes[index] = CreateSolidBrush(s.painting.sysColors[index]);
+  return s.painting.sysBrushes[index];
 }
 
 HBRUSH RealBrush(HBRUSH hbr) {
@@ -154,7 +154,7 @@ int WINAPI GetSystemMetrics(int i) {
     case SM_CYVSCROLL: return 17;
     case SM_CXHSCROLL: return 17;
     case SM_DEBUG: return 0;
-    case SM_SWAPBUTTON: return US().swapButtons ? 1 : 0;
+    case SM_SWAPBUTTON: return US().input.swapButtons ? 1 : 0;
     case SM_CXMIN: return 100;
     case SM_CYMIN: return 27;
     case SM_CXSIZE: return 18;
@@ -177,7 +177,7 @@ int WINAPI GetSystemMetrics(int i) {
 
 COLORREF WINAPI GetSysColor(int i) {
   if (i < 0 || i > COLOR_BTNHIGHLIGHT) return 0;
-  return US().sysColors[i];
+  return US().painting.sysColors[i];
 }
 
 void WINAPI SetSysColors(int n, const int FAR* which, const COLORREF FAR* values) {
@@ -186,10 +186,10 @@ void WINAPI SetSysColors(int n, const int FAR* which, const COLORREF FAR* values
   for (int k = 0; k < n; ++k) {
     int i = which[k];
     if (i < 0 || i > COLOR_BTNHIGHLIGHT) continue;
-    s.sysColors[i] = values[k] & 0xFFFFFF;
-    if (i < (int)s.sysBrushes.size() && s.sysBrushes[i]) {
-      DeleteObject(s.sysBrushes[i]);
-      s.sysBrushes[i] = 0;
+    s.painting.sysColors[i] = values[k] & 0xFFFFFF;
+    if (i < (int)s.painting.sysBrushes.size() && s.painting.sysBrushes[i]) {
+      DeleteObject(s.painting.sysBrushes[i]);
+      s.painting.sysBrushes[i] = 0;
     }
   }
   for (HWND h : TopLevelWindows()) SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
@@ -208,25 +208,25 @@ HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR name) {
 
 HCURSOR WINAPI SetCursor(HCURSOR h) {
   UserState& s = US();
-  HCURSOR old = s.cursor;
-  s.cursor = h;
-  if (h != old) w16::CurrentDriver().SetCursorShape(s.cursorCount >= 0 ? CursorIdc(h) : 0);
+  HCURSOR old = s.input.cursor;
+  s.input.cursor = h;
+  if (h != old) w16::CurrentDriver().SetCursorShape(s.input.cursorCount >= 0 ? CursorIdc(h) : 0);
   return old;
 }
 
-HCURSOR WINAPI GetCursor(void) { return US().cursor; }
+HCURSOR WINAPI GetCursor(void) { return US().input.cursor; }
 
 int WINAPI ShowCursor(BOOL show) {
   UserState& s = US();
-  int before = s.cursorCount;
-  s.cursorCount += show ? 1 : -1;
-  if ((before >= 0) != (s.cursorCount >= 0))
-    w16::CurrentDriver().SetCursorShape(s.cursorCount >= 0 ? CursorIdc(s.cursor) : 0);
-  return s.cursorCount;
+  int before = s.input.cursorCount;
+  s.input.cursorCount += show ? 1 : -1;
+  if ((before >= 0) != (s.input.cursorCount >= 0))
+    w16::CurrentDriver().SetCursorShape(s.input.cursorCount >= 0 ? CursorIdc(s.input.cursor) : 0);
+  return s.input.cursorCount;
 }
 
 void WINAPI GetCursorPos(POINT FAR* pt) {
-  if (pt) *pt = US().cursorPos;
+  if (pt) *pt = US().input.cursorPos;
 }
 
 void WINAPI SetCursorPos(int x, int y) {
@@ -234,24 +234,24 @@ void WINAPI SetCursorPos(int x, int y) {
   const w16::Options& o = w16::Ctx().options();
   x = std::max(0, std::min(x, o.screenWidth - 1));
   y = std::max(0, std::min(y, o.screenHeight - 1));
-  if (s.cursorClipped) {
-    x = std::max((int)s.cursorClip.left, std::min(x, (int)s.cursorClip.right - 1));
-    y = std::max((int)s.cursorClip.top, std::min(y, (int)s.cursorClip.bottom - 1));
+  if (s.input.cursorClipped) {
+    x = std::max((int)s.input.cursorClip.left, std::min(x, (int)s.input.cursorClip.right - 1));
+    y = std::max((int)s.input.cursorClip.top, std::min(y, (int)s.input.cursorClip.bottom - 1));
   }
   InjectMouseMove(x, y);
 }
 
 void WINAPI ClipCursor(LPCRECT r) {
   UserState& s = US();
-  s.cursorClipped = r && !IsRectEmpty(r);
-  if (s.cursorClipped) s.cursorClip = *r;
+  s.input.cursorClipped = r && !IsRectEmpty(r);
+  if (s.input.cursorClipped) s.input.cursorClip = *r;
 }
 
 void WINAPI GetClipCursor(LPRECT r) {
   if (!r) return;
   UserState& s = US();
   const w16::Options& o = w16::Ctx().options();
-  *r = s.cursorClipped ? s.cursorClip : RECT{0, 0, o.screenWidth, o.screenHeight};
+  *r = s.input.cursorClipped ? s.input.cursorClip : RECT{0, 0, o.screenWidth, o.screenHeight};
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR) { return TRUE; }

@@ -103,7 +103,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       const char* t = (const char*)lParam;
       w->text = t ? t : "";
       if (HasCaption(w) && ReallyVisible(w)) DrawNonClient(w);
-      if (hwnd == US().active) w16::CurrentDriver().SetTitle(w16::AnsiToUtf8(w->text));
+      if (hwnd == US().input.active) w16::CurrentDriver().SetTitle(w16::AnsiToUtf8(w->text));
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -171,8 +171,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_SYSKEYUP:
-      if (wParam == VK_MENU && US().altAlone) {
-        US().altAlone = false;
+      if (wParam == VK_MENU && US().input.altAlone) {
+        US().input.altAlone = false;
         if (HWND top = TopOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
@@ -187,8 +187,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return r;
     }
     case WM_CANCELMODE:
-      if (US().capture == hwnd) ReleaseCapture();
-      if (US().tracker && US().tracker->hwnd == hwnd) US().tracker.reset();
+      if (US().input.capture == hwnd) ReleaseCapture();
+      if (US().input.tracker && US().input.tracker->hwnd == hwnd) US().input.tracker.reset();
       return 0;
     case WM_SETREDRAW:
       w->redrawOff = wParam == 0;

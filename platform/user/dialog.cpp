@@ -1,6 +1,6 @@
 // The dialog manager: dialogs from templates, modal and modeless, the
-// dialog's window procedure DefDlgProc, the keyboard interface of dialogs
-// (IsDialogMessage) and the helpers on dialog items.
+// keyboard interface of dialogs (IsDialogMessage) and the helpers on dialog
+// items. The dialog's window procedure, DefDlgProc, is in defdlg.cpp.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,41 +16,13 @@
 #include "kernel/resource_data.h"
 #include "kernel/trace.h"
 #include "user/dialog_internal.h"
+#include "user/dialog_record.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
 namespace w16::user {
 
 namespace {
-
-struct Dialog {
-  HWND hwnd = 0;
-  DLGPROC proc = nullptr;
-  bool modal = false;
-  bool ended = false;
-  int result = 0;
-  WORD defId = 0;
-  HFONT font = 0;  // made for the template's FONT; 0 for the system font
-  int baseX = 8, baseY = 16;
-  HWND focusSave = 0;  // the control that had the focus when the dialog was left
-};
-
-struct DialogState {
-  // Shared so that a modal loop keeps its dialog's record while the dialog
-  // procedure destroys the window under it.
-  std::unordered_map<HWND, std::shared_ptr<Dialog>> dialogs;
-  std::shared_ptr<Dialog> pending;  // being created: bound at WM_NCCREATE
-  bool classRegistered = false;
-};
-
-DialogState& DS() { return State<DialogState>(); }
-
-Dialog* Find(HWND hwnd) {
-  if (!hwnd) return nullptr;
-  auto& m = DS().dialogs;
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
-}
 
 // The base units of a font as the dialog manager of Windows 3.1 took them:
 // the cell height, and for a variable pitch the average width of the
@@ -71,26 +43,7 @@ void FontUnits(HFONT font, int& x, int& y) {
   y = std::max(1, tm.tmHeight);
 }
 
-std::vector<HWND> Children(HWND dlg) {
-  std::vector<HWND> out;
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
-  return out;
-}
-
-// The direct child of dlg that holds hwnd (hwnd itself, or an ancestor).
-HWND ChildOf(HWND dlg, HWND hwnd) {
-  while (hwnd && GetParent(hwnd) != dlg) {
-    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
-    hwnd = GetParent(hwnd);
-  }
-  return hwnd;
-}
-
 LONG StyleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
-
-// The control's own visibility counts, so that a dialog still hidden (while
-// WM_INITDIALOG runs) has its tab stops.
-bool TakesFocus(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(hwnd); }
 
 LRESULT DlgCode(HWND hwnd, MSG* m = nullptr) {
   return hwnd ? SendMessage(hwnd, WM_GETDLGCODE, 0, (LPARAM)m) : 0;
@@ -99,15 +52,6 @@ LRESULT DlgCode(HWND hwnd, MSG* m = nullptr) {
 bool IsPushButton(HWND hwnd) { return (DlgCode(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
-
-// Gives a control the focus the way the dialog manager does: an edit
-// control has its whole text selected.
-void DlgSetFocus(HWND dlg, HWND ctl) {
-  if (!ctl) return;
-  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-  SetFocus(ctl);
-  if (Dialog* d = Find(dlg)) d->focusSave = GetFocus() && IsChild(dlg, GetFocus()) ? GetFocus() : d->focusSave;
-}
 
 // Clicks a button as the mouse would (the button does what a click does
 // and tells its parent).
@@ -134,16 +78,6 @@ void PressDefault(HWND dlg, HWND focusCtl) {
   HWND ctl = GetDlgItem(dlg, id);
   if (ctl && !IsWindowEnabled(ctl)) return;
   SendCommand(dlg, id, ctl);
-}
-
-// Escape and Close: IDCANCEL, unless the Cancel button is disabled.
-void PressCancel(HWND dlg, bool post) {
-  HWND ctl = GetDlgItem(dlg, IDCANCEL);
-  if (ctl && !IsWindowEnabled(ctl)) return;
-  if (post)
-    PostMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(ctl, BN_CLICKED));
-  else
-    SendCommand(dlg, IDCANCEL, ctl);
 }
 
 bool HasTextMnemonic(HWND ctl, LRESULT code) {
@@ -258,7 +192,7 @@ bool DialogKey(HWND dlg, MSG& m) {
 }
 
 void EnsureClass() {
-  DialogState& s = DS();
+  DialogRecords& s = Dialogs();
   if (s.classRegistered) return;
   s.classRegistered = true;
   WNDCLASS wc{};
@@ -270,69 +204,12 @@ void EnsureClass() {
   RegisterClass(&wc);
 }
 
-// The brush and colours of the dialog's background, from its own
-// WM_CTLCOLOR (which the dialog procedure may answer).
-HBRUSH DialogBrush(HWND dlg, HDC hdc) {
-  HBRUSH br = (HBRUSH)SendMessage(dlg, WM_CTLCOLOR, (WPARAM)hdc, MAKELPARAM(dlg, CTLCOLOR_DLG));
-  return br ? br : DefaultControlColor(hdc, CTLCOLOR_DLG);
-}
-
-void RestoreFocus(HWND dlg, Dialog* d) {
-  HWND f = GetFocus();
-  if (f && (f == dlg || IsChild(dlg, f)) && f != dlg) return;
-  HWND target = d->focusSave;
-  if (!target || !IsChild(dlg, target) || !TakesFocus(target)) target = GetNextDlgTabItem(dlg, 0, FALSE);
-  if (target) DlgSetFocus(dlg, target);
-}
-
-// A mouse message that reached the dialog because the control under the
-// mouse (a group box, a label) lets it through: it goes on to the control
-// beneath that one, as the mouse would reach it on Windows. True when a
-// control took it.
-bool ForwardMouse(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (GetCapture()) return false;
-  POINT p{(short)LOWORD(lParam), (short)HIWORD(lParam)};
-  POINT screen = p;
-  ClientToScreen(dlg, &screen);
-  bool under = false;  // a transparent control lies above
-  for (HWND c : Children(dlg)) {
-    if (!IsWindowVisible(c)) continue;
-    RECT r;
-    GetWindowRect(c, &r);
-    if (!PtInRect(&r, screen)) continue;
-    if (SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) {
-      under = true;
-      continue;
-    }
-    if (!under || !IsWindowEnabled(c)) return false;
-    POINT q = screen;
-    ScreenToClient(c, &q);
-    SendMessage(c, msg, wParam, MAKELPARAM(q.x, q.y));
-    return true;
-  }
-  return false;
-}
-
-// Messages whose result is what the dialog procedure returned.
-bool ReturnsProcResult(UINT msg) {
-  switch (msg) {
-    case WM_CTLCOLOR:
-    case WM_INITDIALOG:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-      return true;
-  }
-  return false;
-}
-
 HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
   const res::DialogTemplate* t = res::FindDialog(name);
   if (!t) return 0;
   if (owner && !IsWindow(owner)) owner = 0;
   EnsureClass();
-  DialogState& s = DS();
+  DialogRecords& s = Dialogs();
   auto d = std::make_shared<Dialog>();
   d->proc = proc;
   d->modal = modal;
@@ -377,7 +254,7 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
     if (d->font) DeleteObject(d->font);
     return 0;
   }
-  if (!Find(dlg)) {
+  if (!DialogOf(dlg)) {
     d->hwnd = dlg;
     s.dialogs[dlg] = d;
   }
@@ -413,12 +290,65 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
 void RegisterDialogClass() { EnsureClass(); }
 
 // ---------------------------------------------------------------------------
+// Shared with the dialog's window procedure (defdlg.cpp)
+
+DialogRecords& Dialogs() { return State<DialogRecords>(); }
+
+Dialog* DialogOf(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto& m = Dialogs().dialogs;
+  auto it = m.find(hwnd);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+void ForgetDialog(HWND hwnd) {
+  auto& m = Dialogs().dialogs;
+  auto it = m.find(hwnd);
+  if (it == m.end()) return;
+  if (it->second->font) DeleteObject(it->second->font);
+  it->second->font = 0;
+  m.erase(it);
+}
+
+std::vector<HWND> Children(HWND dlg) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+  return out;
+}
+
+HWND ChildOf(HWND dlg, HWND hwnd) {
+  while (hwnd && GetParent(hwnd) != dlg) {
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+    hwnd = GetParent(hwnd);
+  }
+  return hwnd;
+}
+
+bool TakesFocus(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(hwnd); }
+
+void DlgSetFocus(HWND dlg, HWND ctl) {
+  if (!ctl) return;
+  if (DlgCode(ctl) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  SetFocus(ctl);
+  if (Dialog* d = DialogOf(dlg)) d->focusSave = GetFocus() && IsChild(dlg, GetFocus()) ? GetFocus() : d->focusSave;
+}
+
+void PressCancel(HWND dlg, bool post) {
+  HWND ctl = GetDlgItem(dlg, IDCANCEL);
+  if (ctl && !IsWindowEnabled(ctl)) return;
+  if (post)
+    PostMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(ctl, BN_CLICKED));
+  else
+    SendCommand(dlg, IDCANCEL, ctl);
+}
+
+// ---------------------------------------------------------------------------
 // Shared with the controls
 
-bool IsDialogWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+bool IsDialogWindow(HWND hwnd) { return DialogOf(hwnd) != nullptr; }
 
 void DialogFocusMoved(HWND dlg, HWND focus) {
-  Dialog* d = Find(dlg);
+  Dialog* d = DialogOf(dlg);
   if (!d) return;
   HWND target = 0;
   if (focus && IsChild(dlg, focus) && IsPushButton(focus)) {
@@ -470,104 +400,6 @@ using w16::MulDivRound;
 // ---------------------------------------------------------------------------
 // Dialogs
 
-LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  DialogState& s = DS();
-  if (msg == WM_NCCREATE && s.pending && !Find(hwnd)) {
-    s.pending->hwnd = hwnd;
-    s.dialogs[hwnd] = s.pending;
-  }
-  std::shared_ptr<Dialog> keep;
-  {
-    auto it = s.dialogs.find(hwnd);
-    if (it == s.dialogs.end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-    keep = it->second;
-  }
-  Dialog* d = keep.get();
-  if (d->proc) {
-    if (IsWindow(hwnd)) SetWindowLong(hwnd, DWL_MSGRESULT, 0);
-    BOOL r = d->proc(hwnd, msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-      if (d->font) DeleteObject(d->font);
-      d->font = 0;
-      DS().dialogs.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    if (r) {
-      if (ReturnsProcResult(msg)) return r;
-      return IsWindow(hwnd) ? GetWindowLong(hwnd, DWL_MSGRESULT) : 0;
-    }
-    if (!IsWindow(hwnd)) return 0;
-  }
-  switch (msg) {
-    case WM_NCDESTROY:
-      if (d->font) DeleteObject(d->font);
-      d->font = 0;
-      DS().dialogs.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ERASEBKGND: {
-      HDC hdc = (HDC)wParam;
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(hdc, &r, DialogBrush(hwnd, hdc));
-      return 1;
-    }
-    case WM_CTLCOLOR:
-      return (LRESULT)DefaultControlColor((HDC)wParam, HIWORD(lParam));
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-      if (ForwardMouse(hwnd, msg, wParam, lParam)) return 0;
-      break;
-    case WM_CLOSE:
-      // The system menu's Close (and Alt+F4) cancel the dialog.
-      PressCancel(hwnd, true);
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND f = GetFocus();
-        if (f && IsChild(hwnd, f)) d->focusSave = f;
-      } else if (!IsIconic(hwnd)) {
-        RestoreFocus(hwnd, d);
-      }
-      return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(hwnd, d);
-      return 0;
-    case WM_CANCELMODE: {
-      // Sent as the dialog is disabled (a dialog opened over it), just
-      // before its focus is taken away: remembered for its return.
-      HWND f = GetFocus();
-      if (f && IsChild(hwnd, f)) d->focusSave = f;
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    case WM_NEXTDLGCTL: {
-      HWND target;
-      if (LOWORD(lParam))
-        target = (HWND)wParam;
-      else
-        target = GetNextDlgTabItem(hwnd, ChildOf(hwnd, GetFocus()), wParam != 0);
-      if (target && IsChild(hwnd, target)) DlgSetFocus(hwnd, target);
-      return 0;
-    }
-    case DM_GETDEFID:
-      return d->defId ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
-    case DM_SETDEFID:
-      d->defId = wParam;
-      DialogFocusMoved(hwnd, GetFocus());
-      return TRUE;
-    case WM_SETFONT:
-      return 0;
-    case WM_GETFONT:
-      return d->font;
-    case WM_INITDIALOG:
-      return FALSE;  // the dialog procedure did not ask for the focus
-    case WM_COMMAND:
-      return 0;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
 HWND WINAPI CreateDialog(HINSTANCE hinst, LPCSTR name, HWND owner, DLGPROC proc) {
   return CreateDialogParam(hinst, name, owner, proc, 0);
 }
@@ -586,8 +418,8 @@ int WINAPI DialogBoxParam(HINSTANCE hinst, LPCSTR name, HWND owner, DLGPROC proc
   while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
   HWND dlg = CreateFromTemplate(hinst, name, owner, proc, param, true);
   if (!dlg) return -1;
-  auto found = DS().dialogs.find(dlg);
-  if (found == DS().dialogs.end()) return -1;
+  auto found = Dialogs().dialogs.find(dlg);
+  if (found == Dialogs().dialogs.end()) return -1;
   std::shared_ptr<Dialog> d = found->second;
   bool disabled = false;
   if (top && IsWindowEnabled(top)) {
@@ -612,7 +444,7 @@ int WINAPI DialogBoxParam(HINSTANCE hinst, LPCSTR name, HWND owner, DLGPROC proc
 }
 
 void WINAPI EndDialog(HWND hwnd, int result) {
-  Dialog* d = Find(hwnd);
+  Dialog* d = DialogOf(hwnd);
   if (!d) return;
   d->result = result;
   d->ended = true;
@@ -622,7 +454,7 @@ void WINAPI EndDialog(HWND hwnd, int result) {
 BOOL WINAPI IsDialogMessage(HWND dlg, MSG FAR* m) {
   if (!m || !dlg || !IsWindow(dlg)) return FALSE;
   if (m->hwnd != dlg && !IsChild(dlg, m->hwnd)) return FALSE;
-  if (Dialog* d = Find(dlg)) {
+  if (Dialog* d = DialogOf(dlg)) {
     HWND f = GetFocus();
     if (f && IsChild(dlg, f)) d->focusSave = f;
   }
@@ -758,7 +590,7 @@ HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
 void WINAPI MapDialogRect(HWND dlg, LPRECT rc) {
   if (!rc) return;
   int bx, by;
-  if (Dialog* d = Find(dlg)) {
+  if (Dialog* d = DialogOf(dlg)) {
     bx = d->baseX;
     by = d->baseY;
   } else {

@@ -84,16 +84,16 @@ bool KeyToMessage(const RawInput& in, MSG& out) {
   c.down[vk] = in.down;
   bool alt = c.down[VK_MENU];
   bool ctrl = c.down[VK_CONTROL];
-  HWND target = s.focus;
+  HWND target = s.input.focus;
   bool sys = false;
   if (!Win(target)) {
-    target = s.active;
+    target = s.input.active;
     sys = true;  // no focus: the active window gets the SYS messages
   }
   if (!Win(target)) return false;
   if (vk == VK_F10 || vk == VK_MENU || (alt && !ctrl)) sys = true;
-  if (in.down && vk != VK_MENU) s.altAlone = false;
-  if (in.down && vk == VK_MENU && !prev) s.altAlone = true;
+  if (in.down && vk != VK_MENU) s.input.altAlone = false;
+  if (in.down && vk == VK_MENU && !prev) s.input.altAlone = true;
   if (!Enabled(Win(target))) return false;
   out = MSG{};
   out.hwnd = target;
@@ -106,7 +106,7 @@ bool KeyToMessage(const RawInput& in, MSG& out) {
   if (!in.down) lp |= 1u << 31;
   out.lParam = (LPARAM)lp;
   out.time = clock::TickCount();
-  out.pt = s.cursorPos;
+  out.pt = s.input.cursorPos;
   return true;
 }
 
@@ -131,12 +131,12 @@ bool MouseToMessage(const RawInput& in, MSG& out) {
   int b = in.button < 0 || in.button > 2 ? 0 : in.button;
   if (isButton) c.down[kButtonVk[b]] = in.down;
 
-  if (s.tracker) {
+  if (s.input.tracker) {
     // A drag of the layer's own (moving, sizing, a scroll bar) owns the mouse.
     if (!isButton) {
-      if (s.tracker->move) s.tracker->move(pt.x, pt.y);
+      if (s.input.tracker->move) s.input.tracker->move(pt.x, pt.y);
     } else if (!in.down && b == 0) {
-      auto t = std::move(s.tracker);
+      auto t = std::move(s.input.tracker);
       if (t->up) t->up(pt.x, pt.y);
     }
     return false;
@@ -146,8 +146,8 @@ bool MouseToMessage(const RawInput& in, MSG& out) {
   if (isButton) clientMsg = (UINT)(WM_LBUTTONDOWN + 3 * b + (in.down ? 0 : 1));
   HWND target = 0;
   int hit = HTCLIENT;
-  if (Win(s.capture)) {
-    target = s.capture;
+  if (Win(s.input.capture)) {
+    target = s.input.capture;
   } else {
     target = DeepestWindowAt(pt, true);
     while (target) {
@@ -169,13 +169,13 @@ bool MouseToMessage(const RawInput& in, MSG& out) {
       if (HWND m = TopModal(); m && Win(m)) ActivateWindow(m, WA_ACTIVE);
     return false;
   }
-  if (!s.capture) {
+  if (!s.input.capture) {
     Send(target, WM_SETCURSOR, target, MAKELPARAM(hit, clientMsg));
     if (!Win(target)) return false;
   }
-  if (isButton && in.down && !s.capture) {
+  if (isButton && in.down && !s.input.capture) {
     Window* top = TopLevelOf(Win(target));
-    if (top && s.active != top->hwnd) {
+    if (top && s.input.active != top->hwnd) {
       LRESULT r = Send(target, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(hit, clientMsg));
       if (r != MA_NOACTIVATE) ActivateWindow(top->hwnd, WA_CLICKACTIVE);
       if (r == MA_ACTIVATEANDEAT || !Win(target)) return false;
@@ -184,11 +184,11 @@ bool MouseToMessage(const RawInput& in, MSG& out) {
   uint32_t now = clock::TickCount();
   UINT msg = clientMsg;
   if (isButton && in.down) {
-    auto& lc = s.lastClick;
+    auto& lc = s.input.lastClick;
     Window* w = Win(target);
     bool dblClass = (w && w->cls && (w->cls->style & CS_DBLCLKS)) || hit != HTCLIENT;
     int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (lc.valid && lc.hwnd == target && lc.msg == clientMsg && now - lc.time <= s.dblClickTime &&
+    if (lc.valid && lc.hwnd == target && lc.msg == clientMsg && now - lc.time <= s.input.dblClickTime &&
         std::abs(pt.x - lc.pt.x) <= cx && std::abs(pt.y - lc.pt.y) <= cy && dblClass) {
       msg = clientMsg + 2;  // WM_xBUTTONDBLCLK
       lc.valid = false;
@@ -241,20 +241,20 @@ bool TranslateRaw(const RawInput& in, MSG& out) {
     case RawInput::Key:
       return KeyToMessage(in, out);
     case RawInput::Char: {
-      HWND target = Win(s.focus) ? s.focus : s.active;
+      HWND target = Win(s.input.focus) ? s.input.focus : s.input.active;
       if (!Win(target) || !Enabled(Win(target))) return false;
       out = MSG{};
       out.hwnd = target;
-      out.message = Win(s.focus) ? WM_CHAR : WM_SYSCHAR;
+      out.message = Win(s.input.focus) ? WM_CHAR : WM_SYSCHAR;
       out.wParam = in.ch;
       out.lParam = 1;
       out.time = clock::TickCount();
-      out.pt = s.cursorPos;
+      out.pt = s.input.cursorPos;
       return true;
     }
     case RawInput::MouseMove:
     case RawInput::MouseButton:
-      s.cursorPos = POINT{in.x, in.y};
+      s.input.cursorPos = POINT{in.x, in.y};
       return MouseToMessage(in, out);
   }
   return false;
@@ -263,7 +263,7 @@ bool TranslateRaw(const RawInput& in, MSG& out) {
 void SetKeyStateFromMessage(const MSG& m) {
   UserState& s = US();
   auto set = [&](UINT vk, bool down) {
-    BYTE& k = s.keyState[vk & 0xFF];
+    BYTE& k = s.input.keyState[vk & 0xFF];
     if (down && !(k & 0x80)) k ^= 0x01;
     k = down ? (BYTE)(k | 0x80) : (BYTE)(k & ~0x80);
   };
@@ -291,15 +291,15 @@ void SetKeyStateFromMessage(const MSG& m) {
 
 void ForgetWindowInput(HWND hwnd) {
   UserState& s = US();
-  if (s.tracker && s.tracker->hwnd == hwnd) s.tracker.reset();
-  if (s.lastClick.hwnd == hwnd) s.lastClick.valid = false;
+  if (s.input.tracker && s.input.tracker->hwnd == hwnd) s.input.tracker.reset();
+  if (s.input.lastClick.hwnd == hwnd) s.input.lastClick.valid = false;
 }
 
 void InjectKey(UINT vk, bool down) {
   UserState& s = US();
   vk &= 0xFF;
-  if (down && !(s.asyncState[vk] & 0x80)) s.asyncPressed[vk] = 1;
-  s.asyncState[vk] = down ? 0x80 : 0;
+  if (down && !(s.input.asyncState[vk] & 0x80)) s.input.asyncPressed[vk] = 1;
+  s.input.asyncState[vk] = down ? 0x80 : 0;
   RawInput in;
   in.kind = RawInput::Key;
   in.vk = vk;
@@ -316,7 +316,7 @@ void InjectChar(BYTE ch) {
 
 void InjectMouseMove(int x, int y) {
   UserState& s = US();
-  s.cursorPos = POINT{x, y};
+  s.input.cursorPos = POINT{x, y};
   RawInput in;
   in.kind = RawInput::MouseMove;
   in.x = x;
@@ -326,10 +326,10 @@ void InjectMouseMove(int x, int y) {
 
 void InjectMouseButton(int button, bool down, int x, int y) {
   UserState& s = US();
-  s.cursorPos = POINT{x, y};
+  s.input.cursorPos = POINT{x, y};
   UINT vk = kButtonVk[button < 0 || button > 2 ? 0 : button];
-  if (down && !(s.asyncState[vk] & 0x80)) s.asyncPressed[vk] = 1;
-  s.asyncState[vk] = down ? 0x80 : 0;
+  if (down && !(s.input.asyncState[vk] & 0x80)) s.input.asyncPressed[vk] = 1;
+  s.input.asyncState[vk] = down ? 0x80 : 0;
   RawInput in;
   in.kind = RawInput::MouseButton;
   in.button = button;
@@ -344,34 +344,34 @@ void InjectMouseButton(int button, bool down, int x, int y) {
 using namespace w16::user;
 
 int WINAPI GetKeyState(int vk) {
-  BYTE k = US().keyState[vk & 0xFF];
+  BYTE k = US().input.keyState[vk & 0xFF];
   return (short)(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 int WINAPI GetAsyncKeyState(int vk) {
   UserState& s = US();
-  int r = ((s.asyncState[vk & 0xFF] & 0x80) ? 0x8000 : 0) | (s.asyncPressed[vk & 0xFF] ? 1 : 0);
-  s.asyncPressed[vk & 0xFF] = 0;
+  int r = ((s.input.asyncState[vk & 0xFF] & 0x80) ? 0x8000 : 0) | (s.input.asyncPressed[vk & 0xFF] ? 1 : 0);
+  s.input.asyncPressed[vk & 0xFF] = 0;
   return (short)r;
 }
 
 void WINAPI GetKeyboardState(BYTE FAR* out) {
   if (out)
-    for (int i = 0; i < 256; ++i) out[i] = US().keyState[i];
+    for (int i = 0; i < 256; ++i) out[i] = US().input.keyState[i];
 }
 
 void WINAPI SetKeyboardState(BYTE FAR* in) {
   if (in)
-    for (int i = 0; i < 256; ++i) US().keyState[i] = in[i];
+    for (int i = 0; i < 256; ++i) US().input.keyState[i] = in[i];
 }
 
-UINT WINAPI GetDoubleClickTime(void) { return US().dblClickTime; }
+UINT WINAPI GetDoubleClickTime(void) { return US().input.dblClickTime; }
 
-void WINAPI SetDoubleClickTime(UINT ms) { US().dblClickTime = ms ? ms : 500; }
+void WINAPI SetDoubleClickTime(UINT ms) { US().input.dblClickTime = ms ? ms : 500; }
 
 BOOL WINAPI SwapMouseButton(BOOL swap) {
   UserState& s = US();
-  BOOL old = s.swapButtons;
-  s.swapButtons = swap != 0;
+  BOOL old = s.input.swapButtons;
+  s.input.swapButtons = swap != 0;
   return old;
 }

@@ -92,7 +92,7 @@ int LayoutBarItems(Menu* m, int left, int top, int width) {
 
 void DrawMenuText(HDC hdc, const std::string& text, RECT r, UINT format, int colorIndex) {
   if (text.empty()) return;
-  SetTextColor(hdc, US().sysColors[colorIndex]);
+  SetTextColor(hdc, US().painting.sysColors[colorIndex]);
   DrawText(hdc, text.c_str(), (int)text.size(), &r, format | DT_SINGLELINE | DT_VCENTER);
 }
 

@@ -40,7 +40,7 @@ bool MatchesWindow(HWND msgHwnd, HWND filter) { return !filter || msgHwnd == fil
 void StampNow(MSG& m) {
   UserState& s = US();
   m.time = clock::TickCount();
-  m.pt = s.cursorPos;
+  m.pt = s.input.cursorPos;
 }
 
 void DefaultStalled() {
@@ -58,8 +58,8 @@ void DefaultStalled() {
 bool RunInternalTimers(HWND filter) {
   UserState& s = US();
   uint32_t now = clock::TickCount();
-  for (size_t i = 0; i < s.timers.size(); ++i) {
-    Timer& t = s.timers[i];
+  for (size_t i = 0; i < s.queue.timers.size(); ++i) {
+    Timer& t = s.queue.timers[i];
     if (!t.internal || (int32_t)(now - t.due) < 0 || !MatchesWindow(t.hwnd, filter)) continue;
     t.due = now + std::max<UINT>(1, t.elapse);
     auto fn = t.internal;
@@ -74,7 +74,7 @@ bool DueTimer(MSG& out, HWND filter, bool remove) {
   UserState& s = US();
   uint32_t now = clock::TickCount();
   Timer* best = nullptr;
-  for (auto& t : s.timers) {
+  for (auto& t : s.queue.timers) {
     if (t.internal || (int32_t)(now - t.due) < 0 || !MatchesWindow(t.hwnd, filter)) continue;
     if (!best || (int32_t)(t.due - best->due) < 0) best = &t;
   }
@@ -96,19 +96,19 @@ bool PickMessage(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   UserState& s = US();
   InputQueue& iq = State<InputQueue>();
   for (int guard = 0; guard < 100000; ++guard) {
-    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+    for (auto it = s.queue.posted.begin(); it != s.queue.posted.end(); ++it) {
       if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, lo, hi)) {
         out = *it;
-        if (remove) s.posted.erase(it);
+        if (remove) s.queue.posted.erase(it);
         return true;
       }
     }
-    if (s.quitPosted && !hwnd && InRange(WM_QUIT, lo, hi)) {
+    if (s.queue.quitPosted && !hwnd && InRange(WM_QUIT, lo, hi)) {
       out = MSG{};
       out.message = WM_QUIT;
-      out.wParam = (WPARAM)s.quitCode;
+      out.wParam = (WPARAM)s.queue.quitCode;
       StampNow(out);
-      if (remove) s.quitPosted = false;
+      if (remove) s.queue.quitPosted = false;
       return true;
     }
     bool wantKeys = RangeOverlaps(WM_KEYFIRST, WM_KEYLAST, lo, hi);
@@ -127,12 +127,12 @@ bool PickMessage(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
       }
     }
     if (found) return true;
-    if (!s.raw.empty()) {
-      const RawInput& in = s.raw.front();
+    if (!s.queue.raw.empty()) {
+      const RawInput& in = s.queue.raw.front();
       bool isKey = in.kind == RawInput::Key || in.kind == RawInput::Char;
       if ((isKey && wantKeys) || (!isKey && wantMouse)) {
         RawInput r = in;
-        s.raw.pop_front();
+        s.queue.raw.pop_front();
         MSG m{};
         if (TranslateRaw(r, m)) iq.converted.push_back(m);
         continue;
@@ -166,8 +166,8 @@ bool PickMessage(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 void PresentIfChanged() {
   UserState& s = US();
   uint64_t g = gdi::Screen().generation;
-  if (g != s.presentedGeneration) {
-    s.presentedGeneration = g;
+  if (g != s.queue.presentedGeneration) {
+    s.queue.presentedGeneration = g;
     CurrentDriver().Present();
   }
 }
@@ -178,7 +178,7 @@ int64_t NextTimerDelay(bool forJump) {
   UserState& s = US();
   uint32_t now = clock::TickCount();
   int64_t best = -1;
-  for (auto& t : s.timers) {
+  for (auto& t : s.queue.timers) {
     if (forJump && !t.countsForWait) continue;
     int64_t d = (int32_t)(t.due - now);
     if (d < 0) d = 0;
@@ -194,11 +194,11 @@ bool IdleOrWait(bool blocking) {
   UserState& s = US();
   PresentIfChanged();
   CaretBlink();
-  if (s.idleHook && !s.inIdleHook) {
-    s.inIdleHook = true;
-    auto hook = s.idleHook;
+  if (s.queue.idleHook && !s.queue.inIdleHook) {
+    s.queue.inIdleHook = true;
+    auto hook = s.queue.idleHook;
     bool did = hook();
-    US().inIdleHook = false;
+    US().queue.inIdleHook = false;
     if (did) return true;
   }
   if (!blocking) return false;
@@ -206,15 +206,15 @@ bool IdleOrWait(bool blocking) {
   // A headless program would wait in a box that offers Retry with no script
   // to answer it: it is answered without Retry (a script's waits do the
   // same for a box they are not waiting for).
-  if (!s.idleHook && d.isHeadless() && AnswerRetryBoxUnattended()) return true;
+  if (!s.queue.idleHook && d.isHeadless() && AnswerRetryBoxUnattended()) return true;
   if (d.isHeadless()) {
     int64_t next = NextTimerDelay(true);
     if (next >= 0) {
       if (next > 0) clock::Advance((uint32_t)next);
       return true;
     }
-    if (s.stalledHook) {
-      auto hook = s.stalledHook;
+    if (s.queue.stalledHook) {
+      auto hook = s.queue.stalledHook;
       hook();
     } else {
       DefaultStalled();
@@ -230,13 +230,13 @@ bool IdleOrWait(bool blocking) {
 
 void NoteRetrieved(const MSG& m) {
   UserState& s = US();
-  s.msgTime = m.time;
-  s.msgPos = m.pt;
+  s.queue.msgTime = m.time;
+  s.queue.msgPos = m.pt;
 }
 
 }  // namespace
 
-void PostRaw(const RawInput& in) { US().raw.push_back(in); }
+void PostRaw(const RawInput& in) { US().queue.raw.push_back(in); }
 
 void AddInternalTimer(HWND hwnd, UINT id, UINT elapse, std::function<void()> fn, bool countsForWait) {
   RemoveInternalTimer(hwnd, id);
@@ -247,31 +247,31 @@ void AddInternalTimer(HWND hwnd, UINT id, UINT elapse, std::function<void()> fn,
   t.due = clock::TickCount() + elapse;
   t.internal = std::move(fn);
   t.countsForWait = countsForWait;
-  US().timers.push_back(std::move(t));
+  US().queue.timers.push_back(std::move(t));
 }
 
 void RemoveInternalTimer(HWND hwnd, UINT id) {
-  auto& v = US().timers;
+  auto& v = US().queue.timers;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.internal && t.hwnd == hwnd && t.id == id; }),
           v.end());
 }
 
 void RemoveWindowTimers(HWND hwnd) {
-  auto& v = US().timers;
+  auto& v = US().queue.timers;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd; }), v.end());
 }
 
 void RemoveWindowMessages(HWND hwnd) {
-  auto& p = US().posted;
+  auto& p = US().queue.posted;
   p.erase(std::remove_if(p.begin(), p.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), p.end());
   auto& c = State<InputQueue>().converted;
   c.erase(std::remove_if(c.begin(), c.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), c.end());
 }
 
-bool InputPending() { return !US().raw.empty() || !State<InputQueue>().converted.empty(); }
+bool InputPending() { return !US().queue.raw.empty() || !State<InputQueue>().converted.empty(); }
 
-void SetIdleHook(std::function<bool()> hook) { US().idleHook = std::move(hook); }
-void SetStalledHook(std::function<void()> hook) { US().stalledHook = std::move(hook); }
+void SetIdleHook(std::function<bool()> hook) { US().queue.idleHook = std::move(hook); }
+void SetStalledHook(std::function<void()> hook) { US().queue.stalledHook = std::move(hook); }
 
 void PushModal(HWND hwnd) { US().modalStack.emplace_back(hwnd, false); }
 
@@ -327,8 +327,8 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = w16::clock::TickCount();
-    m.pt = s.cursorPos;
-    s.posted.push_back(m);
+    m.pt = s.input.cursorPos;
+    s.queue.posted.push_back(m);
   };
   if (hwnd == HWND_BROADCAST) {
     for (HWND h : TopLevelWindows()) post(h);
@@ -346,8 +346,8 @@ BOOL WINAPI PostAppMessage(HTASK, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void WINAPI PostQuitMessage(int code) {
   UserState& s = US();
-  s.quitPosted = true;
-  s.quitCode = code;
+  s.queue.quitPosted = true;
+  s.queue.quitCode = code;
 }
 
 BOOL WINAPI GetMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi) {
@@ -439,16 +439,16 @@ BYTE CharForKey(UINT vk, bool shift, bool caps, bool ctrl) {
 BOOL WINAPI TranslateMessage(const MSG FAR* m) {
   if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
   UserState& s = US();
-  bool shift = (s.keyState[VK_SHIFT] & 0x80) != 0;
-  bool ctrl = (s.keyState[VK_CONTROL] & 0x80) != 0;
-  bool alt = (s.keyState[VK_MENU] & 0x80) != 0;
-  bool caps = (s.keyState[VK_CAPITAL] & 0x01) != 0;
+  bool shift = (s.input.keyState[VK_SHIFT] & 0x80) != 0;
+  bool ctrl = (s.input.keyState[VK_CONTROL] & 0x80) != 0;
+  bool alt = (s.input.keyState[VK_MENU] & 0x80) != 0;
+  bool caps = (s.input.keyState[VK_CAPITAL] & 0x01) != 0;
   BYTE ch = CharForKey(m->wParam, shift, caps, ctrl && !alt);
   if (!ch) return FALSE;
   MSG c = *m;
   c.message = m->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   c.wParam = ch;
-  s.posted.push_back(c);
+  s.queue.posted.push_back(c);
   return TRUE;
 }
 
@@ -458,7 +458,7 @@ LONG WINAPI DispatchMessage(const MSG FAR* m) {
     TIMERPROC proc = (TIMERPROC)m->lParam;
     // The timer may have been killed since the message was read.
     bool alive = false;
-    for (auto& t : US().timers)
+    for (auto& t : US().queue.timers)
       if (!t.internal && t.hwnd == m->hwnd && t.id == m->wParam) alive = true;
     if (alive) proc(m->hwnd, WM_TIMER, m->wParam, w16::clock::TickCount());
     return 0;
@@ -480,10 +480,10 @@ LONG WINAPI DispatchMessage(const MSG FAR* m) {
 
 BOOL WINAPI InSendMessage(void) { return FALSE; }
 
-DWORD WINAPI GetMessageTime(void) { return US().msgTime; }
+DWORD WINAPI GetMessageTime(void) { return US().queue.msgTime; }
 
 DWORD WINAPI GetMessagePos(void) {
-  POINT p = US().msgPos;
+  POINT p = US().queue.msgPos;
   return (DWORD)MAKELONG(p.x, p.y);
 }
 
@@ -492,8 +492,8 @@ LONG WINAPI GetMessageExtraInfo(void) { return 0; }
 DWORD WINAPI GetQueueStatus(UINT flags) {
   UserState& s = US();
   UINT st = 0;
-  if (!s.posted.empty() || s.quitPosted) st |= QS_POSTMESSAGE;
-  for (auto& r : s.raw) {
+  if (!s.queue.posted.empty() || s.queue.quitPosted) st |= QS_POSTMESSAGE;
+  for (auto& r : s.queue.raw) {
     if (r.kind == RawInput::Key || r.kind == RawInput::Char) st |= QS_KEY;
     else if (r.kind == RawInput::MouseMove) st |= QS_MOUSEMOVE;
     else st |= QS_MOUSEBUTTON;
@@ -501,7 +501,7 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
   if (!w16::State<InputQueue>().converted.empty()) st |= QS_KEY | QS_MOUSEBUTTON;
   if (FindWindowToPaint(0)) st |= QS_PAINT;
   uint32_t now = w16::clock::TickCount();
-  for (auto& t : s.timers)
+  for (auto& t : s.queue.timers)
     if (!t.internal && (int32_t)(now - t.due) >= 0) st |= QS_TIMER;
   st &= flags;
   return MAKELONG(st, st);
@@ -525,11 +525,12 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
   if (hwnd && !Win(hwnd)) return 0;
   if (!hwnd) {
     do {
-      id = s.nextTimerId++;
-      if (s.nextTimerId == 0) s.nextTimerId = 1;
-    } while (std::any_of(s.timers.begin(), s.timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id; }));
+      id = s.queue.nextTimerId++;
+      if (s.queue.nextTimerId == 0) s.queue.nextTimerId = 1;
+    } while (std::any_of(s.queue.timers.begin(), s.queue.timers.end(),
+                         [&](const Timer& t) { return !t.hwnd && t.id == id; }));
   }
-  for (auto& t : s.timers)
+  for (auto& t : s.queue.timers)
     if (!t.internal && t.hwnd == hwnd && t.id == id) {
       t.elapse = timeout;
       t.proc = proc;
@@ -542,12 +543,12 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
   t.elapse = timeout;
   t.proc = proc;
   t.due = w16::clock::TickCount() + std::max<UINT>(1, timeout);
-  s.timers.push_back(t);
+  s.queue.timers.push_back(t);
   return hwnd ? (id ? id : 1) : id;
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
-  auto& v = US().timers;
+  auto& v = US().queue.timers;
   auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return !t.internal && t.hwnd == hwnd && t.id == id; });
   if (it == v.end()) return FALSE;
   v.erase(it);

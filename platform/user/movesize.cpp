@@ -208,7 +208,7 @@ LRESULT MoveSizeCommand(HWND hwnd, WPARAM cmd, LPARAM) {
   ms.hwnd = hwnd;
   ms.sizing = sizing;
   ms.r = w->wr;
-  ms.mouse = US().cursorPos;
+  ms.mouse = US().input.cursorPos;
   ms.outline.thickness = GetSystemMetrics(SM_CXFRAME);
   SetCapture(hwnd);
   SetCursor(LoadCursor(0, IDC_SIZE));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kBar = 18;  // caption bar height and caption box width (SM_CYSIZE)
 
-COLORREF Sys(int i) { return US().sysColors[i]; }
+COLORREF Sys(int i) { return US().painting.sysColors[i]; }
 
 void Line(HDC hdc, int x0, int y0, int x1, int y1, int colorIndex) {
   RECT r{x0, y0, x1, y1};
@@ -167,7 +167,7 @@ void TrackBox(Window* w, int hit, UINT command) {
     Window* ww = Win(h);
     if (ww && NcHitTest(ww, POINT{x, y}) == hit) Send(h, WM_SYSCOMMAND, command, MAKELPARAM(x, y));
   };
-  US().tracker = std::move(t);
+  US().input.tracker = std::move(t);
 }
 
 void TrackMove(Window* w, POINT start) {
@@ -183,7 +183,7 @@ void TrackMove(Window* w, POINT start) {
   t->up = [h](int, int) {
     if (Window* ww = Win(h); ww && (ww->style & WS_MINIMIZE)) ww->iconPos = POINT{ww->wr.left, ww->wr.top};
   };
-  US().tracker = std::move(t);
+  US().input.tracker = std::move(t);
 }
 
 void TrackSize(Window* w, int hit, POINT start) {
@@ -210,7 +210,7 @@ void TrackSize(Window* w, int hit, POINT start) {
     if (top) r.top = r.bottom - clampH(r0.bottom - r0.top - dy);
     SetWindowPosImpl(ww, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  US().tracker = std::move(t);
+  US().input.tracker = std::move(t);
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ HDC OpenDisplayDC(Window* w, bool window, bool clipChildren, const gdi::Region* 
   POINT o = DCOrigin(d);
   d.hdc = gdi::CreateDisplayDC(w->hwnd, o.x, o.y, DCRegion(d));
   if (!d.hdc) return 0;
-  US().dcs.push_back(d);
+  US().painting.dcs.push_back(d);
   return d.hdc;
 }
 
 bool CloseDisplayDC(HDC hdc) {
-  auto& v = US().dcs;
+  auto& v = US().painting.dcs;
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->hdc == hdc) {
       v.erase(it);
@@ -120,7 +120,7 @@ void PaintDesktop(const gdi::Region& screen) {
 }
 
 void RefreshOpenDCs() {
-  for (auto& d : US().dcs) {
+  for (auto& d : US().painting.dcs) {
     POINT o = DCOrigin(d);
     gdi::SetDisplayDCRegion(d.hdc, o.x, o.y, DCRegion(d));
   }
@@ -324,7 +324,7 @@ HDC WINAPI GetDC(HWND hwnd) {
     OpenDC d;
     d.hwnd = w->hwnd;
     d.hdc = gdi::CreateDisplayDC(w->hwnd, 0, 0, gdi::Region(w->wr));
-    if (d.hdc) US().dcs.push_back(d);
+    if (d.hdc) US().painting.dcs.push_back(d);
     return d.hdc;
   }
   return OpenDisplayDC(w, false, ClipsChildren(w), nullptr);

@@ -135,7 +135,7 @@ void OnTimer(HWND hwnd, Bar* b) {
     return;
   }
   SetTimer(hwnd, kRepeatTimer, kRepeatEvery, nullptr);
-  POINT p = US().cursorPos;
+  POINT p = US().input.cursorPos;
   ScreenToClient(hwnd, &p);
   // The action repeats while the mouse stays on the part it went down on.
   if (PartAt(hwnd, b, p) == b->pressed) Report(hwnd, ScrollCodeFor(b->pressed));

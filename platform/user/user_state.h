@@ -116,20 +116,8 @@ struct CaretState {
   HBITMAP bitmap = 0;
 };
 
-struct UserState {
-  UserState();
-  ~UserState();
-  std::unordered_map<HWND, std::unique_ptr<Window>> windows;
-  std::vector<std::shared_ptr<WndClass>> classes;
-  HWND desktop = 0;
-  WORD nextHandle = 0x2000;
-  ATOM nextAtom = 0xC100;
-
-  HWND focus = 0, active = 0, capture = 0;
-  HWND sysModal = 0;
-  bool appActive = false;
-
-  // queue
+// The message queue, timers and the hooks of the wait (message.cpp).
+struct QueueState {
   std::deque<MSG> posted;
   std::deque<RawInput> raw;
   bool quitPosted = false;
@@ -143,8 +131,13 @@ struct UserState {
   std::function<void()> stalledHook;
   bool inIdleHook = false;
   uint64_t presentedGeneration = ~0ull;
+};
 
-  // input
+// Focus, activation, keyboard and mouse (input.cpp, cursor.cpp).
+struct InputState {
+  HWND focus = 0, active = 0, capture = 0;
+  HWND sysModal = 0;
+  bool appActive = false;
   BYTE keyState[256] = {};       // as seen through the messages read
   BYTE asyncState[256] = {};     // now
   BYTE asyncPressed[256] = {};   // pressed since the last GetAsyncKeyState
@@ -165,14 +158,39 @@ struct UserState {
   bool altAlone = false;  // Alt pressed with no other key since
   std::unique_ptr<Tracker> tracker;
   HWND lastMouseWindow = 0;
+};
 
+// The open display contexts, the caret and the system colours (paint.cpp,
+// caret.cpp).
+struct PaintState {
   std::vector<OpenDC> dcs;
   CaretState caret;
-  std::vector<std::pair<HWND, bool>> modalStack;
-
-  MenuBarHooks menuHooks;
   COLORREF sysColors[21];
   std::vector<HBRUSH> sysBrushes;  // lazily created solid brushes per colour
+};
+
+// USER's state, made on first use by US(), in this order: the display
+// driver first (the headless one switches the context to its virtual clock
+// before any window or timer reads the time), then this object (the system
+// colours, the desktop window covering the screen, the cursor in the
+// screen's middle), then the bare desktop painted.
+struct UserState {
+  UserState();
+  ~UserState();
+
+  // The window tree and the classes.
+  std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  std::vector<std::shared_ptr<WndClass>> classes;
+  HWND desktop = 0;
+  WORD nextHandle = 0x2000;
+  ATOM nextAtom = 0xC100;
+
+  QueueState queue;
+  InputState input;
+  PaintState painting;
+
+  std::vector<std::pair<HWND, bool>> modalStack;
+  MenuBarHooks menuHooks;
 };
 
 UserState& US();

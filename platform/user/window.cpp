@@ -75,7 +75,7 @@ UserState::UserState() {
       0x000000,  // COLOR_INACTIVECAPTIONTEXT
       0xFFFFFF,  // COLOR_BTNHIGHLIGHT
   };
-  std::memcpy(sysColors, kDefaults, sizeof sysColors);
+  std::memcpy(painting.sysColors, kDefaults, sizeof painting.sysColors);
   auto desk = std::make_unique<Window>();
   desktop = nextHandle++;
   desk->hwnd = desktop;
@@ -89,7 +89,7 @@ UserState::UserState() {
   desk->cr = desk->wr;
   desk->needSize = false;
   windows[desktop] = std::move(desk);
-  cursorPos = POINT{o.screenWidth / 2, o.screenHeight / 2};
+  input.cursorPos = POINT{o.screenWidth / 2, o.screenHeight / 2};
 }
 
 UserState::~UserState() = default;
@@ -128,9 +128,9 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!w || !w->proc) return 0;
   WNDPROC proc = w->proc;
   UserState& s = US();
-  ++s.sendDepth;
+  ++s.queue.sendDepth;
   LRESULT r = proc(hwnd, msg, wParam, lParam);
-  --s.sendDepth;
+  --s.queue.sendDepth;
   return r;
 }
 
@@ -495,14 +495,14 @@ BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
 
   UserState& s = US();
   if (hiding) {
-    if (s.focus && (s.focus == h || IsChild(h, s.focus))) {
+    if (s.input.focus && (s.input.focus == h || IsChild(h, s.input.focus))) {
       if (w->style & WS_CHILD)
         SetFocus(w->parent);
       else
         SetFocus(0);
     }
-    if (IsTopLevel(w) && s.active == h) ActivateAnother(h);
-    if (s.capture && (s.capture == h || IsChild(h, s.capture))) ReleaseCapture();
+    if (IsTopLevel(w) && s.input.active == h) ActivateAnother(h);
+    if (s.input.capture && (s.input.capture == h || IsChild(h, s.input.capture))) ReleaseCapture();
   } else if (showing && IsTopLevel(w) && !(flags & SWP_NOACTIVATE) && !(w->style & WS_DISABLED)) {
     ActivateWindow(h, WA_ACTIVE);
   }
@@ -530,8 +530,8 @@ bool GetWindowView(HWND hwnd, WindowView& out) {
   out.children = w->children;
   out.visible = ReallyVisible(w);
   out.enabled = !(w->style & WS_DISABLED);
-  out.focus = s.focus == hwnd;
-  out.active = s.active == hwnd;
+  out.focus = s.input.focus == hwnd;
+  out.active = s.input.active == hwnd;
   return true;
 }
 
@@ -844,7 +844,7 @@ void SendDestroyTree(HWND h) {
   if (!w) return;
   w->destroying = true;
   UserState& s = US();
-  if (s.capture == h) s.capture = 0;
+  if (s.input.capture == h) s.input.capture = 0;
   Send(h, WM_DESTROY, 0, 0);
   if (!(w = Win(h))) return;
   std::vector<HWND> kids = w->children;
@@ -865,13 +865,13 @@ void FreeTree(HWND h) {
   ForgetWindowInput(h);
   CaretWindowDestroyed(h);
   gdi::ForgetScreenText(h);
-  if (s.focus == h) s.focus = 0;
-  if (s.active == h) s.active = 0;
-  if (s.capture == h) s.capture = 0;
-  for (auto it = s.dcs.begin(); it != s.dcs.end();) {
+  if (s.input.focus == h) s.input.focus = 0;
+  if (s.input.active == h) s.input.active = 0;
+  if (s.input.capture == h) s.input.capture = 0;
+  for (auto it = s.painting.dcs.begin(); it != s.painting.dcs.end();) {
     if (it->hwnd == h) {
       gdi::DeleteDisplayDC(it->hdc);
-      it = s.dcs.erase(it);
+      it = s.painting.dcs.erase(it);
     } else {
       ++it;
     }
@@ -895,7 +895,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
   w->destroying = true;
   if (w->style & WS_CHILD) ParentNotify(w, WM_DESTROY, MAKELPARAM(hwnd, w->id));
   if (!(w = Win(hwnd))) return TRUE;
-  if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
+  if (s.input.focus && (s.input.focus == hwnd || IsChild(hwnd, s.input.focus))) {
     Window* p = Win(w->parent);
     if ((w->style & WS_CHILD) && p && !p->destroying)
       SetFocus(w->parent);
@@ -918,7 +918,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
         }
       }
     }
-    if (s.active == hwnd) ActivateAnother(hwnd);
+    if (s.input.active == hwnd) ActivateAnother(hwnd);
   }
   SendDestroyTree(hwnd);
   FreeTree(hwnd);
@@ -1055,7 +1055,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
       if (!wasVisible) return FALSE;
       Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
       if (!(w = Win(hwnd))) return TRUE;
-      SetWindowPosImpl(w, 0, 0, 0, 0, 0, swp | SWP_HIDEWINDOW | (US().active == hwnd ? 0 : SWP_NOACTIVATE));
+      SetWindowPosImpl(w, 0, 0, 0, 0, 0, swp | SWP_HIDEWINDOW | (US().input.active == hwnd ? 0 : SWP_NOACTIVATE));
       return TRUE;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -1115,8 +1115,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                    swp);
   if ((w = Win(hwnd)) && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE)) {
     UserState& s = US();
-    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) SetFocus(0);
-    if (cmd == SW_MINIMIZE && s.active == hwnd) ActivateAnother(hwnd);
+    if (s.input.focus && (s.input.focus == hwnd || IsChild(hwnd, s.input.focus))) SetFocus(0);
+    if (cmd == SW_MINIMIZE && s.input.active == hwnd) ActivateAnother(hwnd);
   }
   if ((w = Win(hwnd)) && w->needSize && ReallyVisible(w)) {
     // First showing of a window that has not been told its size yet.
@@ -1141,7 +1141,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) after = HWND_TOP;
   bool activate = !(flags & SWP_NOACTIVATE) && IsTopLevel(w) && (w->style & WS_VISIBLE) && !(flags & SWP_HIDEWINDOW);
   BOOL r = SetWindowPosImpl(w, after, x, y, cx, cy, flags);
-  if (activate && Win(hwnd) && US().active != hwnd && !(Win(hwnd)->style & WS_DISABLED)) ActivateWindow(hwnd, WA_ACTIVE);
+  if (activate && Win(hwnd) && US().input.active != hwnd && !(Win(hwnd)->style & WS_DISABLED))
+    ActivateWindow(hwnd, WA_ACTIVE);
   return r;
 }
 
@@ -1149,7 +1150,7 @@ void WINAPI BringWindowToTop(HWND hwnd) {
   Window* w = Win(hwnd);
   if (!w) return;
   Window* t = IsTopLevel(w) || !(w->style & WS_CHILD) ? w : w;
-  if (IsTopLevel(t) && (t->style & WS_VISIBLE) && US().active != hwnd) {
+  if (IsTopLevel(t) && (t->style & WS_VISIBLE) && US().input.active != hwnd) {
     ActivateWindow(hwnd, WA_ACTIVE);
     return;
   }

@@ -140,7 +140,7 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
       Send(h, msg, SB_ENDSCROLL, 0);
       if (Window* ww = Win(h)) RedrawBar(ww, bar);
     };
-    s.tracker = std::move(t);
+    s.input.tracker = std::move(t);
     return 0;
   }
   UINT code = ScrollCodeFor(part);
@@ -151,19 +151,19 @@ LRESULT ScrollBarButtonDown(Window* w, int bar, POINT screen) {
       [h, bar, msg, code, part]() {
         Window* ww = Win(h);
         if (!ww) return;
-        for (auto& t : US().timers)
+        for (auto& t : US().queue.timers)
           if (t.internal && t.hwnd == h && t.id == kRepeatTimer && t.elapse != kRepeatEvery) {
             t.elapse = kRepeatEvery;
             t.due = w16::clock::TickCount() + kRepeatEvery;
           }
-        if (PartAt(ww, bar, US().cursorPos) == part) Send(h, msg, code, 0);
+        if (PartAt(ww, bar, US().input.cursorPos) == part) Send(h, msg, code, 0);
       },
       false);
   t->up = [h, msg](int, int) {
     RemoveInternalTimer(h, kRepeatTimer);
     Send(h, msg, SB_ENDSCROLL, 0);
   };
-  s.tracker = std::move(t);
+  s.input.tracker = std::move(t);
   return 0;
 }
 

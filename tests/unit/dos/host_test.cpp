@@ -517,9 +517,11 @@ TEST(HostDrives, DrivesIniMapsLettersAndStartIsTheHostWorkingDirectory) {
   TempDir data;
   mkdir((data / "work").c_str(), 0755);
   mkdir((data / "work/deep").c_str(), 0755);
+  mkdir((data / "other").c_str(), 0755);
   w16test::TestContext ctx;
   WriteHostFile(ctx.prefix() + "/drives.ini",
-                "; mapped drives\r\n[Other]\r\nK=/nowhere\r\n[drives]\r\n k = " + data.path() + " \r\n");
+                "; mapped drives\r\n[Other]\r\nK=/nowhere\r\n[drives]\r\n k = " + data.path() + " \r\nM=\"" +
+                    data.path() + "/other\"\r\n");
   char saved[4096];
   ASSERT_TRUE(getcwd(saved, sizeof saved));
   ASSERT_EQ(chdir((data / "work/deep").c_str()), 0);
@@ -533,6 +535,8 @@ TEST(HostDrives, DrivesIniMapsLettersAndStartIsTheHostWorkingDirectory) {
   std::string host;
   ASSERT_TRUE(w16::dos::DosPathToHost("C:\\WINDOWS\\WIN.INI", host));
   EXPECT_EQ(host, ctx.prefix() + "/drive_c/windows/win.ini");  // C: is the prefix's drive_c
+  ASSERT_TRUE(w16::dos::DosPathToHost("M:\\NEW.TXT", host));  // a value in quotes is read without them
+  EXPECT_EQ(host, data / "other/new.txt");
 }
 
 TEST(HostDrives, BadInputIsRefusedWithItsCode) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/fs.h"
+#include "kernel/ansi.h"
 
 using namespace w16::dos;
 
@@ -113,6 +114,8 @@ TEST(DosNames, FileNamesCaseTheLaterLettersThatWindowsLeavesAlone) {
   // way; AnsiUpper keeps them as they are.
   const unsigned char pairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}, {0xE9, 0xC9}, {'a', 'A'}};
   for (const auto& p : pairs) EXPECT_EQ(UpperChar(p[0]), p[1]) << (int)p[0];
+  // New host names are spelt in lower case with the inverse rule.
+  for (const auto& p : pairs) EXPECT_EQ((unsigned char)w16::DosLowerChar((char)p[1]), p[0]) << (int)p[1];
   for (int c : {0xF7, 0x8A, 0x9F, 0x80, 0x31}) EXPECT_EQ(UpperChar((unsigned char)c), c) << c;
   EXPECT_EQ(Upper("n\x9A" "a.t\xFF"), "N\x8A" "A.T\x9F");
 }

@@ -150,6 +150,7 @@ TEST(ConsoleDialogPrompt, LettersFromMnemonicsThenFreeLetters) {
       {{"Cancel", "&Close"}, "AC", "C[a]ncel [C]lose"},
       {{"&OK", "&Options"}, "OP", "[O]K O[p]tions"},
       {{"&&Save", "a", "a"}, "SA1", "&[S]ave [a] [1] a"},
+      {{"Save &&&Quit"}, "Q", "Save &[Q]uit"},  // the mnemonic's place counts "&&" as one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);

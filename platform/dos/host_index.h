@@ -1,0 +1,72 @@
+// The host backend's index of host directories, so that finding a name
+// regardless of case costs no directory read.
+//
+// Every host directory that lookups have visited is indexed by the
+// upper-case ANSI form of its names. Where the host can report directory
+// changes (inotify), each index has a watch and every creation, removal and
+// rename in the directory, ours or anyone else's, is applied to it as it is
+// reported: the index stays exact and is read only once.
+// Without a watch an index is read again when the directory's modification
+// time shows a change made by someone else; the changes the backend makes
+// itself are applied to the index directly (Noted). File-system time stamps
+// are coarse (a few milliseconds), so an index read while the directory's
+// stamp was still fresh is "racy": a later change in the same tick would
+// keep the stamp, and a name it does not hold is looked for again in the
+// directory itself.
+#pragma once
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace w16::dos {
+
+class HostNameIndex {
+ public:
+  HostNameIndex() = default;
+  ~HostNameIndex();
+  HostNameIndex(const HostNameIndex&) = delete;
+  HostNameIndex& operator=(const HostNameIndex&) = delete;
+
+  // Finds `name` (ANSI) in a host directory: the exact name first, else the
+  // first case-insensitive match in byte order; then the same for its 8.3
+  // form, as DOS cuts long names. True with the host name and its stat when
+  // found.
+  bool Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st);
+
+  // Keeps an existing index in step with a change the backend made to the
+  // directory of `hostPath`: the name was added (created, renamed to) or
+  // removed.
+  void Noted(const std::string& hostPath, bool added);
+
+  // Forgets the indexes of `top` and of every directory below it.
+  void DropIndexesUnder(const std::string& top);
+
+ private:
+  struct DirIndex {
+    struct timespec mtime {};
+    bool racy = false;
+    int watch = -1;  // inotify watch descriptor, -1 for none
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::unordered_map<std::string, std::set<std::string>> names;  // upper ANSI -> host names
+  };
+
+  static bool SameStamp(const DirIndex& ix, const struct stat& ds);
+  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added);
+  void DropIndex(const std::string& dir);
+  void Unwatch(int watch, const std::string& dir);
+  int Watch(const std::string& dir);
+  void ApplyReportedChanges();
+  bool FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
+                     std::string& hostName, struct stat& st);
+  DirIndex* IndexOf(const std::string& dir, bool reread);
+
+  std::unordered_map<std::string, DirIndex> index_;
+  int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
+  std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves
+};
+
+}  // namespace w16::dos

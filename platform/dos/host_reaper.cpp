@@ -1,0 +1,66 @@
+#include "dos/host_reaper.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace w16::dos {
+
+namespace {
+
+// Descriptors are a limited resource: while the helper lags this many
+// behind, a descriptor is closed at once instead.
+constexpr size_t kMostPending = 64;
+
+}  // namespace
+
+Reaper::~Reaper() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Reaper::Hand(int fd) {
+  std::unique_lock<std::mutex> lock(m_);
+  if (fds_.size() >= kMostPending) {
+    lock.unlock();
+    ::close(fd);
+    return;
+  }
+  if (!thread_.joinable()) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  fds_.push_back(fd);
+  wake_.notify_all();
+}
+
+bool Reaper::Wait() {
+  std::unique_lock<std::mutex> lock(m_);
+  bool pending = !fds_.empty() || busy_;
+  done_.wait(lock, [&] { return fds_.empty() && !busy_; });
+  return pending;
+}
+
+void Reaper::Run() {
+  std::unique_lock<std::mutex> lock(m_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || !fds_.empty(); });
+    if (fds_.empty()) return;
+    std::vector<int> batch;
+    batch.swap(fds_);
+    busy_ = true;
+    lock.unlock();
+    for (int fd : batch) ::close(fd);
+    lock.lock();
+    busy_ = false;
+    done_.notify_all();
+  }
+}
+
+}  // namespace w16::dos
