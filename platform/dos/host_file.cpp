@@ -19,14 +19,14 @@ int RefuseSpecialFile(const struct stat& st) {
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ? 0 : DOSERR_ACCESSDENIED;
 }
 
-int RegularFileOpened(int fd) {
-  struct stat st;
+int RegularFileOpened(int fd, int flags, struct stat& st) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return DOSERR_ACCESSDENIED;
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // F_SETFL looks only at the status flags, so the open's own flags serve
+  // without asking for them again.
+  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return 0;
 }
 
@@ -75,6 +75,7 @@ int HostFile::Read(void* buf, unsigned n, unsigned& got) {
     }
     if (r == 0) break;
     got += (unsigned)r;
+    pos_ += r;
   }
   return 0;
 }
@@ -82,8 +83,7 @@ int HostFile::Read(void* buf, unsigned n, unsigned& got) {
 int HostFile::Write(const void* buf, unsigned n, unsigned& put) {
   put = 0;
   if (n == 0) {
-    off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-    if (pos < 0 || ::ftruncate(fd_, pos) != 0)
+    if (::ftruncate(fd_, (off_t)pos_) != 0)
       return errno == EINVAL ? DOSERR_ACCESSDENIED : HostErrorCode(errno, DOSERR_WRITEFAULT);
     wroteAfterTime_ = wrote_ = true;
     return 0;
@@ -103,16 +103,24 @@ int HostFile::Write(const void* buf, unsigned n, unsigned& put) {
     }
     if (r == 0) break;
     put += (unsigned)r;
+    pos_ += r;
   }
   if (put) wroteAfterTime_ = wrote_ = true;
   return 0;
 }
 
 int HostFile::Seek(int64_t offset, int origin, int64_t& pos) {
+  // The position is the one this handle's own reads, writes and seeks left
+  // (the descriptor is never shared), so asking where it is, or moving to
+  // where it already is, needs no system call.
+  if (fd_ >= 0 && ((origin == DOS_SEEK_CUR && offset == 0) || (origin == DOS_SEEK_SET && offset == pos_))) {
+    pos = pos_;
+    return 0;
+  }
   int whence = origin == DOS_SEEK_SET ? SEEK_SET : origin == DOS_SEEK_CUR ? SEEK_CUR : SEEK_END;
   off_t r = ::lseek(fd_, (off_t)offset, whence);
   if (r < 0) return errno == EINVAL ? DOSERR_NEGATIVESEEK : HostErrorCode(errno);
-  pos = (int64_t)r;
+  pos = pos_ = (int64_t)r;
   return 0;
 }
 

@@ -27,9 +27,10 @@ int RefuseSpecialFile(const struct stat& st);
 // off again), in case the name has been given to a FIFO since its lookup.
 constexpr int kOpenWithoutWaiting = O_NONBLOCK;
 
-// After an open: 0 when `fd` is a regular file, now in blocking mode; else
-// the file is closed and the result is DOSERR_ACCESSDENIED.
-int RegularFileOpened(int fd);
+// After an open with `flags`: 0 when `fd` is a regular file, now in
+// blocking mode, with `st` describing it; else the file is closed and the
+// result is DOSERR_ACCESSDENIED.
+int RegularFileOpened(int fd, int flags, struct stat& st);
 
 // The "in use" test: true when another open file description is on the
 // file. A write lease can be taken only when no other descriptor is open;
@@ -85,6 +86,7 @@ class HostFile : public File {
   bool wroteAfterTime_ = false;
   bool wrote_ = false;  // written since the open or the last SetTime
   int64_t setTime_ = 0;
+  int64_t pos_ = 0;  // the file position, as the host has it
   std::shared_ptr<Reaper> reaper_;
   std::shared_ptr<OpenHere> openHere_;
 };

@@ -171,7 +171,8 @@ class HostFileSystem : public FileSystem {
     int fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
-    if (int rc = RegularFileOpened(fd)) return rc;
+    struct stat st;
+    if (int rc = RegularFileOpened(fd, flags, st)) return rc;
     if (!r.exists) names_.Noted(r.host, true);
     // As under DOS with SHARE, a file that another process has open is
     // neither overwritten nor opened for writing (nor opened exclusively).
@@ -186,8 +187,9 @@ class HostFileSystem : public FileSystem {
       ::close(fd);
       return rc;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    // The date-time and size the open saw hold unless the file was just
+    // emptied.
+    if (creating && r.exists && ::fstat(fd, &st) != 0) {
       int rc = HostErrorCode(errno);
       ::close(fd);
       return rc;
