@@ -479,6 +479,7 @@ class HostFileSystem : public FileSystem {
   }
 
   int WalkParts(const Path& path, bool creating, Resolved& r) {
+    HostNameIndex::Walking walking(names_);
     std::string cur = roots_[path.drive];
     r = Resolved{};
     if (path.parts.empty()) {

@@ -154,7 +154,10 @@ void HostNameIndex::ApplyReportedChanges() {
 bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
                                   std::string& hostName, struct stat& st) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt) ix = IndexOf(dir, false);
+    if (attempt) {
+      ApplyReportedChanges();
+      ix = IndexOf(dir, false);
+    }
     if (!ix || ix->watch < 0) return false;
     bool stale = false;
     for (const std::string& w : wanted) {
@@ -178,7 +181,7 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
 }
 
 HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool reread) {
-  ApplyReportedChanges();
+  if (!walking_) ApplyReportedChanges();
   auto found = index_.find(dir);
   // A watched index is exact: its watch reports every change of names,
   // and the report of the directory itself (or of one above it) going

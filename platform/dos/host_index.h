@@ -44,6 +44,24 @@ class HostNameIndex {
   // Forgets the indexes of `top` and of every directory below it.
   void DropIndexesUnder(const std::string& top);
 
+  // While one lives, the reports of the watch are read once, when it is
+  // made, instead of at every directory a lookup passes: a walk down a path
+  // sees every change made before it began. A lookup that finds a name gone
+  // reads them again all the same.
+  class Walking {
+   public:
+    explicit Walking(HostNameIndex& names) : names_(names) {
+      names_.ApplyReportedChanges();
+      names_.walking_ = true;
+    }
+    ~Walking() { names_.walking_ = false; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+
+   private:
+    HostNameIndex& names_;
+  };
+
  private:
   struct DirIndex {
     struct timespec mtime {};
@@ -65,6 +83,7 @@ class HostNameIndex {
   DirIndex* IndexOf(const std::string& dir, bool reread);
 
   std::unordered_map<std::string, DirIndex> index_;
+  bool walking_ = false;  // a Walking has read the reports
   int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
   std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves
 };
