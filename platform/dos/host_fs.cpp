@@ -491,7 +491,7 @@ class HostFileSystem : public FileSystem {
       bool last = i + 1 == path.parts.size();
       std::string hostName;
       struct stat st;
-      if (names_.Find(cur, path.parts[i], hostName, st) || FindAlias(cur, Upper(path.parts[i]), hostName, st)) {
+      if (names_.Find(cur, path.parts[i], hostName, st, !last) || FindAlias(cur, Upper(path.parts[i]), hostName, st)) {
         if (!last && !S_ISDIR(st.st_mode)) return DOSERR_PATHNOTFOUND;
         cur = JoinHost(cur, hostName);
         if (last) {

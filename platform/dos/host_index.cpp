@@ -18,12 +18,13 @@ HostNameIndex::~HostNameIndex() {
   if (notify_ >= 0) ::close(notify_);
 }
 
-bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st) {
+bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st,
+                         bool onTheWay) {
   std::vector<std::string> wanted{name};
   std::string short83 = Make83(name);
   if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
   DirIndex* ix = IndexOf(dir, false);
-  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st);
+  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st, onTheWay);
   bool checked = ix != nullptr;  // `ix` was checked against the directory just now
   for (const std::string& w : wanted) {
     std::string utf8 = AnsiToUtf8(w);
@@ -151,8 +152,21 @@ void HostNameIndex::ApplyReportedChanges() {
 // one stat. A name that is gone although the index still has it was changed
 // by someone else a moment ago: the reports are read again and the lookup
 // made once more.
+bool HostNameIndex::WatchedDir(const std::string& path) const {
+  auto found = index_.find(path);
+  return found != index_.end() && found->second.watch >= 0;
+}
+
 bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                                  std::string& hostName, struct stat& st) {
+                                  std::string& hostName, struct stat& st, bool onTheWay) {
+  auto there = [&](const std::string& host) {
+    if (onTheWay && WatchedDir(JoinHost(dir, host))) {
+      st = {};
+      st.st_mode = S_IFDIR;
+      return true;
+    }
+    return ::stat(JoinHost(dir, host).c_str(), &st) == 0;
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt) {
       ApplyReportedChanges();
@@ -164,12 +178,12 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
       auto it = ix->names.find(Upper(w));
       if (it == ix->names.end()) continue;
       std::string exact = AnsiToUtf8(w);
-      if (it->second.count(exact) && ::stat(JoinHost(dir, exact).c_str(), &st) == 0) {
+      if (it->second.count(exact) && there(exact)) {
         hostName = exact;
         return true;
       }
       for (const std::string& host : it->second)  // byte order: the first that still exists
-        if (host != exact && ::stat(JoinHost(dir, host).c_str(), &st) == 0) {
+        if (host != exact && there(host)) {
           hostName = host;
           return true;
         }

@@ -33,8 +33,12 @@ class HostNameIndex {
   // Finds `name` (ANSI) in a host directory: the exact name first, else the
   // first case-insensitive match in byte order; then the same for its 8.3
   // form, as DOS cuts long names. True with the host name and its stat when
-  // found.
-  bool Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st);
+  // found. `onTheWay`: the name is a directory a walk passes through, and
+  // all that is wanted of `st` is whether it is one: a directory whose own
+  // index is watched is known to be there without a stat (its watch would
+  // have reported its going), and `st` then holds only its type.
+  bool Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st,
+            bool onTheWay = false);
 
   // Keeps an existing index in step with a change the backend made to the
   // directory of `hostPath`: the name was added (created, renamed to) or
@@ -79,7 +83,8 @@ class HostNameIndex {
   int Watch(const std::string& dir);
   void ApplyReportedChanges();
   bool FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                     std::string& hostName, struct stat& st);
+                     std::string& hostName, struct stat& st, bool onTheWay);
+  bool WatchedDir(const std::string& path) const;
   DirIndex* IndexOf(const std::string& dir, bool reread);
 
   std::unordered_map<std::string, DirIndex> index_;
