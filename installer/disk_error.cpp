@@ -12,7 +12,7 @@ namespace {
 // Which texts fill a message's placeholders.
 enum TextKind { TEXT_NONE, TEXT_DIR, TEXT_DRIVE, TEXT_FILE_DIR, TEXT_FILE_DRIVE };
 struct ErrorRow {
-  WORD code;     // DOS extended error code
+  WORD code;     // DOS extended error code (any other: no message, result 2)
   WORD message;  // 0: no message
   TextKind texts;
   WORD style;    // MB_OK or MB_RETRYCANCEL
@@ -20,23 +20,23 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrors[] = {
-    {2, IDS_NOFILE, TEXT_FILE_DRIVE, MB_OK, 2},           // file not found
-    {3, IDS_NODIR, TEXT_DIR, MB_OK, 2},                   // path not found
-    {4, IDS_TOOMANYOPEN, TEXT_NONE, MB_OK, 2},            // too many open files
-    {5, IDS_ACCESSDENIED, TEXT_FILE_DIR, MB_OK, 1},       // access denied
-    {15, IDS_NODRIVE, TEXT_DRIVE, MB_OK, 2},              // invalid drive
-    {18, 0, TEXT_NONE, MB_OK, 0},                         // no more files
-    {19, IDS_WRITEPROTECT, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // write-protected disk
-    {21, IDS_NODISK, TEXT_DRIVE, MB_RETRYCANCEL, 2},        // drive not ready
-    {23, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // data error
-    {25, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // seek error
-    {26, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // unknown media
-    {27, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // sector not found
-    {29, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // write fault
-    {30, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // read fault
-    {31, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},  // general failure
-    {32, IDS_SHARING, TEXT_DRIVE, MB_OK, 2},              // sharing violation
-    {82, IDS_NOMAKEDIR, TEXT_DRIVE, MB_OK, 2},            // cannot make directory entry
+    {DOSERR_FILENOTFOUND, IDS_NOFILE, TEXT_FILE_DRIVE, MB_OK, 2},
+    {DOSERR_PATHNOTFOUND, IDS_NODIR, TEXT_DIR, MB_OK, 2},
+    {DOSERR_TOOMANYOPEN, IDS_TOOMANYOPEN, TEXT_NONE, MB_OK, 2},
+    {DOSERR_ACCESSDENIED, IDS_ACCESSDENIED, TEXT_FILE_DIR, MB_OK, 1},
+    {DOSERR_INVALIDDRIVE, IDS_NODRIVE, TEXT_DRIVE, MB_OK, 2},
+    {DOSERR_NOMOREFILES, 0, TEXT_NONE, MB_OK, 0},
+    {DOSERR_WRITEPROTECT, IDS_WRITEPROTECT, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_NOTREADY, IDS_NODISK, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_DATA, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_SEEK, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_UNKNOWNMEDIA, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_SECTORNOTFOUND, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_WRITEFAULT, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_READFAULT, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_GENFAILURE, IDS_NOACCESSDRIVE, TEXT_DRIVE, MB_RETRYCANCEL, 2},
+    {DOSERR_SHARING, IDS_SHARING, TEXT_DRIVE, MB_OK, 2},
+    {DOSERR_CANNOTMAKE, IDS_NOMAKEDIR, TEXT_DRIVE, MB_OK, 2},
 };
 
 }  // namespace
@@ -51,7 +51,10 @@ WORD ReportInstallDiskError(HWND owner, LPCSTR directory, LPCSTR file) {
   if (!ExtendedError(&code)) return 0;
   const ErrorRow* row = 0;
   for (const ErrorRow& r : kErrors)
-    if (r.code == code) row = &r;
+    if (r.code == code) {
+      row = &r;
+      break;
+    }
   if (!row) return 2;
   if (!row->message) return row->result;
 

@@ -5,8 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 #include <windows.h>
-// Until windows.h names it, the message box header is included here.
-#include "win16/msgbox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +22,6 @@
 #include "user/dialog_internal.h"
 #include "user/idle.h"
 #include "user/msgbox_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
 
 namespace w16 {
@@ -366,17 +363,6 @@ DialogParts PartsOf(HWND dlg) {
   std::stable_sort(parts.buttons.begin(), parts.buttons.end(), ReadingOrder);
   std::stable_sort(parts.texts.begin(), parts.texts.end(), ReadingOrder);
   return parts;
-}
-
-// The program timers of a dialog and its controls (hwnd, id and due time
-// in one number each).
-std::vector<uint64_t> OwnTimers(HWND dlg) {
-  std::vector<uint64_t> out;
-  for (const user::Timer& t : user::US().queue.timers)
-    if (!t.internal && t.hwnd && (t.hwnd == dlg || IsChild(dlg, t.hwnd)))
-      out.push_back((uint64_t)t.hwnd << 48 | (uint64_t)(t.id & 0xFFFF) << 32 | t.due);
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 // Waits until `fd` has input (true) or a close signal has arrived that
@@ -792,7 +778,7 @@ bool ConsoleDriver::DialogWaits(HWND dlg) {
   // setting itself up (filling its lists) or does its work from that timer
   // (a panel that reads, checks or copies after a pause), so it is let run
   // rather than asked. It is asked once it waits with none pending.
-  return OwnTimers(dlg).empty();
+  return !user::HasOwnTimer(dlg);
 }
 
 bool ConsoleDriver::AskDialog(HWND dlg) {

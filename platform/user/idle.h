@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <windows.h>
+
 namespace w16::user {
 
 void SetIdleHook(std::function<bool()> hook);
@@ -21,5 +23,9 @@ void SetStalledHook(std::function<void()> hook);
 // caret's blinking, scroll repeats) do not count: a driver asks this to
 // know whether waiting can ever end.
 int64_t NextTimerDue();
+
+// Whether a program timer is set for `window` or one of its descendants (a
+// dialog that still has work to do from a timer of its own).
+bool HasOwnTimer(HWND window);
 
 }  // namespace w16::user

@@ -303,6 +303,12 @@ bool RunModalLoop(HWND hwnd, const bool& done, const std::function<bool(MSG&)>& 
 
 int64_t NextTimerDue() { return NextTimerDelay(true); }
 
+bool HasOwnTimer(HWND window) {
+  for (const Timer& t : US().queue.timers)
+    if (!t.internal && t.hwnd && (t.hwnd == window || IsChild(window, t.hwnd))) return true;
+  return false;
+}
+
 }  // namespace w16::user
 
 using namespace w16::user;
