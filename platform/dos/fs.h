@@ -44,6 +44,9 @@ struct OpenRequest {
   int share = 0;   // SH_COMPAT, SH_DENYRW (exclusive), SH_DENYWR, SH_DENYRD, SH_DENYNO (dos.h)
   Disposition disposition = Disposition::OpenExisting;
   unsigned attrib = 0;  // for created files
+  // Opened only to be closed again at once (OpenFile's OF_EXIST): nothing
+  // else will see it open, so the host backend marks it for nobody.
+  bool probe = false;
 };
 
 class File {

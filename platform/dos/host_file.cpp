@@ -19,22 +19,46 @@ int RefuseSpecialFile(const struct stat& st) {
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ? 0 : DOSERR_ACCESSDENIED;
 }
 
-int RegularFileOpened(int fd, int flags, struct stat& st) {
+int RegularFileOpened(int fd, struct stat& st) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return DOSERR_ACCESSDENIED;
   }
-  // F_SETFL looks only at the status flags, so the open's own flags serve
-  // without asking for them again.
-  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // The open's O_NONBLOCK stays: it has no effect on regular files (their
+  // reads and writes wait for the disk all the same), so taking it off
+  // again would be a system call for nothing.
   return 0;
 }
 
+namespace {
+
+// Whether lease breaks need a signal of their own (F_SETSIG) on each test.
+// A break is signalled with SIGIO, whose default action ends the process.
+// When nobody else has claimed SIGIO, it is given a handler that does
+// nothing, once; a handler (unlike an ignored signal) goes back to the
+// default in programs this one starts. Otherwise every test names SIGURG,
+// which is ignored by default.
+bool LeaseBreaksNeedTheirOwnSignal() {
+  static const bool own = [] {
+    struct sigaction old {};
+    if (::sigaction(SIGIO, nullptr, &old) != 0) return true;
+    if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) return false;
+    if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) return true;
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    quiet.sa_flags = SA_RESTART;
+    sigemptyset(&quiet.sa_mask);
+    return ::sigaction(SIGIO, &quiet, nullptr) != 0;
+  }();
+  return own;
+}
+
+}  // namespace
+
 bool OpenElsewhere(int fd) {
-  // Lease breaks would be signalled with SIGIO, whose default action ends
-  // the process; a signal that is ignored by default is used instead, and
-  // the lease is given back at once.
-  ::fcntl(fd, F_SETSIG, SIGURG);
+  // The lease is given back at once; a break in between is signalled
+  // harmlessly (see LeaseBreaksNeedTheirOwnSignal).
+  if (LeaseBreaksNeedTheirOwnSignal()) ::fcntl(fd, F_SETSIG, SIGURG);
   if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
     ::fcntl(fd, F_SETLEASE, F_UNLCK);
     return false;

@@ -23,14 +23,14 @@ std::string HostIdentity(const struct stat& st);
 // never ends, and opening a FIFO waits for a peer for ever. 0 for the others.
 int RefuseSpecialFile(const struct stat& st);
 
-// The open itself does not wait (O_NONBLOCK, which RegularFileOpened takes
-// off again), in case the name has been given to a FIFO since its lookup.
+// The open itself does not wait (O_NONBLOCK), in case the name has been
+// given to a FIFO since its lookup. The flag is left on: it changes nothing
+// for regular files.
 constexpr int kOpenWithoutWaiting = O_NONBLOCK;
 
-// After an open with `flags`: 0 when `fd` is a regular file, now in
-// blocking mode, with `st` describing it; else the file is closed and the
-// result is DOSERR_ACCESSDENIED.
-int RegularFileOpened(int fd, int flags, struct stat& st);
+// After an open: 0 when `fd` is a regular file, with `st` describing it;
+// else the file is closed and the result is DOSERR_ACCESSDENIED.
+int RegularFileOpened(int fd, struct stat& st);
 
 // The "in use" test: true when another open file description is on the
 // file. A write lease can be taken only when no other descriptor is open;

@@ -172,7 +172,7 @@ class HostFileSystem : public FileSystem {
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
     struct stat st;
-    if (int rc = RegularFileOpened(fd, flags, st)) return rc;
+    if (int rc = RegularFileOpened(fd, st)) return rc;
     if (!r.exists) names_.Noted(r.host, true);
     // As under DOS with SHARE, a file that another process has open is
     // neither overwritten nor opened for writing (nor opened exclusively).
@@ -194,7 +194,7 @@ class HostFileSystem : public FileSystem {
       ::close(fd);
       return rc;
     }
-    MarkOpen(fd, access);
+    if (!req.probe) MarkOpen(fd, access);
     out = std::make_unique<HostFile>(fd, st, reaper_, openHere_);
     return 0;
   }
@@ -466,9 +466,14 @@ class HostFileSystem : public FileSystem {
 
   int WalkHost(const Path& path, bool creating, Resolved& r) {
     if (int rc = Ready(path.drive)) return rc;
+    HostNameIndex::Walking walking(names_);
+    unsigned long changes = names_.Changes();
     int rc = WalkParts(path, creating, r);
+    if ((rc != 0 || !r.exists) && names_.Changes() != changes) rc = WalkParts(path, creating, r);
     // A miss may come from a root that has gone, or been replaced by another
-    // directory, since Ready last looked.
+    // directory, since Ready last looked; a root whose watch has just been
+    // read without a word of it is where it was.
+    if (rc == 0 && !r.exists && names_.SeenInPlace(roots_[path.drive])) return 0;
     if (rc != 0 || !r.exists) {
       ReadyRoot before = ready_[path.drive];
       if (CheckRoot(path.drive) != 0) return DOSERR_NOTREADY;
@@ -478,8 +483,8 @@ class HostFileSystem : public FileSystem {
     return rc;
   }
 
+  // Within a HostNameIndex::Walking.
   int WalkParts(const Path& path, bool creating, Resolved& r) {
-    HostNameIndex::Walking walking(names_);
     std::string cur = roots_[path.drive];
     r = Resolved{};
     if (path.parts.empty()) {

@@ -121,10 +121,12 @@ void HostNameIndex::ApplyReportedChanges() {
         for (auto& [watch, dirs] : watched_) ::inotify_rm_watch(notify_, watch);
         watched_.clear();
         index_.clear();
+        ++changes_;
         continue;
       }
       auto w = watched_.find(ev->wd);
       if (w == watched_.end()) continue;
+      ++changes_;
       if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
         std::set<std::string> dirs = w->second;
         for (const std::string& dir : dirs) DropIndexesUnder(dir);
@@ -167,6 +169,18 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     }
     return ::stat(JoinHost(dir, host).c_str(), &st) == 0;
   };
+  if (walking_ && !reportsRead_) {
+    // Without the reports: a name of one spelling that is there.
+    auto it = ix->names.find(Upper(wanted[0]));
+    if (it != ix->names.end() && it->second.size() == 1 && there(*it->second.begin())) {
+      hostName = *it->second.begin();
+      return true;
+    }
+    ApplyReportedChanges();
+    reportsRead_ = true;
+    ix = IndexOf(dir, false);
+    if (!ix || ix->watch < 0) return Find(dir, wanted[0], hostName, st, onTheWay);
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt) {
       ApplyReportedChanges();

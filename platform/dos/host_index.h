@@ -48,15 +48,27 @@ class HostNameIndex {
   // Forgets the indexes of `top` and of every directory below it.
   void DropIndexesUnder(const std::string& top);
 
-  // While one lives, the reports of the watch are read once, when it is
-  // made, instead of at every directory a lookup passes: a walk down a path
-  // sees every change made before it began. A lookup that finds a name gone
-  // reads them again all the same.
+  // How many reported changes have been applied so far.
+  unsigned long Changes() const { return changes_; }
+
+  // Whether `dir` has an index that its watch keeps exact, with the reports
+  // read during the current walk: it has then neither gone nor been
+  // renamed.
+  bool SeenInPlace(const std::string& dir) const { return reportsRead_ && WatchedDir(dir); }
+
+  // While one lives, the reports of the watch are read at most once, and
+  // only when a lookup needs them: a name that the index has under one host
+  // spelling, found there by its stat (or, for a directory on the way, by
+  // its own watched index), is the answer whatever the reports hold. A
+  // name that is missing, has several spellings or is gone makes the
+  // reports be read and the lookup made again. A walk that then misses
+  // is made again from the top when the reports changed anything
+  // (Changes), since a directory on its way may be the one that changed.
   class Walking {
    public:
     explicit Walking(HostNameIndex& names) : names_(names) {
-      names_.ApplyReportedChanges();
       names_.walking_ = true;
+      names_.reportsRead_ = false;
     }
     ~Walking() { names_.walking_ = false; }
     Walking(const Walking&) = delete;
@@ -88,7 +100,9 @@ class HostNameIndex {
   DirIndex* IndexOf(const std::string& dir, bool reread);
 
   std::unordered_map<std::string, DirIndex> index_;
-  bool walking_ = false;  // a Walking has read the reports
+  bool walking_ = false;      // a Walking lives: lookups read the reports when they need them
+  bool reportsRead_ = false;  // the reports have been read during the current walk
+  unsigned long changes_ = 0;
   int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
   std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves
 };

@@ -83,9 +83,16 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
     req.access = 2;
     req.share = (int)(fuMode & 0x70);
     req.disposition = w16::dos::Disposition::CreateAlways;
+    req.probe = (fuMode & OF_EXIST) != 0;
     rc = w16::dos::OpenHandle(w16::dos::Op::Create, full.c_str(), req, &h);
-  } else
-    rc = _dos_open(full.c_str(), (fuMode & 0x03) | (fuMode & 0x70), &h);
+  } else {
+    w16::dos::OpenRequest req;
+    req.access = (int)(fuMode & 0x03);
+    req.share = (int)(fuMode & 0x70);
+    req.probe = (fuMode & OF_EXIST) != 0;
+    rc = req.share > SH_DENYNO ? (unsigned)w16::dos::Fail(DOSERR_INVALIDACCESS)
+                               : w16::dos::OpenHandle(w16::dos::Op::Open, full.c_str(), req, &h);
+  }
   if (rc) return fail(rc);
   unsigned date = 0, time = 0;
   _dos_getftime(h, &date, &time);
