@@ -120,3 +120,22 @@ TEST(HostDirectoryWatch, AnOpenFileKeepsItsDateTimeUntilWritten) {
   EXPECT_GT(date, date0);  // written today
   _dos_close(h);
 }
+
+// Lookups trust the index until it fails them: a directory renamed away
+// from outside is still in the index of its parent, yet a missing file
+// below it is "path not found", as a fresh look would answer, and so is the
+// directory itself once the change is seen.
+TEST(HostDirectoryWatch, AFileBelowADirectoryRenamedFromOutsideIsPathNotFound) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "SUB");
+  WriteHostFile(dir / "SUB/THERE.DAT", "x");
+  w16::Options o;
+  o.drives.emplace_back('D', dir.path());
+  TestContext t(o);
+  ASSERT_EQ(Content("D:\\SUB\\THERE.DAT"), "x");
+  std::filesystem::rename(dir / "SUB", dir / "AWAY");
+  int h = -1;
+  EXPECT_EQ(_dos_open("D:\\SUB\\MISSING.DAT", 0, &h), 3u);
+  EXPECT_EQ(_dos_open("D:\\SUB\\THERE.DAT", 0, &h), 3u);
+  EXPECT_EQ(Content("D:\\AWAY\\THERE.DAT"), "x");
+}
