@@ -15,7 +15,7 @@ namespace w16::dos {
 
 namespace {
 
-bool BadPathChar(unsigned char c) { return c < 0x20 || std::strchr("\"<>|", c) != nullptr; }
+bool BadPathChar(unsigned char c) { return c < 0x20 || c == '"' || c == '<' || c == '>' || c == '|'; }
 
 std::string JoinParts(const std::vector<std::string>& parts, size_t from = 0) {
   std::string s;

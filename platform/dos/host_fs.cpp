@@ -152,8 +152,12 @@ class HostFileSystem : public FileSystem {
 
   int Open(const Path& path, const OpenRequest& req, std::unique_ptr<File>& out) override {
     bool creating = req.disposition != Disposition::OpenExisting;
+    // A file opened to be read needs no stat before the open: the index
+    // knows it as a regular file, and the open tells whether it still is
+    // one. Should it have gone, the walk is made again in full.
+    bool reading = !creating && req.access == O_RDONLY;
     Resolved r;
-    if (int rc = Walk(path, creating, r, true)) return rc;
+    if (int rc = Walk(path, creating, r, true, reading ? Look::ToOpen : Look::Stat)) return rc;
     if (path.parts.empty()) return DOSERR_ACCESSDENIED;
     if (r.exists) {
       if (int rc = RefuseSpecialFile(r.st)) return rc;
@@ -169,11 +173,18 @@ class HostFileSystem : public FileSystem {
     if (creating && !r.exists) flags |= O_CREAT | O_EXCL;
     mode_t mode = (req.attrib & _A_RDONLY) ? 0444 : 0666;
     int fd = ::open(r.host.c_str(), flags, mode);
+    if (fd < 0 && r.typeOnly && (errno == ENOENT || errno == ENOTDIR)) {
+      if (int rc = Walk(path, creating, r)) return rc;
+      if (!r.exists) return DOSERR_FILENOTFOUND;
+      if (int rc = RefuseSpecialFile(r.st)) return rc;
+      if (S_ISDIR(r.st.st_mode)) return DOSERR_ACCESSDENIED;
+      fd = ::open(r.host.c_str(), flags, mode);
+    }
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
     struct stat st;
     if (int rc = RegularFileOpened(fd, st)) return rc;
-    if (!r.exists) names_.Noted(r.host, true);
+    if (!r.exists) names_.Noted(r.host, true, DT_REG);
     // As under DOS with SHARE, a file that another process has open is
     // neither overwritten nor opened for writing (nor opened exclusively).
     bool replacing = r.exists && (creating || access != O_RDONLY) && !openHere_->Has(HostIdentity(r.st));
@@ -206,7 +217,7 @@ class HostFileSystem : public FileSystem {
     int made = ::mkdir(r.host.c_str(), 0777);
     if (made != 0 && DiskFull(errno) && reaper_->Wait()) made = ::mkdir(r.host.c_str(), 0777);
     if (made != 0) return HostErrorCode(errno);
-    names_.Noted(r.host, true);
+    names_.Noted(r.host, true, DT_DIR);
     return 0;
   }
 
@@ -251,7 +262,7 @@ class HostFileSystem : public FileSystem {
     if (InUseElsewhere(a)) return DOSERR_SHARING;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
-    names_.Noted(b.host, true);
+    names_.Noted(b.host, true, S_ISREG(a.st.st_mode) ? DT_REG : S_ISDIR(a.st.st_mode) ? DT_DIR : DT_UNKNOWN);
     Vacated(a.host);
     return 0;
   }
@@ -264,7 +275,7 @@ class HostFileSystem : public FileSystem {
     if (b.exists && (S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR))) return DOSERR_ACCESSDENIED;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
-    names_.Noted(b.host, true);
+    names_.Noted(b.host, true, S_ISREG(a.st.st_mode) ? DT_REG : S_ISDIR(a.st.st_mode) ? DT_DIR : DT_UNKNOWN);
     return 0;
   }
 
@@ -391,6 +402,7 @@ class HostFileSystem : public FileSystem {
     std::string hostName;  // its last component
     bool exists = false;
     struct stat st {};
+    bool typeOnly = false;  // `st` holds only the type (HostNameIndex::Find)
   };
 
   // Remembers the spelling of a host name that this backend has just
@@ -453,7 +465,10 @@ class HostFileSystem : public FileSystem {
   // again when nothing has been walked since and it is at most two
   // milliseconds old (a change made by others in between makes the host
   // call fail as it would a moment later). Any other walk forgets it.
-  int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false) {
+  using Look = HostNameIndex::Look;
+
+  // `look`: what is wanted of the last part (see HostNameIndex::Find).
+  int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false, Look look = Look::Stat) {
     bool reused = reuse && memo_.valid && memo_.drive == path.drive && memo_.parts == path.parts &&
                   MonotonicNs() - memo_.at < kFreshNs;
     memo_.valid = false;
@@ -461,15 +476,15 @@ class HostFileSystem : public FileSystem {
       r = std::move(memo_.r);
       return 0;
     }
-    return WalkHost(path, creating, r);
+    return WalkHost(path, creating, r, look);
   }
 
-  int WalkHost(const Path& path, bool creating, Resolved& r) {
+  int WalkHost(const Path& path, bool creating, Resolved& r, Look look) {
     if (int rc = Ready(path.drive)) return rc;
     HostNameIndex::Walking walking(names_);
     unsigned long changes = names_.Changes();
-    int rc = WalkParts(path, creating, r);
-    if ((rc != 0 || !r.exists) && names_.Changes() != changes) rc = WalkParts(path, creating, r);
+    int rc = WalkParts(path, creating, r, look);
+    if ((rc != 0 || !r.exists) && names_.Changes() != changes) rc = WalkParts(path, creating, r, look);
     // A miss may come from a root that has gone, or been replaced by another
     // directory, since Ready last looked; a root whose watch has just been
     // read without a word of it is where it was.
@@ -478,13 +493,13 @@ class HostFileSystem : public FileSystem {
       ReadyRoot before = ready_[path.drive];
       if (CheckRoot(path.drive) != 0) return DOSERR_NOTREADY;
       if (before.dev != ready_[path.drive].dev || before.ino != ready_[path.drive].ino)
-        rc = WalkParts(path, creating, r);
+        rc = WalkParts(path, creating, r, look);
     }
     return rc;
   }
 
   // Within a HostNameIndex::Walking.
-  int WalkParts(const Path& path, bool creating, Resolved& r) {
+  int WalkParts(const Path& path, bool creating, Resolved& r, Look look) {
     std::string cur = roots_[path.drive];
     r = Resolved{};
     if (path.parts.empty()) {
@@ -496,7 +511,9 @@ class HostFileSystem : public FileSystem {
       bool last = i + 1 == path.parts.size();
       std::string hostName;
       struct stat st;
-      if (names_.Find(cur, path.parts[i], hostName, st, !last) || FindAlias(cur, Upper(path.parts[i]), hostName, st)) {
+      bool typeOnly = false;
+      if (names_.Find(cur, path.parts[i], hostName, st, last ? look : Look::OnTheWay, &typeOnly) ||
+          FindAlias(cur, Upper(path.parts[i]), hostName, st)) {
         if (!last && !S_ISDIR(st.st_mode)) return DOSERR_PATHNOTFOUND;
         cur = JoinHost(cur, hostName);
         if (last) {
@@ -504,6 +521,7 @@ class HostFileSystem : public FileSystem {
           r.hostName = hostName;
           r.exists = true;
           r.st = st;
+          r.typeOnly = typeOnly;
         }
         continue;
       }

@@ -19,12 +19,13 @@ HostNameIndex::~HostNameIndex() {
 }
 
 bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st,
-                         bool onTheWay) {
+                         Look look, bool* typeOnly) {
+  if (typeOnly) *typeOnly = false;
   std::vector<std::string> wanted{name};
   std::string short83 = Make83(name);
   if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
   DirIndex* ix = IndexOf(dir, false);
-  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st, onTheWay);
+  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st, look, typeOnly);
   bool checked = ix != nullptr;  // `ix` was checked against the directory just now
   for (const std::string& w : wanted) {
     std::string utf8 = AnsiToUtf8(w);
@@ -44,7 +45,7 @@ bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::s
         break;
       }
       bool found = false;
-      for (const std::string& host : it->second)  // byte order: the first that still exists
+      for (const auto& [host, type] : it->second)  // byte order: the first that still exists
         if (::stat(JoinHost(dir, host).c_str(), &st) == 0) {
           hostName = host;
           found = true;
@@ -136,6 +137,11 @@ void HostNameIndex::ApplyReportedChanges() {
       std::string host = ev->name, ansi;  // the name is NUL-padded
       if (!Utf8ToAnsi(host, ansi)) continue;
       bool added = ev->mask & (IN_CREATE | IN_MOVED_TO);
+      // A name renamed to may now be anything; a name created was not
+      // there before (its removal would have been reported first), so the
+      // type the backend noted for its own creation holds.
+      unsigned char type = (ev->mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN;
+      bool keepType = ev->mask & IN_CREATE;
       std::set<std::string> dirs = w->second;
       for (const std::string& dir : dirs) {
         // A directory renamed or removed takes the indexes below it along
@@ -143,43 +149,57 @@ void HostNameIndex::ApplyReportedChanges() {
         if (!added && (ev->mask & IN_ISDIR)) DropIndexesUnder(JoinHost(dir, host));
         auto found = index_.find(dir);
         if (found == index_.end()) continue;
-        NoteName(found->second, ansi, host, added);
+        NoteName(found->second, ansi, host, added, type, keepType);
       }
     }
   }
 }
 
-// Find in a directory whose index a watch keeps exact: a name the index
-// lacks is missing without a look at the directory, and a name it has costs
-// one stat. A name that is gone although the index still has it was changed
-// by someone else a moment ago: the reports are read again and the lookup
-// made once more.
 bool HostNameIndex::WatchedDir(const std::string& path) const {
   auto found = index_.find(path);
   return found != index_.end() && found->second.watch >= 0;
 }
 
+// Find in a directory whose index a watch keeps exact: a name the index
+// lacks is missing without a look at the directory, and a name it has costs
+// one stat at most. A name that is gone although the index still has it was
+// changed by someone else a moment ago: the reports are read again and the
+// lookup made once more.
+
 bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                                  std::string& hostName, struct stat& st, bool onTheWay) {
-  auto there = [&](const std::string& host) {
-    if (onTheWay && WatchedDir(JoinHost(dir, host))) {
+                                  std::string& hostName, struct stat& st, Look look, bool* typeOnly) {
+  auto typeOf = [](const struct stat& s) -> unsigned char {
+    return S_ISREG(s.st_mode) ? DT_REG : S_ISDIR(s.st_mode) ? DT_DIR : DT_UNKNOWN;
+  };
+  // Whether the entry `host` (of type `type`, for `key`) is there: known
+  // without a stat when the lookup wants no more than its type and the
+  // index knows it.
+  auto there = [&](const std::string& key, const std::string& host, unsigned char type) {
+    if ((look == Look::OnTheWay && WatchedDir(JoinHost(dir, host))) || (look == Look::ToOpen && type == DT_REG)) {
       st = {};
-      st.st_mode = S_IFDIR;
+      st.st_mode = look == Look::OnTheWay ? S_IFDIR : S_IFREG;
+      if (typeOnly) *typeOnly = true;
       return true;
     }
-    return ::stat(JoinHost(dir, host).c_str(), &st) == 0;
+    if (::stat(JoinHost(dir, host).c_str(), &st) != 0) return false;
+    if (type != typeOf(st)) ix->names[key][host] = typeOf(st);
+    return true;
   };
   if (walking_ && !reportsRead_) {
     // Without the reports: a name of one spelling that is there.
-    auto it = ix->names.find(Upper(wanted[0]));
-    if (it != ix->names.end() && it->second.size() == 1 && there(*it->second.begin())) {
-      hostName = *it->second.begin();
-      return true;
+    std::string key = Upper(wanted[0]);
+    auto it = ix->names.find(key);
+    if (it != ix->names.end() && it->second.size() == 1) {
+      auto [host, type] = *it->second.begin();
+      if (there(key, host, type)) {
+        hostName = host;
+        return true;
+      }
     }
     ApplyReportedChanges();
     reportsRead_ = true;
     ix = IndexOf(dir, false);
-    if (!ix || ix->watch < 0) return Find(dir, wanted[0], hostName, st, onTheWay);
+    if (!ix || ix->watch < 0) return Find(dir, wanted[0], hostName, st, look, typeOnly);
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt) {
@@ -189,15 +209,19 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     if (!ix || ix->watch < 0) return false;
     bool stale = false;
     for (const std::string& w : wanted) {
-      auto it = ix->names.find(Upper(w));
+      std::string key = Upper(w);
+      auto it = ix->names.find(key);
       if (it == ix->names.end()) continue;
+      // A copy: `there` may note a type in the same map.
+      std::map<std::string, unsigned char> hosts = it->second;
       std::string exact = AnsiToUtf8(w);
-      if (it->second.count(exact) && there(exact)) {
+      auto e = hosts.find(exact);
+      if (e != hosts.end() && there(key, exact, e->second)) {
         hostName = exact;
         return true;
       }
-      for (const std::string& host : it->second)  // byte order: the first that still exists
-        if (host != exact && there(host)) {
+      for (const auto& [host, type] : hosts)  // byte order: the first that still exists
+        if (host != exact && there(key, host, type)) {
           hostName = host;
           return true;
         }
@@ -236,7 +260,8 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
   while (struct dirent* de = ::readdir(d)) {
     std::string host = de->d_name, ansi;
     if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
-    ix.names[Upper(ansi)].insert(host);
+    // Types other than files and directories are left to a stat.
+    ix.names[Upper(ansi)][host] = de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN;
   }
   ::closedir(d);
   ix.mtime = ds.st_mtim;
@@ -252,7 +277,7 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
   return &ix;
 }
 
-void HostNameIndex::Noted(const std::string& hostPath, bool added) {
+void HostNameIndex::Noted(const std::string& hostPath, bool added, unsigned char type) {
   size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos) return;
   std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
@@ -271,15 +296,17 @@ void HostNameIndex::Noted(const std::string& hostPath, bool added) {
     }
     ix.mtime = ds.st_mtim;
   }
-  NoteName(ix, ansi, host, added);
+  NoteName(ix, ansi, host, added, type);
 }
 
 // Adds or removes one host name; a name without host names leaves the
 // index, so that looking it up is a plain miss.
-void HostNameIndex::NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added) {
+void HostNameIndex::NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added,
+                             unsigned char type, bool keepKnownType) {
   std::string key = Upper(ansi);
   if (added) {
-    ix.names[key].insert(host);
+    auto [at, inserted] = ix.names[key].emplace(host, type);
+    if (!inserted && !(keepKnownType && type == DT_UNKNOWN)) at->second = type;
     return;
   }
   auto it = ix.names.find(key);

@@ -16,6 +16,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -30,20 +31,28 @@ class HostNameIndex {
   HostNameIndex(const HostNameIndex&) = delete;
   HostNameIndex& operator=(const HostNameIndex&) = delete;
 
+  // What a lookup wants to know of the name it finds.
+  enum class Look {
+    Stat,      // its stat
+    OnTheWay,  // whether it is a directory: a walk passes through it
+    ToOpen,    // whether it is a regular file: it is about to be opened
+  };
+
   // Finds `name` (ANSI) in a host directory: the exact name first, else the
   // first case-insensitive match in byte order; then the same for its 8.3
   // form, as DOS cuts long names. True with the host name and its stat when
-  // found. `onTheWay`: the name is a directory a walk passes through, and
-  // all that is wanted of `st` is whether it is one: a directory whose own
-  // index is watched is known to be there without a stat (its watch would
-  // have reported its going), and `st` then holds only its type.
+  // found. In a watched index a name may be answered without a stat, and
+  // `st` then holds only its type (`*typeOnly` set): a directory on the way
+  // whose own index is watched (its watch would have reported its going),
+  // and a name to be opened that the index knows as a regular file (the
+  // open itself then tells whether it is still there, and what it is).
   bool Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st,
-            bool onTheWay = false);
+            Look look = Look::Stat, bool* typeOnly = nullptr);
 
   // Keeps an existing index in step with a change the backend made to the
-  // directory of `hostPath`: the name was added (created, renamed to) or
-  // removed.
-  void Noted(const std::string& hostPath, bool added);
+  // directory of `hostPath`: the name was added (created, renamed to), with
+  // the type of what it names (DT_REG, DT_DIR, or DT_UNKNOWN), or removed.
+  void Noted(const std::string& hostPath, bool added, unsigned char type = 0);
 
   // Forgets the indexes of `top` and of every directory below it.
   void DropIndexesUnder(const std::string& top);
@@ -85,17 +94,21 @@ class HostNameIndex {
     int watch = -1;  // inotify watch descriptor, -1 for none
     dev_t dev = 0;
     ino_t ino = 0;
-    std::unordered_map<std::string, std::set<std::string>> names;  // upper ANSI -> host names
+    // Upper-case ANSI name -> its host names, each with the type the
+    // listing or the backend's own change gave it (DT_UNKNOWN once a
+    // report may have put something else there: a stat tells again).
+    std::unordered_map<std::string, std::map<std::string, unsigned char>> names;
   };
 
   static bool SameStamp(const DirIndex& ix, const struct stat& ds);
-  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added);
+  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added,
+                       unsigned char type, bool keepKnownType = false);
   void DropIndex(const std::string& dir);
   void Unwatch(int watch, const std::string& dir);
   int Watch(const std::string& dir);
   void ApplyReportedChanges();
   bool FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                     std::string& hostName, struct stat& st, bool onTheWay);
+                     std::string& hostName, struct stat& st, Look look, bool* typeOnly);
   bool WatchedDir(const std::string& path) const;
   DirIndex* IndexOf(const std::string& dir, bool reread);
 

@@ -1,4 +1,5 @@
 // DOS names, wildcard matching and date-time packing.
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -32,23 +33,30 @@ std::string Upper(const std::string& s) {
 
 namespace {
 
-bool ForbiddenChar(unsigned char c) {
-  if (c < 0x20 || c == 0x7F) return true;
-  return std::strchr(" \"*+,/:;<=>?[\\]|.", c) != nullptr;
+constexpr std::array<bool, 256> MakeForbidden() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = true;
+  t[0x7F] = true;
+  for (const char* p = " \"*+,/:;<=>?[\\]|."; *p; ++p) t[(unsigned char)*p] = true;
+  return t;
 }
+
+// The characters no part of an 8.3 name may hold (a table: every name
+// listed or looked up is checked).
+constexpr std::array<bool, 256> kForbidden = MakeForbidden();
+
+bool ForbiddenChar(unsigned char c) { return kForbidden[c]; }
 
 }  // namespace
 
 bool IsValid83(const std::string& name) {
   size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;  // "NAME." is not a stored name
-  for (unsigned char c : base)
-    if (ForbiddenChar(c)) return false;
-  for (unsigned char c : ext)
-    if (ForbiddenChar(c)) return false;
+  size_t baseLen = dot == std::string::npos ? name.size() : dot;
+  size_t extLen = dot == std::string::npos ? 0 : name.size() - dot - 1;
+  if (baseLen == 0 || baseLen > 8 || extLen > 3) return false;
+  if (dot != std::string::npos && extLen == 0) return false;  // "NAME." is not a stored name
+  for (size_t i = 0; i < name.size(); ++i)
+    if (i != dot && ForbiddenChar((unsigned char)name[i])) return false;
   return true;
 }
 
@@ -96,16 +104,18 @@ namespace {
 void KeepZoneCurrent() {
   static std::mutex lock;
   static bool read = false;
+  static bool hasTz = false;
   static std::string tz;
   static std::chrono::steady_clock::time_point readAt;
   std::lock_guard<std::mutex> hold(lock);
   const char* env = std::getenv("TZ");
-  std::string now = env ? "=" + std::string(env) : "";
   auto at = std::chrono::steady_clock::now();
-  if (read && now == tz && at - readAt < std::chrono::seconds(1)) return;
+  bool sameTz = env ? hasTz && tz == env : !hasTz;
+  if (read && sameTz && at - readAt < std::chrono::seconds(1)) return;
   tzset();
   read = true;
-  tz = now;
+  hasTz = env != nullptr;
+  tz = env ? env : "";
   readAt = at;
 }
 

@@ -27,6 +27,14 @@ DosState::Handle* FindHandle(int h) {
   return st.handles[i].get();
 }
 
+// The identity of the file `p` names, for ShareConflict; none is needed
+// (nor looked up) while this context has no file open.
+std::string IdentityForSharing(const Path& p) {
+  for (const auto& h : Dos().handles)
+    if (h) return Dos().fs->IdentityOf(p);
+  return std::string();
+}
+
 // Whether a new open of a file conflicts with the handles this context
 // already has on it, by their access and share modes.
 bool ShareConflict(const std::string& identity, int access, int share) {
@@ -63,7 +71,7 @@ unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, i
     slot = (int)st.handles.size();
     st.handles.emplace_back();
   }
-  std::string identity = st.fs->IdentityOf(p);
+  std::string identity = IdentityForSharing(p);
   int access = req.disposition == Disposition::OpenExisting ? req.access : 2;
   if (ShareConflict(identity, access, req.share)) return Fail(DOSERR_SHARING);
   std::unique_ptr<File> file;
@@ -238,7 +246,7 @@ int _unlink(const char* path) {
   Path p;
   if (int rc = Prepare(Op::Delete, path, p)) return DosResult(rc);
   if (p.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
-  std::string identity = Dos().fs->IdentityOf(p);
+  std::string identity = IdentityForSharing(p);
   if (ShareConflict(identity, 2, SH_DENYRW)) return DosResult(DOSERR_SHARING);
   return DosResult(Dos().fs->Delete(p));
 }

@@ -3,6 +3,7 @@
 // the Windows 3.1 casing of single characters, and the splitting of texts
 // into lines.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ char AnsiLowerChar(char c);
 // compared upper-cased with it, so that a host name spelt with either form
 // of such a letter is one DOS name, as a case-insensitive host file system
 // would have it.
-char DosUpperChar(char c);
+// Both come from tables made at compile time, as names are cased a
+// character at a time, many times over.
+extern const std::array<unsigned char, 256> kDosUpper, kDosLower;
+inline char DosUpperChar(char c) { return char(kDosUpper[(unsigned char)c]); }
 // Its inverse, for the lower-case host names the layer gives new files.
-char DosLowerChar(char c);
+inline char DosLowerChar(char c) { return char(kDosLower[(unsigned char)c]); }
 
 // The mnemonic of a control, button or menu text: the character after the
 // first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar

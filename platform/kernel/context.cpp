@@ -1,5 +1,6 @@
 #include "kernel/context.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,9 +10,14 @@ namespace w16 {
 
 namespace {
 Context* g_current = nullptr;
+
+unsigned long NextSerial() {
+  static std::atomic<unsigned long> next{1};
+  return next++;
+}
 }  // namespace
 
-Context::Context(Options options) : options_(std::move(options)), previous_(g_current) {
+Context::Context(Options options) : options_(std::move(options)), serial_(NextSerial()), previous_(g_current) {
   if (options_.prefix.empty()) options_.prefix = DefaultPrefix();
   EnsurePrefix(options_.prefix);
   g_current = this;
@@ -21,6 +27,7 @@ Context::~Context() {
   // Tear down state in reverse order of creation: later parts may use
   // earlier ones while they close (open files flushed before the file
   // system goes away, and so on).
+  serial_ = 0;
   while (!states_.empty()) states_.pop_back();
   g_current = previous_;
 }

@@ -46,11 +46,15 @@ class Context {
   // with the context, in reverse order of creation.
   template <class T>
   T& state() {
-    const void* key = Key<T>();
-    for (auto& s : states_)
-      if (s.key == key) return *static_cast<T*>(s.ptr.get());
-    states_.push_back(Slot{key, std::shared_ptr<void>(new T())});
-    return *static_cast<T*>(states_.back().ptr.get());
+    // The layer asks for the same few states many times per call: the last
+    // answer of each kind is kept per thread, for the context it came from
+    // (serial numbers are never reused, unlike addresses).
+    // While the context is torn down (serial 0) nothing is kept.
+    static thread_local std::pair<unsigned long, T*> last{0, nullptr};
+    if (serial_ && last.first == serial_) return *last.second;
+    T* found = &Lookup<T>();
+    if (serial_) last = {serial_, found};
+    return *found;
   }
   template <class T>
   T* find() {
@@ -62,6 +66,15 @@ class Context {
 
  private:
   template <class T>
+  T& Lookup() {
+    const void* key = Key<T>();
+    for (auto& s : states_)
+      if (s.key == key) return *static_cast<T*>(s.ptr.get());
+    states_.push_back(Slot{key, std::shared_ptr<void>(new T())});
+    return *static_cast<T*>(states_.back().ptr.get());
+  }
+
+  template <class T>
   static const void* Key() {
     static const char k = 0;
     return &k;
@@ -71,6 +84,7 @@ class Context {
     std::shared_ptr<void> ptr;
   };
   Options options_;
+  unsigned long serial_;  // unique among the process's contexts, from 1; 0 in teardown
   std::vector<Slot> states_;
   Context* previous_;
 };

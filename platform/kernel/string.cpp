@@ -2,6 +2,7 @@
 // the ANSI <-> OEM conversions.
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -13,10 +14,12 @@ namespace {
 using uchar = unsigned char;
 
 // Casing of the Windows 3.1 character set.
-bool IsUpperByte(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
-bool IsLowerByte(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
-uchar UpperByte(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ? uchar(c - 0x20) : c; }
-uchar LowerByte(uchar c) { return IsUpperByte(c) ? uchar(c + 0x20) : c; }
+constexpr bool IsUpperByte(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
+constexpr bool IsLowerByte(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
+constexpr uchar UpperByte(uchar c) {
+  return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ? uchar(c - 0x20) : c;
+}
+constexpr uchar LowerByte(uchar c) { return IsUpperByte(c) ? uchar(c + 0x20) : c; }
 
 // ---------------------------------------------------------------------------
 // Dictionary order
@@ -44,7 +47,7 @@ constexpr char kHighLetterBase[32] = {
 };
 
 // The collation elements of one byte (one, or two for sharp s, ae and oe).
-int Elements(uchar c, Element out[2]) {
+constexpr int ComputeElements(uchar c, Element out[2]) {
   auto letter = [&](char base, uint16_t accent, bool capital) {
     out[0] = {uint16_t(kLetterBase + (base - 'a')), accent, uint8_t(capital)};
     return 1;
@@ -91,6 +94,27 @@ int Elements(uchar c, Element out[2]) {
   bool control = c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
   out[0] = {uint16_t((control ? kControlBase : kSymbolBase) + c), 0, 0};
   return 1;
+}
+
+// The same for every byte, made at compile time: comparisons look up every
+// byte of both strings, up to three times.
+struct ElementTable {
+  Element e[256][2] = {};
+  int count[256] = {};
+};
+
+constexpr ElementTable MakeElementTable() {
+  ElementTable t;
+  for (int i = 0; i < 256; ++i) t.count[i] = ComputeElements(uchar(i), t.e[i]);
+  return t;
+}
+
+constexpr ElementTable kElements = MakeElementTable();
+
+inline int Elements(uchar c, Element out[2]) {
+  out[0] = kElements.e[c][0];
+  out[1] = kElements.e[c][1];
+  return kElements.count[c];
 }
 
 // Walks the collation elements of a string.
@@ -195,25 +219,24 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase) {
 char AnsiUpperChar(char c) { return char(UpperByte(uchar(c))); }
 char AnsiLowerChar(char c) { return char(LowerByte(uchar(c))); }
 
-char DosUpperChar(char c) {
-  switch (uchar(c)) {
-    case 0x9A: return char(0x8A);
-    case 0x9C: return char(0x8C);
-    case 0x9E: return char(0x8E);
-    case 0xFF: return char(0x9F);
-    default: return AnsiUpperChar(c);
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeDosCase(bool upper) {
+  std::array<unsigned char, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    uchar c = uchar(i);
+    if (upper)
+      t[i] = c == 0x9A ? 0x8A : c == 0x9C ? 0x8C : c == 0x9E ? 0x8E : c == 0xFF ? 0x9F : UpperByte(c);
+    else
+      t[i] = c == 0x8A ? 0x9A : c == 0x8C ? 0x9C : c == 0x8E ? 0x9E : c == 0x9F ? 0xFF : LowerByte(c);
   }
+  return t;
 }
 
-char DosLowerChar(char c) {
-  switch (uchar(c)) {
-    case 0x8A: return char(0x9A);
-    case 0x8C: return char(0x9C);
-    case 0x8E: return char(0x9E);
-    case 0x9F: return char(0xFF);
-    default: return AnsiLowerChar(c);
-  }
-}
+}  // namespace
+
+constinit const std::array<unsigned char, 256> kDosUpper = MakeDosCase(true);
+constinit const std::array<unsigned char, 256> kDosLower = MakeDosCase(false);
 
 char MnemonicOf(const std::string& text, size_t* shownAt) {
   for (size_t i = 0, shown = 0; i + 1 < text.size(); ++i, ++shown) {
