@@ -4,6 +4,7 @@
 #include <dos.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -86,33 +87,18 @@ int Resolve(const char* text, Path& out, bool wild) {
     ++i;
   } else {
     const std::string& cur = st.currentDir[drive];
-    std::string part;
-    for (size_t k = 0; k <= cur.size(); ++k) {
-      if (k == cur.size() || cur[k] == '\\') {
-        if (!part.empty()) out.parts.push_back(part);
-        part.clear();
-      } else {
-        part += cur[k];
-      }
+    for (size_t k = 0; k < cur.size();) {
+      size_t end = std::min(cur.find('\\', k), cur.size());
+      if (end > k) out.parts.push_back(cur.substr(k, end - k));
+      k = end + 1;
     }
   }
-  std::vector<std::string> comps;
-  std::string part;
-  for (size_t k = i; k <= s.size(); ++k) {
-    if (k == s.size() || s[k] == '\\' || s[k] == '/') {
-      comps.push_back(part);
-      part.clear();
-    } else {
-      part += s[k];
-    }
-  }
-  for (size_t k = 0; k < comps.size(); ++k) {
-    const std::string& c = comps[k];
-    bool last = k + 1 == comps.size();
-    if (c.empty()) {
-      if (last) break;  // a trailing "\"
-      continue;
-    }
+  for (size_t k = i; k <= s.size();) {
+    size_t end = std::min(s.find_first_of("\\/", k), s.size());
+    std::string c = s.substr(k, end - k);
+    bool last = end == s.size();
+    k = end + 1;
+    if (c.empty()) continue;  // doubled, or a trailing "\"
     if (c == ".") continue;
     if (c == "..") {
       if (out.parts.empty()) return DOSERR_PATHNOTFOUND;
@@ -124,9 +110,12 @@ int Resolve(const char* text, Path& out, bool wild) {
       if (BadPathChar(ch)) return DOSERR_PATHNOTFOUND;
       if ((ch == '*' || ch == '?') && !(wild && last)) return DOSERR_PATHNOTFOUND;
     }
-    out.parts.push_back(c);
+    out.parts.push_back(std::move(c));
   }
-  if (PathText(out).size() > 127) return DOSERR_PATHNOTFOUND;
+  // The length of PathText(out): "C:\" and the parts with a "\" between.
+  size_t length = 3;
+  for (const std::string& part : out.parts) length += part.size() + 1;
+  if (length - (out.parts.empty() ? 0 : 1) > 127) return DOSERR_PATHNOTFOUND;
   return 0;
 }
 
@@ -137,7 +126,7 @@ int Prepare(Op op, const char* text, Path& out, bool wild) {
   // A drive that is not ready fails every operation, whatever the path.
   if (int ready = st.fs->Ready(out.drive)) return ready;
   if (rc) return rc;
-  return st.fs->Fault(op, Upper(PathText(out)));
+  return st.fs->MayFault() ? st.fs->Fault(op, Upper(PathText(out))) : 0;
 }
 
 // The interface for the rest of the layer.

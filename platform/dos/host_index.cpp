@@ -21,11 +21,9 @@ HostNameIndex::~HostNameIndex() {
 bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::string& hostName, struct stat& st,
                          Look look, bool* typeOnly) {
   if (typeOnly) *typeOnly = false;
-  std::vector<std::string> wanted{name};
-  std::string short83 = Make83(name);
-  if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
   DirIndex* ix = IndexOf(dir, false);
-  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, wanted, hostName, st, look, typeOnly);
+  if (ix && ix->watch >= 0) return FindInWatched(ix, dir, name, hostName, st, look, typeOnly);
+  std::vector<std::string> wanted = Wanted(name);
   bool checked = ix != nullptr;  // `ix` was checked against the directory just now
   for (const std::string& w : wanted) {
     std::string utf8 = AnsiToUtf8(w);
@@ -55,6 +53,13 @@ bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::s
     }
   }
   return false;
+}
+
+std::vector<std::string> HostNameIndex::Wanted(const std::string& name) {
+  std::vector<std::string> wanted{name};
+  std::string short83 = Make83(name);
+  if (!short83.empty() && short83 != Upper(name)) wanted.push_back(short83);
+  return wanted;
 }
 
 bool HostNameIndex::SameStamp(const DirIndex& ix, const struct stat& ds) {
@@ -166,8 +171,8 @@ bool HostNameIndex::WatchedDir(const std::string& path) const {
 // changed by someone else a moment ago: the reports are read again and the
 // lookup made once more.
 
-bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                                  std::string& hostName, struct stat& st, Look look, bool* typeOnly) {
+bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::string& name, std::string& hostName,
+                                  struct stat& st, Look look, bool* typeOnly) {
   auto typeOf = [](const struct stat& s) -> unsigned char {
     return S_ISREG(s.st_mode) ? DT_REG : S_ISDIR(s.st_mode) ? DT_DIR : DT_UNKNOWN;
   };
@@ -187,7 +192,7 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
   };
   if (walking_ && !reportsRead_) {
     // Without the reports: a name of one spelling that is there.
-    std::string key = Upper(wanted[0]);
+    std::string key = Upper(name);
     auto it = ix->names.find(key);
     if (it != ix->names.end() && it->second.size() == 1) {
       auto [host, type] = *it->second.begin();
@@ -199,8 +204,9 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     ApplyReportedChanges();
     reportsRead_ = true;
     ix = IndexOf(dir, false);
-    if (!ix || ix->watch < 0) return Find(dir, wanted[0], hostName, st, look, typeOnly);
+    if (!ix || ix->watch < 0) return Find(dir, name, hostName, st, look, typeOnly);
   }
+  std::vector<std::string> wanted = Wanted(name);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt) {
       ApplyReportedChanges();

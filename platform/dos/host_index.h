@@ -107,8 +107,10 @@ class HostNameIndex {
   void Unwatch(int watch, const std::string& dir);
   int Watch(const std::string& dir);
   void ApplyReportedChanges();
-  bool FindInWatched(DirIndex* ix, const std::string& dir, const std::vector<std::string>& wanted,
-                     std::string& hostName, struct stat& st, Look look, bool* typeOnly);
+  // The names a lookup of `name` tries: itself, then its 8.3 form.
+  static std::vector<std::string> Wanted(const std::string& name);
+  bool FindInWatched(DirIndex* ix, const std::string& dir, const std::string& name, std::string& hostName,
+                     struct stat& st, Look look, bool* typeOnly);
   bool WatchedDir(const std::string& path) const;
   DirIndex* IndexOf(const std::string& dir, bool reread);
 

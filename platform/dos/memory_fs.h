@@ -99,6 +99,7 @@ class MemoryFileSystem : public FileSystem {
   int MakeExecutable(const Path& path) override;
   int FreeSpace(int drive, DiskFree& out) override;
   int Fault(Op op, const std::string& dosPath) override;
+  bool MayFault() const override { return true; }
 
   struct Node;
   struct Drive;
