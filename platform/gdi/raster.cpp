@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "gdi/gdi_state.h"
@@ -195,6 +196,26 @@ void FillSpans(DC& dc, const std::vector<Span>& spans, const Pattern& pat, uint8
   const Region& clip = ClipOf(dc);
   RECT drawn{0, 0, 0, 0};
   bool any = false;
+  // Text is thousands of short spans of one colour, mostly inside a single
+  // clip rectangle: that case gets a loop of its own.
+  if (clip.rects().size() == 1 && rop == 0xF0 && pat.solid) {
+    const RECT c = clip.rects()[0];
+    const uint32_t color = pat.color;
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    for (const Span& sp : spans) {
+      if (sp.y < c.top || sp.y >= c.bottom) continue;
+      int x0 = std::max(sp.x0, int(c.left)), x1 = std::min(sp.x1, int(c.right));
+      if (x0 >= x1) continue;
+      uint32_t* d = s.px + size_t(sp.y) * size_t(s.width);
+      for (int x = x0; x < x1; ++x) d[x] = color;
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      top = std::min(top, sp.y);
+      bottom = std::max(bottom, sp.y + 1);
+    }
+    if (left < right) ScreenDrawn(dc, RECT{left, top, right, bottom}, pat.draw == ~0ull);
+    return;
+  }
   for (const Span& sp : spans) {
     if (sp.x0 >= sp.x1) continue;
     for (const RECT& c : clip.rects()) {

@@ -250,10 +250,9 @@ int DrawTextRun(DC& dc, int sx, int sy, const char* s, int n, const int* dx, uin
 int DrawTextRun(DC& dc, FontInstance* f, int sx, int sy, const char* s, int n, const int* dx, uint32_t color) {
   TEXTMETRIC tm;
   FontMetrics(f, tm);
-  size_t count = 0;
-  for (int i = 0; i < n; ++i) count += Glyph(f, (unsigned char)s[i]).runs.size();
-  std::vector<Span> spans;
-  spans.reserve(count);
+  // One buffer serves every string drawn: it only grows.
+  static thread_local std::vector<Span> spans;
+  spans.clear();
   int x = sx;
   const int baseline = sy + tm.tmAscent;
   for (int i = 0; i < n; ++i) {

@@ -46,25 +46,43 @@ class Context {
   // with the context, in reverse order of creation.
   template <class T>
   T& state() {
-    // The layer asks for the same few states many times per call: the last
-    // answer of each kind is kept per thread, for the context it came from
-    // (serial numbers are never reused, unlike addresses).
-    // While the context is torn down (serial 0) nothing is kept.
-    static thread_local std::pair<unsigned long, T*> last{0, nullptr};
-    if (serial_ && last.first == serial_) return *last.second;
+    if (T* kept = Kept<T>()) return *kept;
     T* found = &Lookup<T>();
-    if (serial_) last = {serial_, found};
+    Keep(found);
     return *found;
   }
   template <class T>
   T* find() {
+    if (T* kept = Kept<T>()) return kept;
     const void* key = Key<T>();
     for (auto& s : states_)
-      if (s.key == key) return static_cast<T*>(s.ptr.get());
+      if (s.key == key) {
+        T* found = static_cast<T*>(s.ptr.get());
+        Keep(found);
+        return found;
+      }
     return nullptr;
   }
 
  private:
+  // The layer asks for the same few states many times per call: the last
+  // answer of each kind is kept per thread, for the context it came from
+  // (serial numbers are never reused, unlike addresses). While the context
+  // is torn down (serial 0) nothing is kept.
+  template <class T>
+  static std::pair<unsigned long, T*>& Last() {
+    static thread_local std::pair<unsigned long, T*> last{0, nullptr};
+    return last;
+  }
+  template <class T>
+  T* Kept() const {
+    const auto& last = Last<T>();
+    return serial_ && last.first == serial_ ? last.second : nullptr;
+  }
+  template <class T>
+  void Keep(T* found) {
+    if (serial_) Last<T>() = {serial_, found};
+  }
   template <class T>
   T& Lookup() {
     const void* key = Key<T>();
