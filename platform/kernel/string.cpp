@@ -208,6 +208,19 @@ bool IsCharacterValue(const void* p) { return reinterpret_cast<uintptr_t>(p) < 0
 namespace w16 {
 
 int AnsiCompare(const char* a, const char* b, bool ignoreCase) {
+  // The bytes the strings share give the same elements on every level, so
+  // the comparison starts where they part. There, two bytes of one element
+  // each with different primary weights decide it at once.
+  const uchar* pa = reinterpret_cast<const uchar*>(a ? a : "");
+  const uchar* pb = reinterpret_cast<const uchar*>(b ? b : "");
+  while (*pa && *pa == *pb) ++pa, ++pb;
+  if (*pa == *pb) return 0;
+  if (!*pa || !*pb) return *pa ? 1 : -1;
+  if (kElements.count[*pa] == 1 && kElements.count[*pb] == 1 &&
+      kElements.e[*pa][0].primary != kElements.e[*pb][0].primary)
+    return kElements.e[*pa][0].primary < kElements.e[*pb][0].primary ? -1 : 1;
+  a = reinterpret_cast<const char*>(pa);
+  b = reinterpret_cast<const char*>(pb);
   if (int r = CompareLevel(a, b, [](const Element& e) { return unsigned(e.primary); })) return r;
   if (int r = CompareLevel(a, b, [](const Element& e) { return unsigned(e.secondary); })) return r;
   if (ignoreCase) return 0;

@@ -73,6 +73,18 @@ TEST(Lstrcmp, SortsAsADictionary) {
   }
 }
 
+// A shared beginning changes no order: the comparison of two strings is
+// that of what follows it, on every level and with or without case.
+TEST(Lstrcmp, ASharedBeginningChangesNoOrder) {
+  for (const char* prefix : {"F00012", "\xDF", "a\xE9"})
+    for (const char* x : kSorted)
+      for (const char* y : kSorted) {
+        std::string a = std::string(prefix) + x, b = std::string(prefix) + y;
+        EXPECT_EQ(Sign(lstrcmp(a.c_str(), b.c_str())), Sign(lstrcmp(x, y))) << a << " vs " << b;
+        EXPECT_EQ(Sign(lstrcmpi(a.c_str(), b.c_str())), Sign(lstrcmpi(x, y))) << a << " vs " << b;
+      }
+}
+
 TEST(Lstrcmp, IgnoringCase) {
   struct Case {
     const char* a;
