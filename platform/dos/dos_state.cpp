@@ -129,6 +129,12 @@ int Prepare(Op op, const char* text, Path& out, bool wild) {
   return st.fs->MayFault() ? st.fs->Fault(op, Upper(PathText(out))) : 0;
 }
 
+int PrepareResolved(Op op, const Path& p) {
+  DosState& st = Dos();
+  if (int ready = st.fs->Ready(p.drive)) return ready;
+  return st.fs->MayFault() ? st.fs->Fault(op, Upper(PathText(p))) : 0;
+}
+
 // The interface for the rest of the layer.
 
 void SetLastError(int code) { Dos().lastError = code; }

@@ -49,9 +49,12 @@ DosState& Dos();
 int Resolve(const char* text, Path& out, bool wild = false);
 // Resolve, then the drive's readiness and any injected fault for `op`.
 int Prepare(Op op, const char* text, Path& out, bool wild = false);
+// The same for a path Resolve has accepted.
+int PrepareResolved(Op op, const Path& p);
 // Opens or creates a file into the handle table (`op` Open or Create);
-// 0 or the DOS code, which is recorded.
-unsigned OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle);
+// 0 or the DOS code, which is recorded. `resolved`: `path` as Resolve
+// made it, so that it is not resolved again.
+unsigned OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle, const Path* resolved = nullptr);
 // Records a failure and passes the code on.
 int Fail(int code);
 

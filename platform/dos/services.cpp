@@ -54,11 +54,12 @@ bool ShareConflict(const std::string& identity, int access, int share) {
 
 }  // namespace
 
-unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle) {
+unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle, const Path* resolved) {
   if (handle) *handle = -1;
   DosState& st = Dos();
   Path p;
-  if (int rc = Prepare(op, path, p)) return Fail(rc);
+  if (resolved) p = *resolved;
+  if (int rc = resolved ? PrepareResolved(op, p) : Prepare(op, path, p)) return Fail(rc);
   if (req.access < 0 || req.access > 2) return Fail(DOSERR_INVALIDACCESS);
   int slot = -1;
   for (size_t i = 0; i < st.handles.size(); ++i)

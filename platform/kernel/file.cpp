@@ -66,8 +66,11 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
   };
   w16::dos::Path p;
   if (int rc = w16::dos::Resolve(name.c_str(), p)) return fail((unsigned)rc);
-  if (IsBareName(name) && !(fuMode & (OF_CREATE | OF_PARSE | OF_DELETE))) name = SearchFile(name);
-  std::string full = w16::dos::FullPath(name);
+  if (IsBareName(name) && !(fuMode & (OF_CREATE | OF_PARSE | OF_DELETE))) {
+    std::string found = SearchFile(name);
+    if (found != name && w16::dos::Resolve(found.c_str(), p) == 0) name = found;
+  }
+  std::string full = w16::dos::Upper(w16::dos::PathText(p));
   if (full.size() >= OFS_MAXPATHNAME) return fail(3);
   std::strcpy(of->szPathName, full.c_str());
   of->fFixedDisk = w16::dos::DriveKind(w16::dos::Upper(full)[0] - 'A') == DRIVE_FIXED;
@@ -84,14 +87,14 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
     req.share = (int)(fuMode & 0x70);
     req.disposition = w16::dos::Disposition::CreateAlways;
     req.probe = (fuMode & OF_EXIST) != 0;
-    rc = w16::dos::OpenHandle(w16::dos::Op::Create, full.c_str(), req, &h);
+    rc = w16::dos::OpenHandle(w16::dos::Op::Create, full.c_str(), req, &h, &p);
   } else {
     w16::dos::OpenRequest req;
     req.access = (int)(fuMode & 0x03);
     req.share = (int)(fuMode & 0x70);
     req.probe = (fuMode & OF_EXIST) != 0;
     rc = req.share > SH_DENYNO ? (unsigned)w16::dos::Fail(DOSERR_INVALIDACCESS)
-                               : w16::dos::OpenHandle(w16::dos::Op::Open, full.c_str(), req, &h);
+                               : w16::dos::OpenHandle(w16::dos::Op::Open, full.c_str(), req, &h, &p);
   }
   if (rc) return fail(rc);
   unsigned date = 0, time = 0;
