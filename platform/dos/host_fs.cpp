@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <unordered_map>
 
 #include <dos.h>
@@ -125,7 +124,14 @@ class HostFileSystem : public FileSystem {
     if (!d) return HostErrorCode(errno) == DOSERR_FILENOTFOUND ? DOSERR_PATHNOTFOUND : HostErrorCode(errno);
     // One entry per upper-case name: the host name that a lookup of that
     // name finds (the upper-case name itself, else the first in byte order).
-    std::map<std::string, std::pair<std::string, Entry>> chosen;
+    // Sorted by DOS name, then that preference, the first of each name is
+    // the one.
+    struct Found {
+      std::string host;
+      bool exact;  // the host name is the upper-case name itself
+      Entry e;
+    };
+    std::vector<Found> found;
     while (struct dirent* de = ::readdir(d)) {
       std::string host = de->d_name, ansi;
       if (host == "." || host == "..") continue;
@@ -133,20 +139,23 @@ class HostFileSystem : public FileSystem {
       struct stat st;
       if (::fstatat(::dirfd(d), de->d_name, &st, 0) != 0) continue;  // dangling links are invisible
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-      std::string up = Upper(ansi);
-      auto it = chosen.find(up);
-      if (it != chosen.end()) {
-        const std::string& have = it->second.first;
-        if (have == up || (host != up && have < host)) continue;
-      }
-      Entry e;
-      FillEntry(ansi, host, st, e);
-      chosen[up] = {host, e};
+      Found f{std::move(host), false, Entry{}};
+      FillEntry(ansi, f.host, st, f.e);  // e.name is the upper-case name
+      f.exact = f.host == f.e.name;
+      found.push_back(std::move(f));
     }
     ::closedir(d);
-    for (auto& [up, he] : chosen)
-      if (!(he.second.attrib & _A_SUBDIR)) Spelled(up, he.first);
-    for (auto& [up, he] : chosen) out.push_back(he.second);  // in order of the DOS names
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+      if (a.e.name != b.e.name) return a.e.name < b.e.name;
+      if (a.exact != b.exact) return a.exact;
+      return a.host < b.host;
+    });
+    out.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      if (i > 0 && found[i].e.name == found[i - 1].e.name) continue;
+      if (!(found[i].e.attrib & _A_SUBDIR)) Spelled(found[i].e.name, found[i].host);
+      out.push_back(std::move(found[i].e));  // in order of the DOS names
+    }
     return 0;
   }
 
@@ -192,7 +201,7 @@ class HostFileSystem : public FileSystem {
       ::close(fd);
       return DOSERR_SHARING;
     }
-    if (r.exists) Spelled(r.hostName);
+    if (r.exists && !req.probe) Spelled(r.hostName);
     if (creating && r.exists && ::ftruncate(fd, 0) != 0) {
       int rc = HostErrorCode(errno, DOSERR_WRITEFAULT);
       ::close(fd);
