@@ -120,6 +120,8 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(dir, false, r)) return rc;
     if (!r.exists || !S_ISDIR(r.st.st_mode)) return DOSERR_PATHNOTFOUND;
+    // The names read give the directory its index, if it has none yet.
+    HostNameIndex::Listing listing(names_, r.host, r.st);
     DIR* d = ::opendir(r.host.c_str());
     if (!d) return HostErrorCode(errno) == DOSERR_FILENOTFOUND ? DOSERR_PATHNOTFOUND : HostErrorCode(errno);
     // One entry per upper-case name: the host name that a lookup of that
@@ -135,9 +137,17 @@ class HostFileSystem : public FileSystem {
     while (struct dirent* de = ::readdir(d)) {
       std::string host = de->d_name, ansi;
       if (host == "." || host == "..") continue;
-      if (!Utf8ToAnsi(host, ansi) || !IsValid83(ansi)) continue;
+      if (!Utf8ToAnsi(host, ansi)) continue;
+      if (!IsValid83(ansi)) {
+        listing.Add(ansi, host, de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN);
+        continue;
+      }
       struct stat st;
-      if (::fstatat(::dirfd(d), de->d_name, &st, 0) != 0) continue;  // dangling links are invisible
+      if (::fstatat(::dirfd(d), de->d_name, &st, 0) != 0) {  // dangling links are invisible
+        listing.Add(ansi, host, DT_UNKNOWN);
+        continue;
+      }
+      listing.Add(ansi, host, S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN);
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       Found f{std::move(host), false, Entry{}};
       FillEntry(ansi, f.host, st, f.e);  // e.name is the upper-case name
@@ -145,6 +155,7 @@ class HostFileSystem : public FileSystem {
       found.push_back(std::move(f));
     }
     ::closedir(d);
+    listing.Finish();
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
       if (a.e.name != b.e.name) return a.e.name < b.e.name;
       if (a.exact != b.exact) return a.exact;

@@ -261,15 +261,22 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
     Unwatch(watch, dir);
     return nullptr;
   }
-  DirIndex& ix = index_[dir];
-  ix.watch = watch;
+  std::unordered_map<std::string, std::map<std::string, unsigned char>> names;
   while (struct dirent* de = ::readdir(d)) {
     std::string host = de->d_name, ansi;
     if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
     // Types other than files and directories are left to a stat.
-    ix.names[Upper(ansi)][host] = de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN;
+    names[Upper(ansi)][host] = de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN;
   }
   ::closedir(d);
+  return &Install(dir, watch, ds, std::move(names));
+}
+
+HostNameIndex::DirIndex& HostNameIndex::Install(const std::string& dir, int watch, const struct stat& ds,
+                                                std::unordered_map<std::string, std::map<std::string, unsigned char>>&& names) {
+  DirIndex& ix = index_[dir];
+  ix.watch = watch;
+  ix.names = std::move(names);
   ix.mtime = ds.st_mtim;
   ix.dev = ds.st_dev;
   ix.ino = ds.st_ino;
@@ -280,7 +287,28 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
         ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
     ix.racy = ageMs < 100;
   }
-  return &ix;
+  return ix;
+}
+
+HostNameIndex::Listing::Listing(HostNameIndex& names, const std::string& dir, const struct stat& ds)
+    : names_(names), dir_(dir), ds_(ds), wanted_(names.index_.find(dir) == names.index_.end()) {
+  if (wanted_) watch_ = names_.Watch(dir_);
+}
+
+// An index made in the meantime shares the watch (one per directory).
+HostNameIndex::Listing::~Listing() {
+  if (wanted_ && !names_.index_.count(dir_)) names_.Unwatch(watch_, dir_);
+}
+
+void HostNameIndex::Listing::Add(const std::string& ansi, const std::string& host, unsigned char type) {
+  if (wanted_) read_[Upper(ansi)][host] = type;
+}
+
+void HostNameIndex::Listing::Finish() {
+  if (!wanted_) return;
+  wanted_ = false;
+  // One made in the meantime (by a lookup) is as good, and keeps the watch.
+  if (!names_.index_.count(dir_)) names_.Install(dir_, watch_, ds_, std::move(read_));
 }
 
 void HostNameIndex::Noted(const std::string& hostPath, bool added, unsigned char type) {

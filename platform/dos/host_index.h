@@ -65,6 +65,31 @@ class HostNameIndex {
   // renamed.
   bool SeenInPlace(const std::string& dir) const { return reportsRead_ && WatchedDir(dir); }
 
+  // Lets a listing that the backend makes of `dir` anyway (with `ds`, the
+  // directory's stat) give the directory its index when it has none yet,
+  // instead of the directory's being read again for it. Made before the
+  // directory is opened (the watch must come first), fed every name read,
+  // and finished after the read; an unfinished one keeps nothing.
+  class Listing {
+   public:
+    Listing(HostNameIndex& names, const std::string& dir, const struct stat& ds);
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    // A name read (ANSI and host forms) and its type (DT_REG, DT_DIR or
+    // DT_UNKNOWN).
+    void Add(const std::string& ansi, const std::string& host, unsigned char type);
+    void Finish();
+
+   private:
+    HostNameIndex& names_;
+    std::string dir_;
+    struct stat ds_;
+    bool wanted_;
+    int watch_ = -1;
+    std::unordered_map<std::string, std::map<std::string, unsigned char>> read_;
+  };
+
   // While one lives, the reports of the watch are read at most once, and
   // only when a lookup needs them: a name that the index has under one host
   // spelling, found there by its stat (or, for a directory on the way, by
@@ -113,6 +138,10 @@ class HostNameIndex {
                      struct stat& st, Look look, bool* typeOnly);
   bool WatchedDir(const std::string& path) const;
   DirIndex* IndexOf(const std::string& dir, bool reread);
+  // Installs the index of `dir` read just now (`watch` set up before the
+  // read, -1 for none; `ds` the directory's stat).
+  DirIndex& Install(const std::string& dir, int watch, const struct stat& ds,
+                    std::unordered_map<std::string, std::map<std::string, unsigned char>>&& names);
 
   std::unordered_map<std::string, DirIndex> index_;
   bool walking_ = false;      // a Walking lives: lookups read the reports when they need them

@@ -54,3 +54,27 @@ TEST(HostDirectoryIndex, SeesChangesMadeOutsideAndInside) {
   EXPECT_FALSE(Opens("D:\\MOVED.TXT"));
   EXPECT_FALSE(w16test::HostExists(dir / "moved.txt"));
 }
+
+// A directory listed before any lookup gets its index from the listing, and
+// that index follows the changes made outside afterwards like any other.
+TEST(HostDirectoryIndex, AListingsIndexFollowsLaterChanges) {
+  TempDir dir;
+  WriteHostFile(dir / "A.TXT", "a");
+  WriteHostFile(dir / "B.TXT", "b");
+  WriteHostFile(dir / "a long name.txt", "long");
+  w16::Options o;
+  o.drives.emplace_back('D', dir.path());
+  TestContext t(o);
+  struct find_t f {};
+  int listed = 0;
+  for (unsigned rc = _dos_findfirst("D:\\*.*", _A_NORMAL, &f); rc == 0; rc = _dos_findnext(&f)) ++listed;
+  EXPECT_EQ(listed, 2);
+
+  std::remove((dir / "A.TXT").c_str());
+  WriteHostFile(dir / "C.TXT", "c");
+  std::rename((dir / "B.TXT").c_str(), (dir / "D.TXT").c_str());
+  EXPECT_FALSE(Opens("D:\\A.TXT"));
+  EXPECT_TRUE(Opens("D:\\C.TXT"));
+  EXPECT_FALSE(Opens("D:\\B.TXT"));
+  EXPECT_TRUE(Opens("D:\\D.TXT"));
+}
