@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace w16::dos {
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 // Descriptors are a limited resource: while the helper lags this many
 // behind, a descriptor is closed at once instead.
 constexpr size_t kMostPending = 64;
+
+// How long the helper waits for more after a batch before it sleeps.
+constexpr std::chrono::milliseconds kLinger{2};
 
 }  // namespace
 
@@ -37,20 +42,28 @@ void Reaper::Hand(int fd) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   fds_.push_back(fd);
-  wake_.notify_all();
+  bool wake = sleeping_;
+  lock.unlock();
+  if (wake) wake_.notify_one();
 }
 
 bool Reaper::Wait() {
   std::unique_lock<std::mutex> lock(m_);
   bool pending = !fds_.empty() || busy_;
+  if (!fds_.empty()) wake_.notify_one();  // now, not when the helper next looks
   done_.wait(lock, [&] { return fds_.empty() && !busy_; });
   return pending;
 }
 
 void Reaper::Run() {
   std::unique_lock<std::mutex> lock(m_);
+  auto work = [&] { return stop_ || !fds_.empty(); };
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || !fds_.empty(); });
+    if (!wake_.wait_for(lock, kLinger, work)) {
+      sleeping_ = true;
+      wake_.wait(lock, work);
+      sleeping_ = false;
+    }
     if (fds_.empty()) return;
     std::vector<int> batch;
     batch.swap(fds_);

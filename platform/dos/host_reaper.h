@@ -20,6 +20,9 @@ class Reaper {
 
   // Takes over `fd` and closes it on the helper thread (started on first
   // use, with every signal blocked: they are for the program's thread).
+  // Deletions come in runs: after each batch the helper looks again a
+  // moment later before it sleeps until woken, so that the program's thread
+  // need not wake it for every file of a run.
   void Hand(int fd);
 
   // Waits until every descriptor handed over is closed; true when there was
@@ -33,6 +36,7 @@ class Reaper {
   std::condition_variable wake_, done_;
   std::vector<int> fds_;
   bool busy_ = false, stop_ = false;
+  bool sleeping_ = false;  // the helper waits for work with no time limit
   std::thread thread_;
 };
 
