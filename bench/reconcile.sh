@@ -18,8 +18,8 @@
 # engine / floor (goal: at most 1.25), engine / rsync (goal: below 1) and
 # engine / unison; then scan + comparison of the unchanged files against a
 # bare walk that lists, stats and lease-tests them (goal: at most 1.5); then
-# the system calls per name (calls of all threads / names a side, strace)
-# of the engine's run and the floor's, with the six most frequent calls.
+# the system calls per name (calls of all threads / names a side, perf or
+# strace) of the engine's run and the floor's, with the six most frequent.
 # The floor is the same run made of bare system calls, one thread
 # (bench_reconcile floor): listing and stat, the in-use test of every copy
 # (open, lease, unlease, close), and the safe copy of each newer file, with
@@ -153,17 +153,30 @@ grep '^result' "$WORK/judge.log"
 printf 'scan + comparison %.3f s, bare walk with lease tests %.3f s, ratio %s (goal <= 1.5)\n' \
   "$judge" "$walk" "$(ratio "$judge" "$walk")"
 
-# System calls per name (calls / names a side), counted by strace over all
-# threads, for the engine's run and the floor's on fresh copies.
+# System calls per name (calls / names a side) over all threads, for the
+# engine's run and the floor's on fresh copies: counted by the kernel's
+# system-call trace points (perf stat) where perf may use them, else by
+# strace, whose slowing of every call makes the helper thread's waits come
+# out more often than they do.
 percall() {  # percall NAME COMMAND...
   name=$1
   shift
   fresh
-  strace -f -c -o "$WORK/$name.calls" "$@" >/dev/null 2>&1
-  calls=$(awk '$NF != "total" && $4 ~ /^[0-9]+$/ { print $4, $NF }' "$WORK/$name.calls" | sort -rn)
+  if command -v perf >/dev/null 2>&1 &&
+    perf stat -x, -o "$WORK/$name.perf" -e 'syscalls:sys_enter_*' "$@" >/dev/null 2>&1 &&
+    grep -q 'sys_enter_' "$WORK/$name.perf"; then
+    how=perf
+    calls=$(awk -F, '$1 ~ /^[0-9]+$/ && $1 > 0 { sub("syscalls:sys_enter_", "", $3); print $1, $3 }' \
+      "$WORK/$name.perf" | sort -rn)
+  else
+    how=strace
+    fresh
+    strace -f -c -o "$WORK/$name.calls" "$@" >/dev/null 2>&1
+    calls=$(awk '$NF != "total" && $4 ~ /^[0-9]+$/ { print $4, $NF }' "$WORK/$name.calls" | sort -rn)
+  fi
   total=$(echo "$calls" | awk '{ s += $1 } END { print s }')
   top=$(echo "$calls" | head -6 | awk -v n="$COUNT" '{ printf ", %s %.1f", $2, $1 / n }')
-  printf '%s: %.1f system calls per name%s\n' "$name" "$(echo "$total / $COUNT" | bc -l)" "$top"
+  printf '%s: %.1f system calls per name (%s)%s\n' "$name" "$(echo "$total / $COUNT" | bc -l)" "$how" "$top"
 }
 percall engine "$BIN" run "$WORK/one" "$WORK/two"
 percall floor "$BIN" floor "$WORK/one" "$WORK/two"

@@ -139,7 +139,7 @@ class HostFileSystem : public FileSystem {
       if (host == "." || host == "..") continue;
       if (!Utf8ToAnsi(host, ansi)) continue;
       if (!IsValid83(ansi)) {
-        listing.Add(ansi, host, de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN);
+        listing.Add(ansi, host, IndexTypeOfEntry(de->d_type));
         continue;
       }
       struct stat st;
@@ -147,7 +147,7 @@ class HostFileSystem : public FileSystem {
         listing.Add(ansi, host, DT_UNKNOWN);
         continue;
       }
-      listing.Add(ansi, host, S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN);
+      listing.Add(ansi, host, IndexTypeOfMode(st.st_mode));
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       Found f{std::move(host), false, Entry{}};
       FillEntry(ansi, f.host, st, f.e);  // e.name is the upper-case name
@@ -282,7 +282,7 @@ class HostFileSystem : public FileSystem {
     if (InUseElsewhere(a)) return DOSERR_SHARING;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
-    names_.Noted(b.host, true, S_ISREG(a.st.st_mode) ? DT_REG : S_ISDIR(a.st.st_mode) ? DT_DIR : DT_UNKNOWN);
+    names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
     Vacated(a.host);
     return 0;
   }
@@ -295,7 +295,7 @@ class HostFileSystem : public FileSystem {
     if (b.exists && (S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR))) return DOSERR_ACCESSDENIED;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
-    names_.Noted(b.host, true, S_ISREG(a.st.st_mode) ? DT_REG : S_ISDIR(a.st.st_mode) ? DT_DIR : DT_UNKNOWN);
+    names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
     return 0;
   }
 

@@ -170,12 +170,8 @@ bool HostNameIndex::WatchedDir(const std::string& path) const {
 // one stat at most. A name that is gone although the index still has it was
 // changed by someone else a moment ago: the reports are read again and the
 // lookup made once more.
-
 bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const std::string& name, std::string& hostName,
                                   struct stat& st, Look look, bool* typeOnly) {
-  auto typeOf = [](const struct stat& s) -> unsigned char {
-    return S_ISREG(s.st_mode) ? DT_REG : S_ISDIR(s.st_mode) ? DT_DIR : DT_UNKNOWN;
-  };
   // Whether the entry `host` (of type `type`, for `key`) is there: known
   // without a stat when the lookup wants no more than its type and the
   // index knows it.
@@ -187,7 +183,7 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
       return true;
     }
     if (::stat(JoinHost(dir, host).c_str(), &st) != 0) return false;
-    if (type != typeOf(st)) ix->names[key][host] = typeOf(st);
+    if (type != IndexTypeOfMode(st.st_mode)) ix->names[key][host] = IndexTypeOfMode(st.st_mode);
     return true;
   };
   if (walking_ && !reportsRead_) {
@@ -265,8 +261,7 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
   while (struct dirent* de = ::readdir(d)) {
     std::string host = de->d_name, ansi;
     if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
-    // Types other than files and directories are left to a stat.
-    names[Upper(ansi)][host] = de->d_type == DT_REG || de->d_type == DT_DIR ? de->d_type : (unsigned char)DT_UNKNOWN;
+    names[Upper(ansi)][host] = IndexTypeOfEntry(de->d_type);
   }
   ::closedir(d);
   return &Install(dir, watch, ds, std::move(names));

@@ -14,6 +14,7 @@
 // keep the stamp, and a name it does not hold is looked for again in the
 // directory itself.
 #pragma once
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -23,6 +24,15 @@
 #include <vector>
 
 namespace w16::dos {
+
+// The type an index keeps of a name: DT_REG or DT_DIR, else DT_UNKNOWN (a
+// stat tells), from a stat's mode or a directory entry's type.
+inline unsigned char IndexTypeOfMode(mode_t mode) {
+  return S_ISREG(mode) ? DT_REG : S_ISDIR(mode) ? DT_DIR : DT_UNKNOWN;
+}
+inline unsigned char IndexTypeOfEntry(unsigned char type) {
+  return type == DT_REG || type == DT_DIR ? type : (unsigned char)DT_UNKNOWN;
+}
 
 class HostNameIndex {
  public:
