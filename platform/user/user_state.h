@@ -178,8 +178,10 @@ struct UserState {
   UserState();
   ~UserState();
 
-  // The window tree and the classes.
+  // The window tree and the classes. Win looks windows up by handle very
+  // often (every paint asks many times): `byHandle` answers directly.
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  std::vector<Window*> byHandle = std::vector<Window*>(0x10000, nullptr);
   std::vector<std::shared_ptr<WndClass>> classes;
   HWND desktop = 0;
   WORD nextHandle = 0x2000;

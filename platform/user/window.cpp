@@ -88,6 +88,7 @@ UserState::UserState() {
   desk->wr = RECT{0, 0, o.screenWidth, o.screenHeight};
   desk->cr = desk->wr;
   desk->needSize = false;
+  byHandle[desktop] = desk.get();
   windows[desktop] = std::move(desk);
   input.cursorPos = POINT{o.screenWidth / 2, o.screenHeight / 2};
 }
@@ -108,10 +109,7 @@ UserState& US() {
 }
 
 Window* Win(HWND hwnd) {
-  if (!hwnd) return nullptr;
-  auto& m = US().windows;
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
+  return hwnd ? US().byHandle[hwnd] : nullptr;
 }
 
 Window* Desktop() { return Win(US().desktop); }
@@ -775,6 +773,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD sty
   if (style & WS_VSCROLL) w->sb[SB_VERT].max = 100;
   w->wr = RECT{x, y, x + cx, y + cy};
   w->cr = w->wr;
+  s.byHandle[h] = w;
   s.windows[h] = std::move(owned);
   cls->windows++;
   LinkAt(w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
@@ -882,6 +881,7 @@ void FreeTree(HWND h) {
   for (auto& [hh, other] : s.windows)
     if (other->owner == h) other->owner = 0;
   w->cls->windows--;
+  s.byHandle[h] = nullptr;
   s.windows.erase(h);
 }
 
