@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -199,8 +200,11 @@ int main(int argc, char** argv) {
     o.programName = "TAVRIN";
     o.drives = {{'D', one}, {'E', two}};
     rc = w16::RunProgram(o, BenchMain, "");
-    std::string cleanup = std::string("rm -rf '") + prefix + "'";
-    if (std::system(cleanup.c_str()) != 0) rc = 1;
+    // Removed in-process: a shell and rm for it would cost the run more
+    // than many thousands of its files do.
+    std::error_code ec;
+    std::filesystem::remove_all(prefix, ec);
+    if (ec) rc = 1;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("seconds %.3f\n", seconds);
