@@ -254,6 +254,7 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(path, false, r, true)) return rc;
     if (!r.exists) return DOSERR_FILENOTFOUND;
+    if (int rc = RefuseSpecialFile(r.st)) return rc;  // a device is no file to delete
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return DOSERR_ACCESSDENIED;
     // The descriptor of the sharing test is the one the Reaper holds.
     int held = -1;
@@ -274,6 +275,7 @@ class HostFileSystem : public FileSystem {
     Resolved a, b;
     if (int rc = Walk(from, false, a)) return rc;
     if (!a.exists) return DOSERR_FILENOTFOUND;
+    if (int rc = RefuseSpecialFile(a.st)) return rc;
     if (int rc = Walk(to, true, b)) return rc;
     if (b.exists) {
       if (b.st.st_dev == a.st.st_dev && b.st.st_ino == a.st.st_ino) return 0;
@@ -291,8 +293,10 @@ class HostFileSystem : public FileSystem {
     Resolved a, b;
     if (int rc = Walk(from, false, a)) return rc;
     if (!a.exists) return DOSERR_FILENOTFOUND;
+    if (int rc = RefuseSpecialFile(a.st)) return rc;
     if (int rc = Walk(to, true, b)) return rc;
-    if (b.exists && (S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR))) return DOSERR_ACCESSDENIED;
+    if (b.exists && (RefuseSpecialFile(b.st) || S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR)))
+      return DOSERR_ACCESSDENIED;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
     names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
@@ -303,6 +307,7 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(path, false, r)) return rc;
     if (!r.exists) return DOSERR_FILENOTFOUND;
+    if (int rc = RefuseSpecialFile(r.st)) return rc;  // /dev/null made read-only would hurt the host
     if (attrib & (_A_VOLID | _A_SUBDIR)) return DOSERR_ACCESSDENIED;
     if (S_ISDIR(r.st.st_mode)) return 0;  // directories keep their host bits
     mode_t mode = r.st.st_mode & 07777;

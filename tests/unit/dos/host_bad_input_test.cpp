@@ -67,10 +67,23 @@ TEST(HostBadInput, DevicesFifosAndSocketsAreRefusedUnopened) {
     EXPECT_STREQ(buf, "none");
     EXPECT_FALSE(WritePrivateProfileString("Tavrin", "RecDir1", "x", path)) << path;
   }
+  // Nor are they deleted, renamed or given attributes (only names in the
+  // test's own directory are tried: a device outside it is the host's).
+  for (const char* path : {"D:\\PIPE", "D:\\ZERO.TDS", "D:\\SOCK"}) {
+    EXPECT_EQ(_unlink(path), -1) << path;
+    EXPECT_EQ(dosexterr(nullptr), 5) << path;
+    EXPECT_EQ(_rename(path, "D:\\MOVED"), -1) << path;
+    EXPECT_EQ(dosexterr(nullptr), 5) << path;
+    EXPECT_EQ(_dos_setfileattr(path, _A_RDONLY), 5u) << path;
+  }
   ::close(sock);
   struct stat st;
   ASSERT_EQ(::lstat((d / "pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));  // not replaced by the refused write
+  EXPECT_EQ(st.st_mode & 0777, 0644u);  // nor made read-only
+  EXPECT_TRUE(IsLink(d / "zero.tds"));
+  EXPECT_EQ(::lstat((d / "sock").c_str(), &st), 0);
+  EXPECT_NE(::lstat((d / "moved").c_str(), &st), 0);
 }
 
 // Whole-file reads stop at the format's limit: a profile over 16 MiB reads
