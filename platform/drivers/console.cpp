@@ -296,6 +296,9 @@ bool ShowsProgress(HWND hwnd) {
     if (c.find(skip) != std::string::npos) return false;
   // An icon or a frame has a resource name or nothing for a text.
   if (c == "static" && !IsTextStatic((DWORD)GetWindowLong(hwnd, GWL_STYLE))) return false;
+  // A text of many lines is a document to read (a dialog's question prints
+  // it line by line), not a state of the work.
+  if (c == "edit" && (GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE)) return false;
   return true;
 }
 
@@ -339,11 +342,13 @@ bool ReadingOrder(const user::WindowView& a, const user::WindowView& b) {
 }
 
 // The controls of a dialog that a question shows: its visible enabled
-// push buttons with a label, and its visible static texts, each in the
-// order the eye reads them (top to bottom, left to right).
+// push buttons with a label, its visible static texts and its documents
+// (edit controls of many lines, a read-me in a viewer), each in the order
+// the eye reads them (top to bottom, left to right).
 struct DialogParts {
   std::vector<user::WindowView> buttons;
   std::vector<user::WindowView> texts;
+  std::vector<user::WindowView> documents;
 };
 
 DialogParts PartsOf(HWND dlg) {
@@ -359,6 +364,8 @@ DialogParts PartsOf(HWND dlg) {
       parts.buttons.push_back(v);
     else if (cls == "static" && IsTextStatic(v.style))
       parts.texts.push_back(v);
+    else if (cls == "edit" && (v.style & ES_MULTILINE))
+      parts.documents.push_back(v);
   }
   std::stable_sort(parts.buttons.begin(), parts.buttons.end(), ReadingOrder);
   std::stable_sort(parts.texts.begin(), parts.texts.end(), ReadingOrder);
@@ -797,6 +804,15 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
     if (shown.empty() || printedForModal_.count(shown)) continue;
     Print(shown);
     NotePrinted(shown);
+  }
+  // A document is printed as its lines, blank ones included (they part its
+  // paragraphs), once.
+  for (const user::WindowView& doc : parts.documents) {
+    if (printedForModal_.count(doc.text)) continue;
+    std::vector<std::string> lines = w16::SplitLines(doc.text);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (const std::string& line : lines) Print(AnsiToUtf8(line));
+    NotePrinted(doc.text);
   }
 
   std::vector<std::string> labels;

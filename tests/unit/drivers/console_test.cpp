@@ -307,7 +307,7 @@ struct Transcript {
 
 // Dialogs of a program that waits for its user while a clock ticks in its
 // main window.
-constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20;
+constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const w16::res::DialogItem kAskItems[] = {
     {"STATIC", "&Target:", 10, kChild | SS_LEFT, 4, 20, 40, 10},
@@ -329,6 +329,10 @@ const w16::res::DialogItem kBusyItems[] = {
     {"STATIC", "", kStep, kChild | SS_LEFT, 4, 4, 150, 10},
     {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 4, 40, 40, 14},
 };
+const w16::res::DialogItem kReadItems[] = {
+    {"EDIT", "", kDocument, kChild | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 4, 4, 200, 30},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 40, 14},
+};
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 const w16::res::DialogTemplate kDialogs[] = {
     {"Ask", 0, kDialogStyle, 20, 20, 240, 60, "Confirm replacement", nullptr, nullptr, "Helv", 8, kAskItems,
@@ -337,8 +341,10 @@ const w16::res::DialogTemplate kDialogs[] = {
      (int)(sizeof kAskNoDefaultItems / sizeof kAskNoDefaultItems[0])},
     {"Busy", 0, kDialogStyle, 20, 20, 240, 60, "Copying", nullptr, nullptr, "Helv", 8, kBusyItems,
      (int)(sizeof kBusyItems / sizeof kBusyItems[0])},
+    {"Read", 0, kDialogStyle, 20, 20, 240, 60, "Read me", nullptr, nullptr, "Helv", 8, kReadItems,
+     (int)(sizeof kReadItems / sizeof kReadItems[0])},
 };
-const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 3, nullptr, 0, nullptr, 0,
+const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 4, nullptr, 0, nullptr, 0,
                                   nullptr,   0,       nullptr, 0, nullptr, 0};
 struct ModuleRegistration {
   ModuleRegistration() { w16::res::RegisterModule(&kModule); }
@@ -356,10 +362,11 @@ struct DialogProgram {
 
 constexpr UINT kWork = WM_USER + 2;
 
-BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       d.open = dlg;
+      SetDlgItemText(dlg, kDocument, "About the program\r\n\r\nIt reads files.\r\nIt writes them.\r\n\r\n");
       if (d.startTimer) {
         SetDlgItemText(dlg, kFile, "");
         SetTimer(dlg, 1, 30, nullptr);
@@ -370,6 +377,7 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       SetDlgItemText(dlg, kFile, "README.TXT");
       return TRUE;
     case WM_COMMAND: {
+      if (HIWORD(lParam) != BN_CLICKED) return FALSE;  // the document's edit notifications
       char text[32] = "";
       GetDlgItemText(dlg, kFile, text, sizeof text);
       d.fileAtAnswer = text;
@@ -570,6 +578,21 @@ TEST_F(ConsoleProgram, AWaitingDialogIsAskedAtTheTerminalWhileAClockTicks) {
   EXPECT_EQ(t.Count("-- Confirm replacement --"), 1) << t.text;
   EXPECT_EQ(t.text.find("#1"), std::string::npos) << t.text;
   EXPECT_EQ(t.closeRequests, 0);
+}
+
+// A document in a dialog (a read-me in its viewer) is printed as its lines,
+// the blank ones that part it included, before the question; it is no
+// progress line.
+TEST_F(ConsoleProgram, ADialogsDocumentIsPrintedLineByLine) {
+  d.dialog = "Read";
+  Transcript t = Run("\n", true, ClockMain);
+  EXPECT_EQ(d.result, IDOK) << t.text;
+  size_t header = t.Index("-- Read me --");
+  ASSERT_NE(header, std::string::npos) << t.text;
+  ASSERT_GE(t.lines.size(), header + 6) << t.text;
+  const char* expected[] = {"About the program", "", "It reads files.", "It writes them.", "[O]K (Enter: OK)? "};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
+  EXPECT_EQ(t.Count("About the program"), 1) << t.text;
 }
 
 TEST_F(ConsoleProgram, ADialogsOwnStartTimerRunsBeforeItIsAsked) {
