@@ -483,6 +483,8 @@ class HostFileSystem : public FileSystem {
     spelled_[dosName] = hostName;
   }
 
+  using Look = HostNameIndex::Look;
+
   // Walks a DOS path down the host directories. Every directory on the way
   // must exist (else DOSERR_PATHNOTFOUND). The last part may be missing: then, when creating,
   // `host` names the new entry in lower case (8.3 form) and `exists` is false.
@@ -490,8 +492,6 @@ class HostFileSystem : public FileSystem {
   // again when nothing has been walked since and it is at most two
   // milliseconds old (a change made by others in between makes the host
   // call fail as it would a moment later). Any other walk forgets it.
-  using Look = HostNameIndex::Look;
-
   // `look`: what is wanted of the last part (see HostNameIndex::Find).
   int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false, Look look = Look::Stat) {
     bool reused = reuse && memo_.valid && memo_.drive == path.drive && memo_.parts == path.parts &&

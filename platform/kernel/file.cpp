@@ -66,9 +66,12 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
   };
   w16::dos::Path p;
   if (int rc = w16::dos::Resolve(name.c_str(), p)) return fail((unsigned)rc);
+  // A bare name is looked for along the search path; the path resolved
+  // here is the one every later step uses.
   if (IsBareName(name) && !(fuMode & (OF_CREATE | OF_PARSE | OF_DELETE))) {
     std::string found = SearchFile(name);
-    if (found != name && w16::dos::Resolve(found.c_str(), p) == 0) name = found;
+    w16::dos::Path there;
+    if (found != name && w16::dos::Resolve(found.c_str(), there) == 0) p = there;
   }
   std::string full = w16::dos::Upper(w16::dos::PathText(p));
   if (full.size() >= OFS_MAXPATHNAME) return fail(3);
