@@ -46,6 +46,17 @@ static void ShowDestText(HWND hDlg, WORD number) {
   SetDlgItemText(hDlg, IDC_MD_TEXT, szText);
 }
 
+void FormatSourceQuestion(HWND hDlg, LPSTR text) {
+  // Shortened as the destination is: a long source written whole is one
+  // word too wide for the panel, and would be cut.
+  char szSource[PATH_BUFFER];
+  lstrcpyn(szSource, InstallInfo.SourceDir, sizeof(szSource));
+  HDC hdc = GetDC(hDlg);
+  FitPathToWidth(hdc, FIT_DEST, szSource);
+  ReleaseDC(hDlg, hdc);
+  FormatMessageText(text, IDS_NOSOURCE, szSource, InstallInfo.AppName);
+}
+
 // Enters the source, reporting failures until the user gives up.
 static BOOL EnterSource(HWND hDlg) {
   while (_chdir(InstallInfo.SourceDir) != 0) {
@@ -58,7 +69,7 @@ static BOOL EnterSource(HWND hDlg) {
 static void CheckDirectories(HWND hDlg) {
   if (!EnterSource(hDlg)) {
     char szText[MESSAGE_BUFFER];
-    FormatMessageText(szText, IDS_NOSOURCE, InstallInfo.SourceDir, InstallInfo.AppName);
+    FormatSourceQuestion(hDlg, szText);
     if (RunWizardDialog(hDlg, "Query", QUERYDLGPROC, (LPARAM)(LPCSTR)szText) == IDOK)
       EndDialog(hDlg, IDC_MD_NO);
     else

@@ -107,6 +107,10 @@ BOOL IsPlainFileName(LPCSTR name);
 BOOL NormalizePath(LPCSTR text, LPSTR field);
 // Enters or makes every level of `path`; 0 when a level can be neither.
 BOOL MakeDirectoryPath(LPCSTR path);
+// The question of an unreachable source (string 36) for the MAKEDIR panel
+// `hDlg`, into `text` (MESSAGE_BUFFER bytes): the source is shortened to the
+// same width as the destination in the panel's own texts.
+void FormatSourceQuestion(HWND hDlg, LPSTR text);
 // Queries the destination drive's free space into *available and computes
 // InstallInfo.SpaceRequired; 1 when the space is enough, 0 when it is not
 // or the query was given up.

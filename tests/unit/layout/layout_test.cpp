@@ -14,11 +14,11 @@
 #include "confirm_dialog.h"
 #include "engine_ids.h"
 #include "gdi/gdi_state.h"
+#include "layout_check.h"
 #include "kernel/resource_data.h"
 #include "paths.h"
 #include "run_dialog.h"
 #include "test_support.h"
-#include "user/dialog_internal.h"
 #include "views.h"
 
 namespace {
@@ -34,45 +34,8 @@ w16::Options ProgramOptions(const char* program) {
   return o;
 }
 
-std::string Text(HWND hwnd) {
-  char buf[512] = "";
-  GetWindowText(hwnd, buf, sizeof buf);
-  return buf;
-}
-
-// The texts of a dialog's controls that their rectangles cut, each as
-// "ID "TEXT" needs WxH in WxH".
-std::vector<std::string> CutTexts(HWND dlg) {
-  std::vector<std::string> cut;
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    std::string text = Text(c);
-    if (text.empty()) continue;
-    char cls[32] = "";
-    GetClassName(c, cls, sizeof cls);
-    HDC hdc = GetDC(c);
-    HFONT font = (HFONT)SendMessage(c, WM_GETFONT, 0, 0);
-    HGDIOBJ old = SelectObject(hdc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
-    RECT area;
-    UINT format = 0;
-    bool hasText = lstrcmpi(cls, "BUTTON") == 0   ? w16::user::ButtonLabelLayout(c, hdc, area, format)
-                   : lstrcmpi(cls, "STATIC") == 0 ? w16::user::StaticTextLayout(c, area, format)
-                                                  : false;
-    if (hasText) {
-      // Measured as drawn: wrapped at the area's width where the control
-      // wraps; alignment does not change the size.
-      RECT need = area;
-      DrawText(hdc, text.c_str(), -1, &need, (format & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
-      int needW = need.right - need.left, needH = need.bottom - need.top;
-      int haveW = area.right - area.left, haveH = area.bottom - area.top;
-      if (needW > haveW || needH > haveH)
-        cut.push_back(std::to_string(GetDlgCtrlID(c)) + " \"" + text + "\" needs " + std::to_string(needW) + "x" +
-                      std::to_string(needH) + " in " + std::to_string(haveW) + "x" + std::to_string(haveH));
-    }
-    SelectObject(hdc, old);
-    ReleaseDC(c, hdc);
-  }
-  return cut;
-}
+using w16test::CutTexts;
+using w16test::WindowTextOf;
 
 BOOL CALLBACK LayoutDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
@@ -100,7 +63,7 @@ TEST(Layout, TheCheckFindsACutText) {
   EXPECT_TRUE(CutTexts(dlg).empty());
   // Too narrow, the label wraps and its second line falls outside.
   HWND label = GetWindow(dlg, GW_CHILD);
-  ASSERT_EQ(Text(label), "&Reconcile directory:");
+  ASSERT_EQ(WindowTextOf(label), "&Reconcile directory:");
   RECT r;
   GetClientRect(label, &r);
   SetWindowPos(label, 0, 0, 0, r.right * 3 / 4, r.bottom, SWP_NOMOVE | SWP_NOZORDER);
@@ -231,7 +194,7 @@ TEST(Layout, TandrelsRunTimeTextsFitAtTheirLongest) {
   std::string root = "D:";
   while (root.size() + 9 <= 65) root += "\\WWWWWWWW";
   ShowFittedPath(dlg, IDC_REC_DIR, root.c_str());
-  EXPECT_NE(Text(GetDlgItem(dlg, IDC_REC_DIR)), root);
+  EXPECT_NE(WindowTextOf(GetDlgItem(dlg, IDC_REC_DIR)), root);
   EXPECT_TRUE(CutTexts(dlg).empty());
   DestroyWindow(dlg);
 }

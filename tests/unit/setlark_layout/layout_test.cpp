@@ -1,0 +1,89 @@
+// Setlark's run-time texts at their longest in the panels that show them:
+// the application's name at its 39 characters (words of a wide face, as
+// a name is written), the directories at their 66, a five-letter
+// extension, and the largest figures.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "layout_check.h"
+#include "message_text.h"
+#include "paths.h"
+#include "setlark.h"
+#include "setlark_ids.h"
+#include "test_support.h"
+#include "text_resources.h"
+
+namespace {
+
+BOOL CALLBACK LayoutDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Shows `text` in control `id` of `dialog` and reports what is cut.
+void ExpectWhole(const char* dialog, int id, const std::string& text) {
+  HWND dlg = CreateDialog(0, dialog, 0, LayoutDlgProc);
+  ASSERT_NE(dlg, 0) << dialog;
+  SetDlgItemText(dlg, id, text.c_str());
+  for (const std::string& cut : w16test::CutTexts(dlg)) ADD_FAILURE() << dialog << ": " << cut;
+  DestroyWindow(dlg);
+}
+
+std::string Formatted(WORD number, const std::string& first, const std::string& second) {
+  char text[MESSAGE_BUFFER];
+  FormatMessageText(text, number, first.c_str(), second.c_str());
+  return text;
+}
+
+// A directory as the panels show it, fitted to their 300 pixels.
+std::string Fitted(const std::string& dir) {
+  char shown[PATH_BUFFER];
+  lstrcpyn(shown, dir.c_str(), sizeof shown);
+  HDC hdc = GetDC(0);
+  FitPathToWidth(hdc, 300, shown);
+  ReleaseDC(0, hdc);
+  return shown;
+}
+
+TEST(SetlarkLayout, RunTimeTextsFitAtTheirLongest) {
+  w16::Options o;
+  o.programName = "SETLARK";
+  o.memoryFileSystem = true;
+  w16test::TestContext ctx(o);
+  InitTextResources(0);
+  const std::string app = "Wordwise Accounts Managers Professional";  // 39
+  std::string dir = "C:";
+  while (dir.size() + 9 <= 66) dir += "\\WWWWWWWW";
+  ASSERT_EQ(app.size(), 39u);
+
+  ExpectWhole("Intro", IDC_WZ_TEXT, Formatted(IDS_WELCOME, app, ""));
+  for (WORD number : {IDS_NOTSETUP, IDS_NOTCOMPLETE, IDS_INSTALLED})
+    ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, app, app));
+  for (WORD number : {IDS_INFOMISSING, IDS_INFOVERSION, IDS_INFOFAULT})
+    ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, ResString(IDS_INFOFILE), ""));
+  {
+    InstallInfo = INSTALLINFO{};
+    lstrcpyn(InstallInfo.SourceDir, dir.c_str(), sizeof InstallInfo.SourceDir);
+    lstrcpyn(InstallInfo.AppName, app.c_str(), sizeof InstallInfo.AppName);
+    HWND panel = CreateDialog(0, "MakeDir", 0, LayoutDlgProc);
+    char question[MESSAGE_BUFFER];
+    FormatSourceQuestion(panel, question);
+    DestroyWindow(panel);
+    ExpectWhole("Query", IDC_WZ_TEXT, question);
+  }
+  for (WORD number : {IDS_DESTEXISTS, IDS_DESTMISSING, IDS_NOCREATEDEST})
+    ExpectWhole("MakeDir", IDC_MD_TEXT, Formatted(number, Fitted(dir), app));
+  for (WORD number : {IDS_SPACEENOUGH, IDS_SPACESHORT}) ExpectWhole("Space", IDC_SP_RESULT, Formatted(number, app, ""));
+  char figure[16];
+  FormatThousands(0x7FFFFFFFL, figure, sizeof figure);
+  ExpectWhole("Space", IDC_SP_REQUIRED, figure);
+  ExpectWhole("Space", IDC_SP_AVAILABLE, figure);
+  ExpectWhole("Space", IDC_SP_REQLABEL, ResString(IDS_SPACEREQUIRED));
+  ExpectWhole("Space", IDC_SP_AVAILLABEL, ResString(IDS_SPACEAVAILABLE));
+  char offer[WSPRINTF_MAX];
+  wsprintf(offer, ResString(IDS_ASSOCOFFER), (LPSTR) "WWWWW", (LPSTR)app.c_str());
+  ExpectWhole("Assoc", IDC_AS_OFFER, offer);
+  ExpectWhole("Assoc", IDC_AS_QUESTION, ResString(IDS_ASSOCQUESTION));
+}
+
+}  // namespace
