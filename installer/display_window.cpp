@@ -84,8 +84,8 @@ static void PaintBackdrop(HWND hwnd) {
 
 // Shows the Msg panel with entry `number` formatted with the two texts.
 static void ShowWizardMessage(HWND hwnd, WORD number, LPCSTR first, LPCSTR second) {
-  char szText[MESSAGE_BUFFER];
-  FormatMessageText(szText, number, first, second);
+  char szText[PANEL_BUFFER];
+  FormatPanelText(szText, number, first, second);
   RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)szText);
 }
 

@@ -37,12 +37,12 @@ static void ShowButtons(HWND hDlg, BOOL question) {
 // Puts entry `number`, formatted with the destination shortened to
 // FIT_DEST pixels and the application's name, into the panel's text.
 static void ShowDestText(HWND hDlg, WORD number) {
-  char szDest[PATH_BUFFER], szText[MESSAGE_BUFFER];
+  char szDest[PATH_BUFFER], szText[PANEL_BUFFER];
   lstrcpyn(szDest, InstallInfo.DestDir, sizeof(szDest));
   HDC hdc = GetDC(hDlg);
   FitPathToWidth(hdc, FIT_DEST, szDest);
   ReleaseDC(hDlg, hdc);
-  FormatMessageText(szText, number, szDest, InstallInfo.AppName);
+  FormatPanelText(szText, number, szDest, InstallInfo.AppName);
   SetDlgItemText(hDlg, IDC_MD_TEXT, szText);
 }
 
@@ -54,7 +54,7 @@ void FormatSourceQuestion(HWND hDlg, LPSTR text) {
   HDC hdc = GetDC(hDlg);
   FitPathToWidth(hdc, FIT_DEST, szSource);
   ReleaseDC(hDlg, hdc);
-  FormatMessageText(text, IDS_NOSOURCE, szSource, InstallInfo.AppName);
+  FormatPanelText(text, IDS_NOSOURCE, szSource, InstallInfo.AppName);
 }
 
 // Enters the source, reporting failures until the user gives up.
@@ -68,7 +68,7 @@ static BOOL EnterSource(HWND hDlg) {
 
 static void CheckDirectories(HWND hDlg) {
   if (!EnterSource(hDlg)) {
-    char szText[MESSAGE_BUFFER];
+    char szText[PANEL_BUFFER];
     FormatSourceQuestion(hDlg, szText);
     if (RunWizardDialog(hDlg, "Query", QUERYDLGPROC, (LPARAM)(LPCSTR)szText) == IDOK)
       EndDialog(hDlg, IDC_MD_NO);

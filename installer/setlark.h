@@ -64,6 +64,12 @@ extern WORD ProgressVisible;  // 1 while the COPY dialog is open
 // Moves a dialog so that it is centred horizontally on the screen with its
 // top 20 pixels below the vertically centred position, and repaints it.
 void CentreDialog(HWND dialog);
+// The texts of the wizard's panels, formatted whole: string 37 with a
+// 39-character name alone comes to 262 characters, more than the 255 of a
+// message box's text.
+#define PANEL_BUFFER 512
+// Formats entry `number` with the two texts into `text` (PANEL_BUFFER bytes).
+void FormatPanelText(LPSTR text, WORD number, LPCSTR first, LPCSTR second);
 
 // CRC-16 with polynomial 0x1021, initial 0xFFFF, no reflection, no final
 // XOR (CRC-16/CCITT-FALSE); a length of 0 gives 0xFFFF.
@@ -108,7 +114,7 @@ BOOL NormalizePath(LPCSTR text, LPSTR field);
 // Enters or makes every level of `path`; 0 when a level can be neither.
 BOOL MakeDirectoryPath(LPCSTR path);
 // The question of an unreachable source (string 36) for the MAKEDIR panel
-// `hDlg`, into `text` (MESSAGE_BUFFER bytes): the source is shortened to the
+// `hDlg`, into `text` (PANEL_BUFFER bytes): the source is shortened to the
 // same width as the destination in the panel's own texts.
 void FormatSourceQuestion(HWND hDlg, LPSTR text);
 // Queries the destination drive's free space into *available and computes

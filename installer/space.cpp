@@ -56,7 +56,7 @@ BOOL ComputeSpace(HWND owner, long FAR* available) {
 }
 
 static void ShowSpace(HWND hDlg) {
-  char szFigure[FIGURE_BUFFER], szText[MESSAGE_BUFFER];
+  char szFigure[FIGURE_BUFFER], szText[PANEL_BUFFER];
   // After a query that was given up no figure was obtained: "0" is shown.
   long available = 0;
   BOOL enough = ComputeSpace(hDlg, &available);
@@ -68,11 +68,11 @@ static void ShowSpace(HWND hDlg) {
   SetDlgItemText(hDlg, IDC_SP_AVAILABLE, szFigure);
   EnableWindow(GetDlgItem(hDlg, IDOK), TRUE);
   if (enough) {
-    FormatMessageText(szText, IDS_SPACEENOUGH, InstallInfo.AppName, "");
+    FormatPanelText(szText, IDS_SPACEENOUGH, InstallInfo.AppName, "");
     SetDlgItemText(hDlg, IDC_SP_RESULT, szText);
     DispatchPendingMessages();
   } else {
-    FormatMessageText(szText, IDS_SPACESHORT, InstallInfo.AppName, "");
+    FormatPanelText(szText, IDS_SPACESHORT, InstallInfo.AppName, "");
     SetDlgItemText(hDlg, IDC_SP_RESULT, szText);
     SetDlgItemText(hDlg, IDCANCEL, "&Exit");
     EnableWindow(GetDlgItem(hDlg, IDOK), FALSE);

@@ -6,11 +6,17 @@
 #include "setlark_ids.h"
 #include "text_resources.h"
 
+void FormatPanelText(LPSTR text, WORD number, LPCSTR first, LPCSTR second) {
+  char szFull[WSPRINTF_MAX];
+  wsprintf(szFull, ResString(number), first, second);
+  lstrcpyn(text, szFull, PANEL_BUFFER);
+}
+
 BOOL CALLBACK INTRODLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG: {
-      char szText[MESSAGE_BUFFER];
-      FormatMessageText(szText, IDS_WELCOME, InstallInfo.AppName, "");
+      char szText[PANEL_BUFFER];
+      FormatPanelText(szText, IDS_WELCOME, InstallInfo.AppName, "");
       SetDlgItemText(hDlg, IDC_WZ_TEXT, szText);
       CentreDialog(hDlg);
       return TRUE;

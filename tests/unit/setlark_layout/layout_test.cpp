@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,16 @@ void ExpectWhole(const char* dialog, int id, const std::string& text) {
   DestroyWindow(dlg);
 }
 
+// Entry `number` formatted as the panels format it; the whole of it, which
+// the check of the entry's length shows.
 std::string Formatted(WORD number, const std::string& first, const std::string& second) {
-  char text[MESSAGE_BUFFER];
-  FormatMessageText(text, number, first.c_str(), second.c_str());
+  char text[PANEL_BUFFER];
+  FormatPanelText(text, number, first.c_str(), second.c_str());
+  std::string entry = ResString(number);
+  size_t args = 0;
+  for (size_t at = 0; (at = entry.find("%s", at)) != std::string::npos; at += 2) ++args;
+  size_t whole = entry.size() - 2 * args + (args > 0 ? first.size() : 0) + (args > 1 ? second.size() : 0);
+  EXPECT_EQ(std::strlen(text), whole) << number;
   return text;
 }
 
@@ -66,7 +74,7 @@ TEST(SetlarkLayout, RunTimeTextsFitAtTheirLongest) {
     lstrcpyn(InstallInfo.SourceDir, dir.c_str(), sizeof InstallInfo.SourceDir);
     lstrcpyn(InstallInfo.AppName, app.c_str(), sizeof InstallInfo.AppName);
     HWND panel = CreateDialog(0, "MakeDir", 0, LayoutDlgProc);
-    char question[MESSAGE_BUFFER];
+    char question[PANEL_BUFFER];
     FormatSourceQuestion(panel, question);
     DestroyWindow(panel);
     ExpectWhole("Query", IDC_WZ_TEXT, question);
