@@ -1,7 +1,7 @@
 // Setlark's run-time texts at their longest in the panels that show them:
-// the application's name at its 39 characters (words of a wide face, as
-// a name is written), the directories at their 66, a five-letter
-// extension, and the largest figures.
+// the application's name at its 39 characters (written as names are, in
+// words), the directories at their 66, a five-letter extension, and the
+// largest figures.
 #include <gtest/gtest.h>
 #include <windows.h>
 
