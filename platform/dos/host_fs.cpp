@@ -273,10 +273,17 @@ class HostFileSystem : public FileSystem {
 
   int Rename(const Path& from, const Path& to) override {
     Resolved a, b;
-    if (int rc = Walk(from, false, a)) return rc;
+    // What the index knows of the file's type will do: its identity is
+    // wanted only against an existing target or a file open here (and the
+    // sharing test's open tells whether it is still there).
+    if (int rc = Walk(from, false, a, false, Look::ToOpen)) return rc;
     if (!a.exists) return DOSERR_FILENOTFOUND;
-    if (int rc = RefuseSpecialFile(a.st)) return rc;
     if (int rc = Walk(to, true, b)) return rc;
+    if (a.typeOnly && (b.exists || !openHere_->count.empty())) {
+      if (int rc = Walk(from, false, a)) return rc;
+      if (!a.exists) return DOSERR_FILENOTFOUND;
+    }
+    if (int rc = RefuseSpecialFile(a.st)) return rc;
     if (b.exists) {
       if (b.st.st_dev == a.st.st_dev && b.st.st_ino == a.st.st_ino) return 0;
       return DOSERR_ACCESSDENIED;
