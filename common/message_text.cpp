@@ -23,12 +23,15 @@ LPSTR ResString(WORD number) {
 }
 
 // The platform's formatter may produce up to WSPRINTF_MAX bytes, so the text
-// is formatted into a buffer of that size first and then cut to the 255
-// characters a message holds.
-void FormatMessageText(LPSTR message, WORD number, LPCSTR first, LPCSTR second) {
+// is formatted into a buffer of that size first and then cut to `size`.
+void FormatEntryText(LPSTR text, int size, WORD number, LPCSTR first, LPCSTR second) {
   char szFull[WSPRINTF_MAX];
   wsprintf(szFull, ResString(number), first, second);
-  lstrcpyn(message, szFull, MESSAGE_BUFFER);
+  lstrcpyn(text, szFull, size);
+}
+
+void FormatMessageText(LPSTR message, WORD number, LPCSTR first, LPCSTR second) {
+  FormatEntryText(message, MESSAGE_BUFFER, number, first, second);
 }
 
 int ShowMessageText(HWND owner, LPCSTR message, LPCSTR caption, WORD style) {

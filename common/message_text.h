@@ -23,8 +23,10 @@ HINSTANCE ResInstance(void);
 // yields an empty text.
 LPSTR ResString(WORD number);
 
-// Formats entry `number` with the two texts into `message` (MESSAGE_BUFFER
-// bytes), cutting the result to 255 characters.
+// Formats entry `number` with the two texts into `text` (`size` bytes),
+// cutting what does not fit.
+void FormatEntryText(LPSTR text, int size, WORD number, LPCSTR first, LPCSTR second);
+// The same into `message` (MESSAGE_BUFFER bytes): at most 255 characters.
 void FormatMessageText(LPSTR message, WORD number, LPCSTR first, LPCSTR second);
 
 // Shows `message` in a modal message box owned by `owner` (may be 0) with

@@ -7,9 +7,7 @@
 #include "text_resources.h"
 
 void FormatPanelText(LPSTR text, WORD number, LPCSTR first, LPCSTR second) {
-  char szFull[WSPRINTF_MAX];
-  wsprintf(szFull, ResString(number), first, second);
-  lstrcpyn(text, szFull, PANEL_BUFFER);
+  FormatEntryText(text, PANEL_BUFFER, number, first, second);
 }
 
 BOOL CALLBACK INTRODLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {

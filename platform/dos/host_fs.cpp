@@ -179,14 +179,16 @@ class HostFileSystem : public FileSystem {
     Resolved r;
     if (int rc = Walk(path, creating, r, true, reading ? Look::ToOpen : Look::Stat)) return rc;
     if (path.parts.empty()) return DOSERR_ACCESSDENIED;
-    if (r.exists) {
+    // What the walk found, checked before any open.
+    auto refused = [&]() -> int {
+      if (!r.exists) return creating ? 0 : DOSERR_FILENOTFOUND;
       if (int rc = RefuseSpecialFile(r.st)) return rc;
       if (S_ISDIR(r.st.st_mode)) return DOSERR_ACCESSDENIED;
       if (req.disposition == Disposition::CreateNew) return DOSERR_FILEEXISTS;
       if ((creating || req.access != O_RDONLY) && !(r.st.st_mode & S_IWUSR)) return DOSERR_ACCESSDENIED;
-    } else if (!creating) {
-      return DOSERR_FILENOTFOUND;
-    }
+      return 0;
+    };
+    if (int rc = refused()) return rc;
     int flags = O_CLOEXEC | kOpenWithoutWaiting;
     int access = creating ? O_RDWR : req.access;
     flags |= access == O_RDONLY ? O_RDONLY : access == O_WRONLY ? O_WRONLY : O_RDWR;
@@ -195,9 +197,7 @@ class HostFileSystem : public FileSystem {
     int fd = ::open(r.host.c_str(), flags, mode);
     if (fd < 0 && r.typeOnly && (errno == ENOENT || errno == ENOTDIR)) {
       if (int rc = Walk(path, creating, r)) return rc;
-      if (!r.exists) return DOSERR_FILENOTFOUND;
-      if (int rc = RefuseSpecialFile(r.st)) return rc;
-      if (S_ISDIR(r.st.st_mode)) return DOSERR_ACCESSDENIED;
+      if (int rc = refused()) return rc;
       fd = ::open(r.host.c_str(), flags, mode);
     }
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);

@@ -290,6 +290,9 @@ bool IsTextStatic(DWORD style) {
   return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
 }
 
+// An edit control of many lines: a document (a read-me in its viewer).
+bool IsDocument(HWND hwnd, DWORD style) { return LowerClass(hwnd) == "edit" && (style & ES_MULTILINE); }
+
 bool ShowsProgress(HWND hwnd) {
   std::string c = LowerClass(hwnd);
   for (const char* skip : {"button", "listbox", "scrollbar", "combobox"})
@@ -298,7 +301,7 @@ bool ShowsProgress(HWND hwnd) {
   if (c == "static" && !IsTextStatic((DWORD)GetWindowLong(hwnd, GWL_STYLE))) return false;
   // A text of many lines is a document to read (a dialog's question prints
   // it line by line), not a state of the work.
-  if (c == "edit" && (GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE)) return false;
+  if (IsDocument(hwnd, (DWORD)GetWindowLong(hwnd, GWL_STYLE))) return false;
   return true;
 }
 
@@ -364,7 +367,7 @@ DialogParts PartsOf(HWND dlg) {
       parts.buttons.push_back(v);
     else if (cls == "static" && IsTextStatic(v.style))
       parts.texts.push_back(v);
-    else if (cls == "edit" && (v.style & ES_MULTILINE))
+    else if (IsDocument(c, v.style))
       parts.documents.push_back(v);
   }
   std::stable_sort(parts.buttons.begin(), parts.buttons.end(), ReadingOrder);
