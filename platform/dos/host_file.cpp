@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 
 #include "dos/host_errno.h"
@@ -11,8 +12,18 @@
 
 namespace w16::dos {
 
+// "h", the device and the inode in hexadecimal: short enough for the
+// string's own storage on every usual file system, as every file opened
+// has one made.
 std::string HostIdentity(const struct stat& st) {
-  return "host:" + std::to_string((unsigned long long)st.st_dev) + ":" + std::to_string((unsigned long long)st.st_ino);
+  char buf[40];
+  char* end = buf + sizeof buf;
+  char* p = buf;
+  *p++ = 'h';
+  p = std::to_chars(p, end, (unsigned long long)st.st_dev, 16).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, end, (unsigned long long)st.st_ino, 16).ptr;
+  return std::string(buf, p);
 }
 
 int RefuseSpecialFile(const struct stat& st) {

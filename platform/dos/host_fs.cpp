@@ -156,16 +156,25 @@ class HostFileSystem : public FileSystem {
     }
     ::closedir(d);
     listing.Finish();
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-      if (a.e.name != b.e.name) return a.e.name < b.e.name;
+    // The order is found through indices: moving the entries themselves
+    // about would copy their strings at every step.
+    std::vector<uint32_t> order(found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&found](uint32_t i, uint32_t j) {
+      const Found& a = found[i];
+      const Found& b = found[j];
+      if (int c = a.e.name.compare(b.e.name)) return c < 0;
       if (a.exact != b.exact) return a.exact;
       return a.host < b.host;
     });
     out.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-      if (i > 0 && found[i].e.name == found[i - 1].e.name) continue;
-      if (!(found[i].e.attrib & _A_SUBDIR)) Spelled(found[i].e.name, found[i].host);
-      out.push_back(std::move(found[i].e));  // in order of the DOS names
+    const std::string* previous = nullptr;
+    for (uint32_t i : order) {
+      Found& f = found[i];
+      if (previous && f.e.name == *previous) continue;
+      if (!(f.e.attrib & _A_SUBDIR)) Spelled(f.e.name, f.host);
+      out.push_back(std::move(f.e));  // in order of the DOS names
+      previous = &out.back().name;
     }
     return 0;
   }

@@ -37,19 +37,16 @@ bool HostNameIndex::Find(const std::string& dir, const std::string& name, std::s
       if (!checked || attempt > 0) ix = IndexOf(dir, attempt > 0);
       checked = false;
       if (!ix) break;
-      auto it = ix->names.find(Upper(w));
-      if (it == ix->names.end() || it->second.empty()) {
+      std::vector<NameTable::Spelling> hosts = ix->names.All(Upper(w));
+      if (hosts.empty()) {
         if (ix->racy) continue;  // read again: a change may share the index's time stamp
         break;
       }
-      bool found = false;
-      for (const auto& [host, type] : it->second)  // byte order: the first that still exists
-        if (::stat(JoinHost(dir, host).c_str(), &st) == 0) {
-          hostName = host;
-          found = true;
-          break;
+      for (const NameTable::Spelling& h : hosts)  // byte order: the first that still exists
+        if (::stat(JoinHost(dir, h.host).c_str(), &st) == 0) {
+          hostName = h.host;
+          return true;
         }
-      if (found) return true;
     }
   }
   return false;
@@ -183,17 +180,16 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
       return true;
     }
     if (::stat(JoinHost(dir, host).c_str(), &st) != 0) return false;
-    if (type != IndexTypeOfMode(st.st_mode)) ix->names[key][host] = IndexTypeOfMode(st.st_mode);
+    if (type != IndexTypeOfMode(st.st_mode)) ix->names.Set(key, host, IndexTypeOfMode(st.st_mode));
     return true;
   };
   if (walking_ && !reportsRead_) {
     // Without the reports: a name of one spelling that is there.
     std::string key = Upper(name);
-    auto it = ix->names.find(key);
-    if (it != ix->names.end() && it->second.size() == 1) {
-      auto [host, type] = *it->second.begin();
-      if (there(key, host, type)) {
-        hostName = host;
+    if (const NameTable::Spelling* only = ix->names.Only(key)) {
+      NameTable::Spelling one = *only;  // a copy: `there` may note a type in the table
+      if (there(key, one.host, one.type)) {
+        hostName = one.host;
         return true;
       }
     }
@@ -212,19 +208,18 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     bool stale = false;
     for (const std::string& w : wanted) {
       std::string key = Upper(w);
-      auto it = ix->names.find(key);
-      if (it == ix->names.end()) continue;
-      // A copy: `there` may note a type in the same map.
-      std::map<std::string, unsigned char> hosts = it->second;
+      // A copy: `there` may note a type in the table.
+      std::vector<NameTable::Spelling> hosts = ix->names.All(key);
+      if (hosts.empty()) continue;
       std::string exact = AnsiToUtf8(w);
-      auto e = hosts.find(exact);
-      if (e != hosts.end() && there(key, exact, e->second)) {
-        hostName = exact;
-        return true;
-      }
-      for (const auto& [host, type] : hosts)  // byte order: the first that still exists
-        if (host != exact && there(key, host, type)) {
-          hostName = host;
+      for (const NameTable::Spelling& h : hosts)
+        if (h.host == exact && there(key, exact, h.type)) {
+          hostName = exact;
+          return true;
+        }
+      for (const NameTable::Spelling& h : hosts)  // byte order: the first that still exists
+        if (h.host != exact && there(key, h.host, h.type)) {
+          hostName = h.host;
           return true;
         }
       stale = true;
@@ -257,18 +252,18 @@ HostNameIndex::DirIndex* HostNameIndex::IndexOf(const std::string& dir, bool rer
     Unwatch(watch, dir);
     return nullptr;
   }
-  std::unordered_map<std::string, std::map<std::string, unsigned char>> names;
+  NameTable names;
   while (struct dirent* de = ::readdir(d)) {
     std::string host = de->d_name, ansi;
     if (host == "." || host == ".." || !Utf8ToAnsi(host, ansi)) continue;
-    names[Upper(ansi)][host] = IndexTypeOfEntry(de->d_type);
+    names.Set(Upper(ansi), host, IndexTypeOfEntry(de->d_type));
   }
   ::closedir(d);
   return &Install(dir, watch, ds, std::move(names));
 }
 
 HostNameIndex::DirIndex& HostNameIndex::Install(const std::string& dir, int watch, const struct stat& ds,
-                                                std::unordered_map<std::string, std::map<std::string, unsigned char>>&& names) {
+                                                NameTable&& names) {
   DirIndex& ix = index_[dir];
   ix.watch = watch;
   ix.names = std::move(names);
@@ -296,7 +291,7 @@ HostNameIndex::Listing::~Listing() {
 }
 
 void HostNameIndex::Listing::Add(const std::string& ansi, const std::string& host, unsigned char type) {
-  if (wanted_) read_[Upper(ansi)][host] = type;
+  if (wanted_) read_.Set(Upper(ansi), host, type);
 }
 
 void HostNameIndex::Listing::Finish() {
@@ -332,16 +327,10 @@ void HostNameIndex::Noted(const std::string& hostPath, bool added, unsigned char
 // index, so that looking it up is a plain miss.
 void HostNameIndex::NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added,
                              unsigned char type, bool keepKnownType) {
-  std::string key = Upper(ansi);
-  if (added) {
-    auto [at, inserted] = ix.names[key].emplace(host, type);
-    if (!inserted && !(keepKnownType && type == DT_UNKNOWN)) at->second = type;
-    return;
-  }
-  auto it = ix.names.find(key);
-  if (it == ix.names.end()) return;
-  it->second.erase(host);
-  if (it->second.empty()) ix.names.erase(it);
+  if (added)
+    ix.names.Set(Upper(ansi), host, type, keepKnownType);
+  else
+    ix.names.Erase(Upper(ansi), host);
 }
 
 }  // namespace w16::dos

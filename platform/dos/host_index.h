@@ -17,11 +17,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "dos/name_table.h"
 
 namespace w16::dos {
 
@@ -97,7 +98,7 @@ class HostNameIndex {
     struct stat ds_;
     bool wanted_;
     int watch_ = -1;
-    std::unordered_map<std::string, std::map<std::string, unsigned char>> read_;
+    NameTable read_;
   };
 
   // While one lives, the reports of the watch are read at most once, and
@@ -132,7 +133,7 @@ class HostNameIndex {
     // Upper-case ANSI name -> its host names, each with the type the
     // listing or the backend's own change gave it (DT_UNKNOWN once a
     // report may have put something else there: a stat tells again).
-    std::unordered_map<std::string, std::map<std::string, unsigned char>> names;
+    NameTable names;
   };
 
   static bool SameStamp(const DirIndex& ix, const struct stat& ds);
@@ -150,8 +151,7 @@ class HostNameIndex {
   DirIndex* IndexOf(const std::string& dir, bool reread);
   // Installs the index of `dir` read just now (`watch` set up before the
   // read, -1 for none; `ds` the directory's stat).
-  DirIndex& Install(const std::string& dir, int watch, const struct stat& ds,
-                    std::unordered_map<std::string, std::map<std::string, unsigned char>>&& names);
+  DirIndex& Install(const std::string& dir, int watch, const struct stat& ds, NameTable&& names);
 
   std::unordered_map<std::string, DirIndex> index_;
   bool walking_ = false;      // a Walking lives: lookups read the reports when they need them

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "kernel/context.h"
 
@@ -50,7 +50,7 @@ class Heap {
     Block* b = Find(h);
     if (!b) return h;
     Forget(*b);
-    blocks_.erase(h);
+    blocks_[h].reset();
     return 0;
   }
   void* Lock(WORD h) {
@@ -85,16 +85,14 @@ class Heap {
     auto it = byAddress_.upper_bound(addr);
     if (it == byAddress_.begin()) return 0;
     --it;
-    auto b = blocks_.find(it->second);
-    if (b == blocks_.end() || addr >= it->first + b->second.size) return 0;
+    const Block* b = it->second < blocks_.size() ? blocks_[it->second].get() : nullptr;
+    if (!b || addr >= it->first + b->size) return 0;
     return it->second;
   }
 
  private:
   Block* Find(WORD h) {
-    if (h == 0) return nullptr;
-    auto it = blocks_.find(h);
-    return it == blocks_.end() ? nullptr : &it->second;
+    return h < blocks_.size() ? blocks_[h].get() : nullptr;
   }
   // Gives a block fresh zeroed memory of at least `size` bytes, keeping
   // the old content up to the old size.
@@ -119,13 +117,15 @@ class Heap {
     // again at once and stale handles are found out.
     for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
       next_ = WORD(next_ == 0xFFFF ? 1 : next_ + 1);
-      if (!blocks_.count(next_)) return next_;
+      if (next_ >= blocks_.size() || !blocks_[next_]) return next_;
     }
     return 0;
   }
 
   const Family& family_;
-  std::unordered_map<WORD, Block> blocks_;
+  // By handle (slot 0 stays empty): a handle is found at once, as every
+  // lock and unlock of a block looks it up.
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::map<uintptr_t, WORD> byAddress_;  // block start -> handle
   WORD next_ = 0;
 };
@@ -135,7 +135,9 @@ WORD Heap::Alloc(UINT flags, size_t size, bool fail) {
   if (fail || size > family_.maxSize || (size == 0 && !moveable)) return 0;
   WORD h = NewHandle();
   if (!h) return 0;
-  Block& b = blocks_[h];
+  if (h >= blocks_.size()) blocks_.resize((size_t)h + 1);
+  blocks_[h] = std::make_unique<Block>();
+  Block& b = *blocks_[h];
   b.moveable = moveable;
   b.discardable = moveable && (flags & family_.discardableFlag) != 0;
   b.share = (flags & GMEM_SHARE) != 0;

@@ -215,6 +215,12 @@ TEST_F(HostDos, NamesAreFoundWithoutRegardToCase) {
     ASSERT_EQ(w16::dos::ReadWholeFile(c.path, got), 0);
     EXPECT_EQ(got, c.content);
   }
+  // A listing shows a name once, as the host name that a lookup finds.
+  WriteHostFile(d_ / "abc.TXT", "lower-last");
+  EXPECT_EQ(List("D:\\A*.*"), std::vector<std::string>{"ABC.TXT"});
+  struct find_t f;
+  ASSERT_EQ(_dos_findfirst("D:\\ABC.TXT", 0, &f), 0u);
+  EXPECT_EQ(f.size, 11u);  // "upper-first"
 }
 
 TEST_F(HostDos, OnlyValid83NamesAreListed) {

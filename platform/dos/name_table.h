@@ -1,0 +1,66 @@
+// The names of one host directory, for finding a name regardless of case:
+// each upper-case ANSI name with its host spellings, and each spelling with
+// the type the index knows of it.
+//
+// A flat table: one slot per host spelling, open addressing with linear
+// probing, the name and the spelling kept in the slot. A lookup reads one
+// place in memory (two for a spelling too long for a string's own storage),
+// where a node-based map would chase a bucket, a node and a tree. The
+// spellings of one name lie in the same run of slots.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace w16::dos {
+
+class NameTable {
+ public:
+  struct Spelling {
+    std::string host;
+    unsigned char type;  // DT_REG, DT_DIR or DT_UNKNOWN
+  };
+
+  NameTable() = default;
+  NameTable(NameTable&&) noexcept = default;
+  NameTable& operator=(NameTable&&) noexcept = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+
+  // Adds `host` under `key` with `type`, or gives a spelling it has the
+  // type. With `keepKnownType`, DT_UNKNOWN leaves a known type as it is.
+  void Set(const std::string& key, const std::string& host, unsigned char type, bool keepKnownType = false);
+  // Removes the spelling `host` of `key`; a name left without spellings is
+  // gone.
+  void Erase(const std::string& key, const std::string& host);
+  // The one spelling of `key`: null when it has none or several.
+  const Spelling* Only(const std::string& key) const;
+  // The spellings of `key`, in byte order of the host names.
+  std::vector<Spelling> All(const std::string& key) const;
+  bool Has(const std::string& key) const;
+  size_t Size() const { return used_; }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;  // 0: empty
+    std::string key;
+    Spelling spelling;
+  };
+
+  static uint64_t HashOf(const std::string& key);
+  size_t Home(uint64_t hash) const { return (size_t)(hash >> shift_); }
+  size_t Next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  // Calls `f(slot)` for every spelling of `key` until it returns true.
+  template <typename F>
+  bool Each(const std::string& key, uint64_t hash, F f) const;
+  Slot* SlotOf(const std::string& key, uint64_t hash, const std::string& host);
+  void Grow();
+  void Place(Slot&& slot);
+
+  std::vector<Slot> slots_;  // a power of two of them, or none
+  size_t used_ = 0;
+  unsigned shift_ = 64;  // Home is the hash's top bits
+};
+
+}  // namespace w16::dos
