@@ -186,8 +186,8 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
   if (walking_ && !reportsRead_) {
     // Without the reports: a name of one spelling that is there.
     std::string key = Upper(name);
-    if (const NameTable::Spelling* only = ix->names.Only(key)) {
-      NameTable::Spelling one = *only;  // a copy: `there` may note a type in the table
+    NameTable::Spelling one;
+    if (ix->names.Only(key, one)) {
       if (there(key, one.host, one.type)) {
         hostName = one.host;
         return true;

@@ -20,50 +20,56 @@ bool NameTable::Each(const std::string& key, uint64_t hash, F f) const {
   if (slots_.empty()) return false;
   for (size_t at = Home(hash); slots_[at].hash != 0; at = Next(at)) {
     const Slot& s = slots_[at];
-    if (s.hash == hash && s.key == key && f(s)) return true;
+    if (s.hash == hash && KeyOf(s) == key && f(s)) return true;
   }
   return false;
-}
-
-void NameTable::Set(const std::string& key, const std::string& host, unsigned char type, bool keepKnownType) {
-  uint64_t hash = HashOf(key);
-  if (Slot* s = SlotOf(key, hash, host)) {
-    if (!(keepKnownType && type == DT_UNKNOWN)) s->spelling.type = type;
-    return;
-  }
-  if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-  Place(Slot{hash, key, Spelling{host, type}});
-  ++used_;
 }
 
 NameTable::Slot* NameTable::SlotOf(const std::string& key, uint64_t hash, const std::string& host) {
   if (slots_.empty()) return nullptr;
   for (size_t at = Home(hash); slots_[at].hash != 0; at = Next(at)) {
     Slot& s = slots_[at];
-    if (s.hash == hash && s.key == key && s.spelling.host == host) return &s;
+    if (s.hash == hash && KeyOf(s) == key && HostOf(s) == host) return &s;
   }
   return nullptr;
 }
 
-void NameTable::Place(Slot&& slot) {
+void NameTable::Set(const std::string& key, const std::string& host, unsigned char type, bool keepKnownType) {
+  // Directory entries' names are far shorter; longer ones cannot be there.
+  if (key.size() > 0xFFFF || host.size() > 0xFFFF) return;
+  uint64_t hash = HashOf(key);
+  if (Slot* s = SlotOf(key, hash, host)) {
+    if (!(keepKnownType && type == DT_UNKNOWN)) s->type = type;
+    return;
+  }
+  if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+  Slot s{hash, (uint32_t)chars_.size(), (uint16_t)key.size(), (uint16_t)host.size(), type};
+  chars_ += key;
+  chars_ += host;
+  Place(s);
+  ++used_;
+}
+
+void NameTable::Place(const Slot& slot) {
   size_t at = Home(slot.hash);
   while (slots_[at].hash != 0) at = Next(at);
-  slots_[at] = std::move(slot);
+  slots_[at] = slot;
 }
 
 void NameTable::Grow() {
   std::vector<Slot> old = std::move(slots_);
   size_t size = old.empty() ? 16 : old.size() * 2;
-  slots_ = std::vector<Slot>(size);
+  slots_.assign(size, Slot{});
   shift_ = 64;
   for (size_t s = size; s > 1; s >>= 1) --shift_;
-  for (Slot& s : old)
-    if (s.hash != 0) Place(std::move(s));
+  for (const Slot& s : old)
+    if (s.hash != 0) Place(s);
 }
 
 void NameTable::Erase(const std::string& key, const std::string& host) {
   Slot* found = SlotOf(key, HashOf(key), host);
   if (!found) return;
+  unused_ += (size_t)found->keyLength + found->hostLength;
   // Backward shift: each later slot of the run that may stand in the hole
   // (its home is not between the hole and itself) moves into it, so that
   // every lookup still finds its run unbroken.
@@ -72,27 +78,45 @@ void NameTable::Erase(const std::string& key, const std::string& host) {
     size_t home = Home(slots_[next].hash);
     bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
     if (between) continue;
-    slots_[hole] = std::move(slots_[next]);
+    slots_[hole] = slots_[next];
     hole = next;
   }
   slots_[hole] = Slot{};
   --used_;
+  if (unused_ > 4096 && unused_ * 2 > chars_.size()) Compact();
 }
 
-const NameTable::Spelling* NameTable::Only(const std::string& key) const {
-  const Spelling* only = nullptr;
+// Copies the characters still in use into a new buffer.
+void NameTable::Compact() {
+  std::string kept;
+  kept.reserve(chars_.size() - unused_);
+  for (Slot& s : slots_) {
+    if (s.hash == 0) continue;
+    uint32_t at = (uint32_t)kept.size();
+    kept.append(chars_, s.at, (size_t)s.keyLength + s.hostLength);
+    s.at = at;
+  }
+  chars_ = std::move(kept);
+  unused_ = 0;
+}
+
+bool NameTable::Only(const std::string& key, Spelling& out) const {
+  const Slot* only = nullptr;
   bool several = Each(key, HashOf(key), [&](const Slot& s) {
     if (only) return true;
-    only = &s.spelling;
+    only = &s;
     return false;
   });
-  return several ? nullptr : only;
+  if (several || !only) return false;
+  out.host.assign(HostOf(*only));
+  out.type = only->type;
+  return true;
 }
 
 std::vector<NameTable::Spelling> NameTable::All(const std::string& key) const {
   std::vector<Spelling> all;
   Each(key, HashOf(key), [&](const Slot& s) {
-    all.push_back(s.spelling);
+    all.push_back(Spelling{std::string(HostOf(s)), s.type});
     return false;
   });
   std::sort(all.begin(), all.end(), [](const Spelling& a, const Spelling& b) { return a.host < b.host; });

@@ -2,15 +2,17 @@
 // each upper-case ANSI name with its host spellings, and each spelling with
 // the type the index knows of it.
 //
-// A flat table: one slot per host spelling, open addressing with linear
-// probing, the name and the spelling kept in the slot. A lookup reads one
-// place in memory (two for a spelling too long for a string's own storage),
-// where a node-based map would chase a bucket, a node and a tree. The
-// spellings of one name lie in the same run of slots.
+// A flat table: one small slot per host spelling, open addressing with
+// linear probing, the characters of the names kept one after another in a
+// single buffer. A lookup reads a slot and the characters it points to,
+// where a node-based map would chase a bucket, a node and a tree; and a
+// table of many thousands of names is freed without visiting each name.
+// The spellings of one name lie in the same run of slots.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace w16::dos {
@@ -34,8 +36,9 @@ class NameTable {
   // Removes the spelling `host` of `key`; a name left without spellings is
   // gone.
   void Erase(const std::string& key, const std::string& host);
-  // The one spelling of `key`: null when it has none or several.
-  const Spelling* Only(const std::string& key) const;
+  // The one spelling of `key` into `out`: false when it has none or
+  // several.
+  bool Only(const std::string& key, Spelling& out) const;
   // The spellings of `key`, in byte order of the host names.
   std::vector<Spelling> All(const std::string& key) const;
   bool Has(const std::string& key) const;
@@ -43,22 +46,28 @@ class NameTable {
 
  private:
   struct Slot {
-    uint64_t hash = 0;  // 0: empty
-    std::string key;
-    Spelling spelling;
+    uint64_t hash;  // 0: empty
+    uint32_t at;    // the key's characters in chars_, the host's after them
+    uint16_t keyLength, hostLength;
+    unsigned char type;
   };
 
   static uint64_t HashOf(const std::string& key);
   size_t Home(uint64_t hash) const { return (size_t)(hash >> shift_); }
   size_t Next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  std::string_view KeyOf(const Slot& s) const { return {chars_.data() + s.at, s.keyLength}; }
+  std::string_view HostOf(const Slot& s) const { return {chars_.data() + s.at + s.keyLength, s.hostLength}; }
   // Calls `f(slot)` for every spelling of `key` until it returns true.
   template <typename F>
   bool Each(const std::string& key, uint64_t hash, F f) const;
   Slot* SlotOf(const std::string& key, uint64_t hash, const std::string& host);
   void Grow();
-  void Place(Slot&& slot);
+  void Place(const Slot& slot);
+  void Compact();
 
   std::vector<Slot> slots_;  // a power of two of them, or none
+  std::string chars_;        // the names' characters
+  size_t unused_ = 0;        // characters of removed spellings in chars_
   size_t used_ = 0;
   unsigned shift_ = 64;  // Home is the hash's top bits
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "dos/dos_internal.h"
 #include "dos/dos_state.h"
@@ -166,11 +167,20 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
       }
     }
   }
-  for (const Entry& e : all) {
+  // The matching entries are kept in the listing itself, which the
+  // search then takes over, rather than copied one by one.
+  size_t kept = 0;
+  for (Entry& e : all) {
     if ((e.attrib & kSpecialAttribs & ~attrib) != 0) continue;
     if (!MatchPattern(pattern, e.name)) continue;
-    s.entries.push_back(e);
+    if (&all[kept] != &e) all[kept] = std::move(e);
+    ++kept;
   }
+  all.resize(kept);
+  if (s.entries.empty())
+    s.entries = std::move(all);
+  else
+    s.entries.insert(s.entries.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
   if (s.entries.empty()) return Fail(DOSERR_NOMOREFILES);
   if (st.searches.size() >= kMaxSearches) st.searches.pop_front();
   PutWord32(f->reserved, s.id);

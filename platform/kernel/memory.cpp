@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ struct Block {
   bool share = false;
   bool discarded = false;
   unsigned locks = 0;   // moveable blocks only; saturates at 255
+  bool live = false;    // the handle is allocated
 };
 
 // The numbers that tell the two families apart.
@@ -50,7 +52,7 @@ class Heap {
     Block* b = Find(h);
     if (!b) return h;
     Forget(*b);
-    blocks_[h].reset();
+    *b = Block{};
     return 0;
   }
   void* Lock(WORD h) {
@@ -85,14 +87,14 @@ class Heap {
     auto it = byAddress_.upper_bound(addr);
     if (it == byAddress_.begin()) return 0;
     --it;
-    const Block* b = it->second < blocks_.size() ? blocks_[it->second].get() : nullptr;
+    const Block* b = it->second < blocks_.size() && blocks_[it->second].live ? &blocks_[it->second] : nullptr;
     if (!b || addr >= it->first + b->size) return 0;
     return it->second;
   }
 
  private:
   Block* Find(WORD h) {
-    return h < blocks_.size() ? blocks_[h].get() : nullptr;
+    return h < blocks_.size() && blocks_[h].live ? &blocks_[h] : nullptr;
   }
   // Gives a block fresh zeroed memory of at least `size` bytes, keeping
   // the old content up to the old size.
@@ -117,15 +119,16 @@ class Heap {
     // again at once and stale handles are found out.
     for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
       next_ = WORD(next_ == 0xFFFF ? 1 : next_ + 1);
-      if (next_ >= blocks_.size() || !blocks_[next_]) return next_;
+      if (next_ >= blocks_.size() || !blocks_[next_].live) return next_;
     }
     return 0;
   }
 
   const Family& family_;
   // By handle (slot 0 stays empty): a handle is found at once, as every
-  // lock and unlock of a block looks it up.
-  std::vector<std::unique_ptr<Block>> blocks_;
+  // lock and unlock of a block looks it up, and blocks handed out one
+  // after another lie side by side.
+  std::vector<Block> blocks_;
   std::map<uintptr_t, WORD> byAddress_;  // block start -> handle
   WORD next_ = 0;
 };
@@ -135,9 +138,10 @@ WORD Heap::Alloc(UINT flags, size_t size, bool fail) {
   if (fail || size > family_.maxSize || (size == 0 && !moveable)) return 0;
   WORD h = NewHandle();
   if (!h) return 0;
-  if (h >= blocks_.size()) blocks_.resize((size_t)h + 1);
-  blocks_[h] = std::make_unique<Block>();
-  Block& b = *blocks_[h];
+  if (h >= blocks_.size()) blocks_.resize(std::min<size_t>(0x10000, std::max<size_t>((size_t)h + 1, blocks_.size() * 2)));
+  Block& b = blocks_[h];
+  b = Block{};
+  b.live = true;
   b.moveable = moveable;
   b.discardable = moveable && (flags & family_.discardableFlag) != 0;
   b.share = (flags & GMEM_SHARE) != 0;

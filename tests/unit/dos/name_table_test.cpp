@@ -31,12 +31,10 @@ void ExpectSame(const NameTable& t, const Model& m, const std::vector<std::strin
     if (it != m.end()) want.assign(it->second.begin(), it->second.end());
     ASSERT_EQ(AllOf(t, key), want);
     ASSERT_EQ(t.Has(key), !want.empty());
-    const NameTable::Spelling* only = t.Only(key);
+    NameTable::Spelling only;
+    ASSERT_EQ(t.Only(key, only), want.size() == 1);
     if (want.size() == 1) {
-      ASSERT_NE(only, nullptr);
-      EXPECT_EQ(only->host, want[0].first);
-    } else {
-      EXPECT_EQ(only, nullptr);
+      EXPECT_EQ(only.host, want[0].first);
     }
   }
 }
@@ -77,14 +75,17 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   EXPECT_EQ(table.Size(), 0u);
   EXPECT_FALSE(table.Has(keys[0]));
   table.Set("X.TXT", "x.txt", DT_REG);
-  ASSERT_NE(table.Only("X.TXT"), nullptr);
-  EXPECT_EQ(table.Only("X.TXT")->type, DT_REG);
+  NameTable::Spelling only;
+  ASSERT_TRUE(table.Only("X.TXT", only));
+  EXPECT_EQ(only.host, "x.txt");
+  EXPECT_EQ(only.type, DT_REG);
 }
 
 TEST(NameTable, AnEmptyTableHasNothing) {
   NameTable table;
+  NameTable::Spelling only;
   EXPECT_FALSE(table.Has("A"));
-  EXPECT_EQ(table.Only("A"), nullptr);
+  EXPECT_FALSE(table.Only("A", only));
   EXPECT_TRUE(table.All("A").empty());
   table.Erase("A", "a");
   EXPECT_EQ(table.Size(), 0u);
