@@ -156,21 +156,37 @@ class HostFileSystem : public FileSystem {
     }
     ::closedir(d);
     listing.Finish();
-    // The order is found through indices: moving the entries themselves
-    // about would copy their strings at every step.
-    std::vector<uint32_t> order(found.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&found](uint32_t i, uint32_t j) {
-      const Found& a = found[i];
-      const Found& b = found[j];
+    // The order is found on small keys that hold the whole 8.3 name (at
+    // most 12 characters, packed in byte order): the entries themselves
+    // stay where they are, and only names that are the same look further.
+    struct Key {
+      uint64_t high, low;
+      uint32_t index;
+    };
+    std::vector<Key> order(found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+      unsigned char packed[16] = {};
+      found[i].e.name.copy(reinterpret_cast<char*>(packed), sizeof packed);
+      uint64_t high = 0, low = 0;
+      for (int b = 0; b < 8; ++b) {
+        high = high << 8 | packed[b];
+        low = low << 8 | packed[8 + b];
+      }
+      order[i] = Key{high, low, i};
+    }
+    std::sort(order.begin(), order.end(), [&found](const Key& x, const Key& y) {
+      if (x.high != y.high) return x.high < y.high;
+      if (x.low != y.low) return x.low < y.low;
+      const Found& a = found[x.index];
+      const Found& b = found[y.index];
       if (int c = a.e.name.compare(b.e.name)) return c < 0;
       if (a.exact != b.exact) return a.exact;
       return a.host < b.host;
     });
     out.reserve(found.size());
     const std::string* previous = nullptr;
-    for (uint32_t i : order) {
-      Found& f = found[i];
+    for (const Key& k : order) {
+      Found& f = found[k.index];
       if (previous && f.e.name == *previous) continue;
       if (!(f.e.attrib & _A_SUBDIR)) Spelled(f.e.name, f.host);
       out.push_back(std::move(f.e));  // in order of the DOS names
@@ -489,14 +505,15 @@ class HostFileSystem : public FileSystem {
   }
   // The same with the DOS name (upper case) at hand.
   void Spelled(const std::string& dosName, const std::string& hostName) {
+    NameTable::Spelling known;
+    bool had = spelled_.Only(dosName, known);
+    if (had && known.host == hostName) return;
+    if (had) spelled_.Erase(dosName, known.host);
     bool lower = true;
     for (char c : hostName) lower &= DosLowerChar(c) == c;
-    if (lower) {
-      if (!spelled_.empty()) spelled_.erase(dosName);
-      return;
-    }
-    if (spelled_.size() >= 65536) spelled_.clear();
-    spelled_[dosName] = hostName;
+    if (lower) return;
+    if (spelled_.Size() >= 65536) spelled_ = NameTable();
+    spelled_.Set(dosName, hostName, DT_UNKNOWN);
   }
 
   using Look = HostNameIndex::Look;
@@ -572,10 +589,10 @@ class HostFileSystem : public FileSystem {
       // The spelling of the entry this one replaces, else of the file last
       // listed or opened under this DOS name, else lower case.
       auto vacated = vacated_.find(JoinHost(cur, fresh));
-      auto spelled = spelled_.find(fresh);
-      r.hostName = vacated != vacated_.end()   ? vacated->second
-                   : spelled != spelled_.end() ? spelled->second
-                                               : AnsiToUtf8(Lower(fresh));
+      NameTable::Spelling spelled;
+      r.hostName = vacated != vacated_.end()    ? vacated->second
+                   : spelled_.Only(fresh, spelled) ? spelled.host
+                                                   : AnsiToUtf8(Lower(fresh));
       r.host = JoinHost(cur, r.hostName);
       r.exists = false;
     }
@@ -610,7 +627,7 @@ class HostFileSystem : public FileSystem {
 
   std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
   std::shared_ptr<OpenHere> openHere_ = std::make_shared<OpenHere>();
-  std::unordered_map<std::string, std::string> spelled_;  // DOS name -> host spelling (see Spelled)
+  NameTable spelled_;  // DOS name -> its one host spelling (see Spelled)
   std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see Vacated)
   DriveRoots roots_;
   ReadyRoot ready_[26];

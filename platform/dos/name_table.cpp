@@ -15,6 +15,54 @@ uint64_t NameTable::HashOf(const std::string& key) {
   return h ? h : 1;
 }
 
+namespace {
+
+// The ASCII lower case of `key`, or false when `key` has no such form:
+// every character ASCII (the spelling a host name of plain letters has).
+bool AsciiLower(std::string_view key, std::string& out) {
+  out.resize(key.size());
+  for (size_t i = 0; i < key.size(); ++i) {
+    unsigned char c = (unsigned char)key[i];
+    if (c >= 0x80) return false;
+    out[i] = (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string NameTable::HostOf(const Slot& s) const {
+  std::string key(KeyOf(s));
+  switch (s.form) {
+    case AsKey:
+      return key;
+    case AsLowerKey: {
+      std::string lower;
+      AsciiLower(key, lower);
+      return lower;
+    }
+    default:
+      return std::string(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength);
+  }
+}
+
+bool NameTable::HostIs(const Slot& s, const std::string& host) const {
+  if (s.hostLength != host.size()) return false;
+  std::string_view key = KeyOf(s);
+  switch (s.form) {
+    case AsKey:
+      return key == host;
+    case AsLowerKey:
+      for (size_t i = 0; i < key.size(); ++i) {
+        unsigned char c = (unsigned char)key[i];
+        if ((char)(c >= 'A' && c <= 'Z' ? c + 32 : c) != host[i]) return false;
+      }
+      return true;
+    default:
+      return std::string_view(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength) == host;
+  }
+}
+
 template <typename F>
 bool NameTable::Each(const std::string& key, uint64_t hash, F f) const {
   if (slots_.empty()) return false;
@@ -29,7 +77,7 @@ NameTable::Slot* NameTable::SlotOf(const std::string& key, uint64_t hash, const 
   if (slots_.empty()) return nullptr;
   for (size_t at = Home(hash); slots_[at].hash != 0; at = Next(at)) {
     Slot& s = slots_[at];
-    if (s.hash == hash && KeyOf(s) == key && HostOf(s) == host) return &s;
+    if (s.hash == hash && KeyOf(s) == key && HostIs(s, host)) return &s;
   }
   return nullptr;
 }
@@ -43,9 +91,19 @@ void NameTable::Set(const std::string& key, const std::string& host, unsigned ch
     return;
   }
   if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-  Slot s{hash, (uint32_t)chars_.size(), (uint16_t)key.size(), (uint16_t)host.size(), type};
-  chars_ += key;
-  chars_ += host;
+  Slot s{};
+  s.hash = hash;
+  s.at = (uint32_t)chars_.size();
+  s.keyLength = (uint16_t)key.size();
+  s.hostLength = (uint16_t)host.size();
+  s.type = type;
+  std::string lower;
+  s.form = host == key ? AsKey : AsciiLower(key, lower) && lower == host ? AsLowerKey : InChars;
+  if (KeyInline(s))
+    key.copy(s.key, key.size());
+  else
+    chars_ += key;
+  if (s.form == InChars) chars_ += host;
   Place(s);
   ++used_;
 }
@@ -69,7 +127,7 @@ void NameTable::Grow() {
 void NameTable::Erase(const std::string& key, const std::string& host) {
   Slot* found = SlotOf(key, HashOf(key), host);
   if (!found) return;
-  unused_ += (size_t)found->keyLength + found->hostLength;
+  unused_ += CharsOf(*found);
   // Backward shift: each later slot of the run that may stand in the hole
   // (its home is not between the hole and itself) moves into it, so that
   // every lookup still finds its run unbroken.
@@ -93,7 +151,7 @@ void NameTable::Compact() {
   for (Slot& s : slots_) {
     if (s.hash == 0) continue;
     uint32_t at = (uint32_t)kept.size();
-    kept.append(chars_, s.at, (size_t)s.keyLength + s.hostLength);
+    kept.append(chars_, s.at, CharsOf(s));
     s.at = at;
   }
   chars_ = std::move(kept);
@@ -108,7 +166,7 @@ bool NameTable::Only(const std::string& key, Spelling& out) const {
     return false;
   });
   if (several || !only) return false;
-  out.host.assign(HostOf(*only));
+  out.host = HostOf(*only);
   out.type = only->type;
   return true;
 }
@@ -116,7 +174,7 @@ bool NameTable::Only(const std::string& key, Spelling& out) const {
 std::vector<NameTable::Spelling> NameTable::All(const std::string& key) const {
   std::vector<Spelling> all;
   Each(key, HashOf(key), [&](const Slot& s) {
-    all.push_back(Spelling{std::string(HostOf(s)), s.type});
+    all.push_back(Spelling{HostOf(s), s.type});
     return false;
   });
   std::sort(all.begin(), all.end(), [](const Spelling& a, const Spelling& b) { return a.host < b.host; });

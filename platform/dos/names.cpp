@@ -1,6 +1,5 @@
 // DOS names, wildcard matching and date-time packing.
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -106,12 +105,16 @@ void KeepZoneCurrent() {
   static bool read = false;
   static bool hasTz = false;
   static std::string tz;
-  static std::chrono::steady_clock::time_point readAt;
+  static int64_t readAt;
   std::lock_guard<std::mutex> hold(lock);
   const char* env = std::getenv("TZ");
-  auto at = std::chrono::steady_clock::now();
+  // A coarse clock does for a second's interval and costs less than the
+  // precise one, as every date-time converted asks.
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  int64_t at = (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
   bool sameTz = env ? hasTz && tz == env : !hasTz;
-  if (read && sameTz && at - readAt < std::chrono::seconds(1)) return;
+  if (read && sameTz && at - readAt < 1000000000) return;
   tzset();
   read = true;
   hasTz = env != nullptr;

@@ -265,6 +265,9 @@ TEST_F(HostDos, WildcardsMatchAsDos) {
     auto got = List(c.search, c.attrib);
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), c.names);
   }
+  // In byte order of the DOS names, a name before the longer ones it begins.
+  EXPECT_EQ(List("D:\\*.*"),
+            (std::vector<std::string>{"AB", "ABC", "ABC.TXT", "AC", "AXC", "B.TMP", "C.DOC", "D.T", "README"}));
   struct find_t f;
   EXPECT_EQ(_dos_findfirst("D:\\NONE.*", 0, &f), 18u);
   EXPECT_EQ(_dos_findfirst("D:\\NODIR\\*.*", 0, &f), 3u);

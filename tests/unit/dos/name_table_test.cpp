@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <random>
 #include <string>
@@ -42,7 +43,7 @@ void ExpectSame(const NameTable& t, const Model& m, const std::vector<std::strin
 TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   // Many names growing the table through several sizes, removals that
   // close gaps in runs of slots (and across the end of the table), and
-  // names of several spellings, some longer than a string's own storage.
+  // names of several spellings, some too long to be kept in a slot.
   std::vector<std::string> keys;
   for (int i = 0; i < 600; ++i) keys.push_back("F" + std::to_string(i) + ".DAT");
   keys.push_back("A-NAME-LONGER-THAN-SIXTEEN.TXT");
@@ -52,9 +53,12 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   const unsigned char types[] = {DT_REG, DT_DIR, DT_UNKNOWN};
   for (int step = 0; step < 20000; ++step) {
     const std::string& key = keys[random() % (step < 5000 ? keys.size() : 40)];
+    // The name itself, its lower case, another spelling, one that is long.
     std::string host = key;
-    if (random() % 3 == 0) host[0] = 'f';                  // a second spelling
-    if (random() % 5 == 0) host += "-long-host-spelling";  // outside the string's own storage
+    if (random() % 3 == 0)
+      for (char& c : host) c = (char)std::tolower((unsigned char)c);
+    if (random() % 3 == 0) host[0] = 'f';
+    if (random() % 5 == 0) host += "-long-host-spelling";
     unsigned char type = types[random() % 3];
     if (random() % 3 == 0) {
       table.Erase(key, host);
