@@ -351,6 +351,10 @@ class HostFileSystem : public FileSystem {
       mode |= S_IWUSR | ((mode_t)0222 & ~mask & ((mode & 0444) >> 1));
     }
     if (mode != (r.st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) return HostErrorCode(errno);
+    // Programs clear a file's attributes just before they delete it: the
+    // walk, with the mode just set, serves the deletion too.
+    r.st.st_mode = (r.st.st_mode & ~(mode_t)07777) | mode;
+    memo_ = WalkMemo{true, path.drive, path.parts, r, MonotonicNs()};
     return 0;
   }
 
@@ -521,9 +525,9 @@ class HostFileSystem : public FileSystem {
   // Walks a DOS path down the host directories. Every directory on the way
   // must exist (else DOSERR_PATHNOTFOUND). The last part may be missing: then, when creating,
   // `host` names the new entry in lower case (8.3 form) and `exists` is false.
-  // `reuse`: the walk that IdentityOf has just made of the same path serves
-  // again when nothing has been walked since and it is at most two
-  // milliseconds old (a change made by others in between makes the host
+  // `reuse`: the walk that IdentityOf or SetAttr has just made of the same
+  // path serves again when nothing has been walked since and it is at most
+  // two milliseconds old (a change made by others in between makes the host
   // call fail as it would a moment later). Any other walk forgets it.
   // `look`: what is wanted of the last part (see HostNameIndex::Find).
   int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false, Look look = Look::Stat) {

@@ -137,6 +137,7 @@ TEST_F(HostDos, ReadOnlyFiles) {
   ASSERT_EQ(_dos_getfileattr("D:\\RO.TXT", &attr), 0u);
   EXPECT_EQ(attr, (unsigned)_A_ARCH);
   ASSERT_EQ(_dos_setfileattr("D:\\RO.TXT", _A_RDONLY), 0u);
+  EXPECT_EQ(_unlink("D:\\RO.TXT"), -1);  // read-only again at once
   ASSERT_EQ(stat((d_ / "ro.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
   EXPECT_EQ(_dos_setfileattr("D:\\RO.TXT", _A_SUBDIR), 5u);
@@ -149,6 +150,10 @@ TEST_F(HostDos, ReadOnlyFiles) {
   EXPECT_EQ(_dos_close(h), 0u);
   ASSERT_EQ(_dos_getfileattr("D:\\NEWRO.TXT", &attr), 0u);
   EXPECT_TRUE(attr & _A_RDONLY);
+  // Cleared and deleted at once, as programs remove a read-only file.
+  ASSERT_EQ(_dos_setfileattr("D:\\NEWRO.TXT", _A_NORMAL), 0u);
+  EXPECT_EQ(_unlink("D:\\NEWRO.TXT"), 0);
+  EXPECT_NE(stat((d_ / "newro.txt").c_str(), &st), 0);
 }
 
 TEST_F(HostDos, HostTimesPackAsDosDateTimes) {
