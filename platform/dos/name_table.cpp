@@ -181,8 +181,4 @@ std::vector<NameTable::Spelling> NameTable::All(const std::string& key) const {
   return all;
 }
 
-bool NameTable::Has(const std::string& key) const {
-  return Each(key, HashOf(key), [](const Slot&) { return true; });
-}
-
 }  // namespace w16::dos

@@ -43,7 +43,6 @@ class NameTable {
   bool Only(const std::string& key, Spelling& out) const;
   // The spellings of `key`, in byte order of the host names.
   std::vector<Spelling> All(const std::string& key) const;
-  bool Has(const std::string& key) const;
   size_t Size() const { return used_; }
 
  private:

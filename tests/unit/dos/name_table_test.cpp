@@ -31,7 +31,6 @@ void ExpectSame(const NameTable& t, const Model& m, const std::vector<std::strin
     std::vector<std::pair<std::string, unsigned char>> want;
     if (it != m.end()) want.assign(it->second.begin(), it->second.end());
     ASSERT_EQ(AllOf(t, key), want);
-    ASSERT_EQ(t.Has(key), !want.empty());
     NameTable::Spelling only;
     ASSERT_EQ(t.Only(key, only), want.size() == 1);
     if (want.size() == 1) {
@@ -77,7 +76,7 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   for (const auto& [key, hosts] : Model(model))
     for (const auto& [host, type] : hosts) table.Erase(key, host);
   EXPECT_EQ(table.Size(), 0u);
-  EXPECT_FALSE(table.Has(keys[0]));
+  EXPECT_TRUE(table.All(keys[0]).empty());
   table.Set("X.TXT", "x.txt", DT_REG);
   NameTable::Spelling only;
   ASSERT_TRUE(table.Only("X.TXT", only));
@@ -88,7 +87,6 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
 TEST(NameTable, AnEmptyTableHasNothing) {
   NameTable table;
   NameTable::Spelling only;
-  EXPECT_FALSE(table.Has("A"));
   EXPECT_FALSE(table.Only("A", only));
   EXPECT_TRUE(table.All("A").empty());
   table.Erase("A", "a");
