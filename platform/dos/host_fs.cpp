@@ -252,6 +252,13 @@ class HostFileSystem : public FileSystem {
     }
     if (!req.probe) MarkOpen(fd, access);
     out = std::make_unique<HostFile>(fd, st, reaper_, openHere_);
+    // What the open found serves the next step on the file, as a program
+    // that has set a copy's date-time through a handle sets its
+    // attributes next.
+    r.exists = true;
+    r.typeOnly = false;
+    r.st = st;
+    memo_ = WalkMemo{true, path.drive, path.parts, std::move(r), MonotonicNs()};
     return 0;
   }
 
@@ -337,7 +344,7 @@ class HostFileSystem : public FileSystem {
 
   int SetAttr(const Path& path, unsigned attrib) override {
     Resolved r;
-    if (int rc = Walk(path, false, r)) return rc;
+    if (int rc = Walk(path, false, r, true)) return rc;
     if (!r.exists) return DOSERR_FILENOTFOUND;
     if (int rc = RefuseSpecialFile(r.st)) return rc;  // /dev/null made read-only would hurt the host
     if (attrib & (_A_VOLID | _A_SUBDIR)) return DOSERR_ACCESSDENIED;
@@ -525,9 +532,10 @@ class HostFileSystem : public FileSystem {
   // Walks a DOS path down the host directories. Every directory on the way
   // must exist (else DOSERR_PATHNOTFOUND). The last part may be missing: then, when creating,
   // `host` names the new entry in lower case (8.3 form) and `exists` is false.
-  // `reuse`: the walk that IdentityOf or SetAttr has just made of the same
-  // path serves again when nothing has been walked since and it is at most
-  // two milliseconds old (a change made by others in between makes the host
+  // `reuse`: the walk that IdentityOf, Open or SetAttr has just made of the
+  // same path (with what the open or the change of mode found) serves again
+  // when nothing has been walked since and it is at most two milliseconds
+  // old (a change made by others in between makes the host
   // call fail as it would a moment later). Any other walk forgets it.
   // `look`: what is wanted of the last part (see HostNameIndex::Find).
   int Walk(const Path& path, bool creating, Resolved& r, bool reuse = false, Look look = Look::Stat) {

@@ -134,6 +134,7 @@ TEST_F(HostDos, ReadOnlyFiles) {
   struct stat st;
   ASSERT_EQ(stat((d_ / "ro.txt").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
+  EXPECT_EQ(st.st_mode & 0444, 0444u);  // the read bits stay
   ASSERT_EQ(_dos_getfileattr("D:\\RO.TXT", &attr), 0u);
   EXPECT_EQ(attr, (unsigned)_A_ARCH);
   ASSERT_EQ(_dos_setfileattr("D:\\RO.TXT", _A_RDONLY), 0u);
