@@ -179,7 +179,6 @@ class HostFileSystem : public FileSystem {
       if (x.low != y.low) return x.low < y.low;
       const Found& a = found[x.index];
       const Found& b = found[y.index];
-      if (int c = a.e.name.compare(b.e.name)) return c < 0;
       if (a.exact != b.exact) return a.exact;
       return a.host < b.host;
     });

@@ -56,6 +56,8 @@ bool ShareConflict(const std::string& identity, int access, int share) {
 }  // namespace
 
 unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle, const Path* resolved) {
+  // An open names one of the five share modes; a creation's is not checked.
+  if (op == Op::Open && req.share > SH_DENYNO) return Fail(DOSERR_INVALIDACCESS);
   if (handle) *handle = -1;
   DosState& st = Dos();
   Path p;
@@ -169,14 +171,9 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
   }
   // The matching entries are kept in the listing itself, which the
   // search then takes over, rather than copied one by one.
-  size_t kept = 0;
-  for (Entry& e : all) {
-    if ((e.attrib & kSpecialAttribs & ~attrib) != 0) continue;
-    if (!MatchPattern(pattern, e.name)) continue;
-    if (&all[kept] != &e) all[kept] = std::move(e);
-    ++kept;
-  }
-  all.resize(kept);
+  std::erase_if(all, [&](const Entry& e) {
+    return (e.attrib & kSpecialAttribs & ~attrib) != 0 || !MatchPattern(pattern, e.name);
+  });
   if (s.entries.empty())
     s.entries = std::move(all);
   else
@@ -312,7 +309,6 @@ unsigned _dos_open(const char* path, unsigned mode, int* handle) {
   OpenRequest req;
   req.access = (int)(mode & 3);
   req.share = (int)(mode & SH_MASK);
-  if (req.share > SH_DENYNO) return Fail(DOSERR_INVALIDACCESS);
   return OpenHandle(Op::Open, path, req, handle);
 }
 

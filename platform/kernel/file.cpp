@@ -76,29 +76,20 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
   std::string full = w16::dos::Upper(w16::dos::PathText(p));
   if (full.size() >= OFS_MAXPATHNAME) return fail(3);
   std::strcpy(of->szPathName, full.c_str());
-  of->fFixedDisk = w16::dos::DriveKind(w16::dos::Upper(full)[0] - 'A') == DRIVE_FIXED;
+  of->fFixedDisk = w16::dos::DriveKind(p.drive) == DRIVE_FIXED;
   if (fuMode & OF_PARSE) return 0;
   if (fuMode & OF_DELETE) {
     if (_unlink(full.c_str()) != 0) return fail((unsigned)w16::dos::LastError());
     return 1;
   }
   int h = -1;
-  unsigned rc;
-  if (fuMode & OF_CREATE) {
-    w16::dos::OpenRequest req;
-    req.access = 2;
-    req.share = (int)(fuMode & 0x70);
-    req.disposition = w16::dos::Disposition::CreateAlways;
-    req.probe = (fuMode & OF_EXIST) != 0;
-    rc = w16::dos::OpenHandle(w16::dos::Op::Create, full.c_str(), req, &h, &p);
-  } else {
-    w16::dos::OpenRequest req;
-    req.access = (int)(fuMode & 0x03);
-    req.share = (int)(fuMode & 0x70);
-    req.probe = (fuMode & OF_EXIST) != 0;
-    rc = req.share > SH_DENYNO ? (unsigned)w16::dos::Fail(DOSERR_INVALIDACCESS)
-                               : w16::dos::OpenHandle(w16::dos::Op::Open, full.c_str(), req, &h, &p);
-  }
+  bool create = (fuMode & OF_CREATE) != 0;
+  w16::dos::OpenRequest req;
+  req.access = create ? 2 : (int)(fuMode & 0x03);
+  req.share = (int)(fuMode & 0x70);
+  if (create) req.disposition = w16::dos::Disposition::CreateAlways;
+  req.probe = (fuMode & OF_EXIST) != 0;
+  unsigned rc = w16::dos::OpenHandle(create ? w16::dos::Op::Create : w16::dos::Op::Open, full.c_str(), req, &h, &p);
   if (rc) return fail(rc);
   unsigned date = 0, time = 0;
   _dos_getftime(h, &date, &time);
