@@ -228,6 +228,13 @@ void WrapParagraph(DC& dc, FontInstance* f, const std::string& text, int underli
         }
       }
       end = best == std::string::npos ? text.size() : best;
+      // A word wider than the line breaks after its last character that
+      // fits (at least one, so that every line makes progress).
+      if (LineWidth(dc, f, text.substr(start, end - start), tabs) > limit) {
+        size_t cut = start + 1;
+        while (cut < end && LineWidth(dc, f, text.substr(start, cut + 1 - start), tabs) <= limit) ++cut;
+        end = cut;
+      }
     }
     Line line;
     line.text = text.substr(start, end - start);

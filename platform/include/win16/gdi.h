@@ -474,7 +474,8 @@ LONG WINAPI TabbedTextOut(HDC hdc, int x, int y, LPCSTR lpsz, int cbString, int 
                           const int FAR* lpnTabPositions, int nTabOrigin);
 DWORD WINAPI GetTabbedTextExtent(HDC hdc, LPCSTR lpsz, int cChars, int cTabStops, const int FAR* lpnTabPositions);
 // Lines break at CR, LF and CR LF (unless DT_SINGLELINE). With
-// DT_WORDBREAK a word wider than the rectangle stands alone on its line.
+// DT_WORDBREAK lines break at blanks; a word wider than the rectangle
+// breaks after its last character that fits.
 int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat);
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpsz, int cbString);
 BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpsz, int cbString, LPSIZE lpSize);

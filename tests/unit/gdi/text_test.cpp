@@ -197,6 +197,24 @@ TEST_F(Text, LineBreaksWordBreakAndCalcRect) {
   RECT ink = InkBox(RECT{0, 0, kW, kH}, RGB(255, 255, 255));
   EXPECT_LE(ink.bottom, box.bottom);
 
+  // A word wider than the line breaks inside it: every character is shown,
+  // in lines that each fit.
+  Clear();
+  const std::string word(30, 'W');
+  const std::string text = "a " + word + ", b";
+  RECT slim{0, 0, 5 * Width("W") + 2, 0};
+  DrawText(hdc_, text.c_str(), -1, &slim, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_LE(slim.right, 5 * Width("W") + 2);
+  slim.right = 5 * Width("W") + 2;
+  DrawText(hdc_, text.c_str(), -1, &slim, DT_WORDBREAK);
+  joined.clear();
+  for (auto& run : w16::gdi::ScreenText()) {
+    EXPECT_LE(Width(run.text.c_str()), 5 * Width("W") + 2) << run.text;
+    joined += run.text;
+  }
+  std::erase(joined, ' ');
+  EXPECT_EQ(joined, "a" + word + ",b");
+
   // Clipped to the rectangle unless DT_NOCLIP.
   Clear();
   RECT small{10, 10, 30, 30};
