@@ -93,7 +93,7 @@ TEST(SetlarkForms, DrawBitmapTakesTheBitmapItself) {
     DrawBitmap(target, 5, 5, logo);
     EXPECT_EQ(GetPixel(target, 4, 4), RGB(255, 255, 255));    // left alone
     EXPECT_EQ(GetPixel(target, 5 + 1, 5 + 1), RGB(0, 0, 0));  // the logo's outer edge
-    EXPECT_EQ(GetPixel(target, 5 + 10, 5 + 10), RGB(0xC0, 0xC0, 0));  // its frame
+    EXPECT_EQ(GetPixel(target, 5 + 5, 5 + 5), RGB(0xC0, 0xC0, 0));    // its frame
     EXPECT_EQ(GetPixel(target, 5 + 40, 5 + 30), RGB(255, 255, 255));  // its white interior
     SelectObject(target, old);
     DeleteObject(canvas);
