@@ -59,39 +59,43 @@ TEST(SetlarkLayout, RunTimeTextsFitAtTheirLongest) {
   o.memoryFileSystem = true;
   w16test::TestContext ctx(o);
   InitTextResources(0);
-  const std::string app = "Wordwise Accounts Managers Professional";  // 39
   std::string dir = "C:";
   while (dir.size() + 9 <= 66) dir += "\\WWWWWWWW";
-  ASSERT_EQ(app.size(), 39u);
+  // In words, and the widest: one unbroken word of the widest letter.
+  for (const std::string& app : {std::string("Wordwise Accounts Managers Professional"), std::string(39, 'W')}) {
+    SCOPED_TRACE(app);
+    ASSERT_EQ(app.size(), 39u);
 
-  ExpectWhole("Intro", IDC_WZ_TEXT, Formatted(IDS_WELCOME, app, ""));
-  for (WORD number : {IDS_NOTSETUP, IDS_NOTCOMPLETE, IDS_INSTALLED})
-    ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, app, app));
-  for (WORD number : {IDS_INFOMISSING, IDS_INFOVERSION, IDS_INFOFAULT})
-    ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, ResString(IDS_INFOFILE), ""));
-  {
-    InstallInfo = INSTALLINFO{};
-    lstrcpyn(InstallInfo.SourceDir, dir.c_str(), sizeof InstallInfo.SourceDir);
-    lstrcpyn(InstallInfo.AppName, app.c_str(), sizeof InstallInfo.AppName);
-    HWND panel = CreateDialog(0, "MakeDir", 0, LayoutDlgProc);
-    char question[PANEL_BUFFER];
-    FormatSourceQuestion(panel, question);
-    DestroyWindow(panel);
-    ExpectWhole("Query", IDC_WZ_TEXT, question);
+    ExpectWhole("Intro", IDC_WZ_TEXT, Formatted(IDS_WELCOME, app, ""));
+    for (WORD number : {IDS_NOTSETUP, IDS_NOTCOMPLETE, IDS_INSTALLED})
+      ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, app, app));
+    for (WORD number : {IDS_INFOMISSING, IDS_INFOVERSION, IDS_INFOFAULT})
+      ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, ResString(IDS_INFOFILE), ""));
+    {
+      InstallInfo = INSTALLINFO{};
+      lstrcpyn(InstallInfo.SourceDir, dir.c_str(), sizeof InstallInfo.SourceDir);
+      lstrcpyn(InstallInfo.AppName, app.c_str(), sizeof InstallInfo.AppName);
+      HWND panel = CreateDialog(0, "MakeDir", 0, LayoutDlgProc);
+      char question[PANEL_BUFFER];
+      FormatSourceQuestion(panel, question);
+      DestroyWindow(panel);
+      ExpectWhole("Query", IDC_WZ_TEXT, question);
+    }
+    for (WORD number : {IDS_DESTEXISTS, IDS_DESTMISSING, IDS_NOCREATEDEST})
+      ExpectWhole("MakeDir", IDC_MD_TEXT, Formatted(number, Fitted(dir), app));
+    for (WORD number : {IDS_SPACEENOUGH, IDS_SPACESHORT})
+      ExpectWhole("Space", IDC_SP_RESULT, Formatted(number, app, ""));
+    char figure[16];
+    FormatThousands(0x7FFFFFFFL, figure, sizeof figure);
+    ExpectWhole("Space", IDC_SP_REQUIRED, figure);
+    ExpectWhole("Space", IDC_SP_AVAILABLE, figure);
+    ExpectWhole("Space", IDC_SP_REQLABEL, ResString(IDS_SPACEREQUIRED));
+    ExpectWhole("Space", IDC_SP_AVAILLABEL, ResString(IDS_SPACEAVAILABLE));
+    char offer[WSPRINTF_MAX];
+    wsprintf(offer, ResString(IDS_ASSOCOFFER), (LPSTR) "WWWWW", (LPSTR)app.c_str());
+    ExpectWhole("Assoc", IDC_AS_OFFER, offer);
+    ExpectWhole("Assoc", IDC_AS_QUESTION, ResString(IDS_ASSOCQUESTION));
   }
-  for (WORD number : {IDS_DESTEXISTS, IDS_DESTMISSING, IDS_NOCREATEDEST})
-    ExpectWhole("MakeDir", IDC_MD_TEXT, Formatted(number, Fitted(dir), app));
-  for (WORD number : {IDS_SPACEENOUGH, IDS_SPACESHORT}) ExpectWhole("Space", IDC_SP_RESULT, Formatted(number, app, ""));
-  char figure[16];
-  FormatThousands(0x7FFFFFFFL, figure, sizeof figure);
-  ExpectWhole("Space", IDC_SP_REQUIRED, figure);
-  ExpectWhole("Space", IDC_SP_AVAILABLE, figure);
-  ExpectWhole("Space", IDC_SP_REQLABEL, ResString(IDS_SPACEREQUIRED));
-  ExpectWhole("Space", IDC_SP_AVAILLABEL, ResString(IDS_SPACEAVAILABLE));
-  char offer[WSPRINTF_MAX];
-  wsprintf(offer, ResString(IDS_ASSOCOFFER), (LPSTR) "WWWWW", (LPSTR)app.c_str());
-  ExpectWhole("Assoc", IDC_AS_OFFER, offer);
-  ExpectWhole("Assoc", IDC_AS_QUESTION, ResString(IDS_ASSOCQUESTION));
 }
 
 }  // namespace
