@@ -10,7 +10,9 @@
 #include "text_resources.h"
 
 #define CAPTION_LENGTH 49   // characters of the task-list caption
-#define NOTICE_MARGIN 40    // the notice line's distance from the bottom
+#define NOTICE_MIDDLE 30    // the notice's middle, above the bottom edge
+#define NOTICE_SIDE 8       // the notice's least distance from the sides
+#define LOGO_FRAME 12       // the logo's frame around its white interior
 
 int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param) {
   DLGPROC inst = MakeProcInstance(proc, AppInstance);
@@ -32,7 +34,8 @@ static SIZE LogoSize(void) {
 
 // "INSTALLATION" before the information file is read, else the
 // application's name and " INSTALLATION" in capitals, 80 pixels below the
-// logo's top on its white interior.
+// logo's top on its white interior. A title wider than the interior is cut
+// at its edges rather than drawn over the frame.
 static void DrawTitle(HWND hwnd, HDC hdc) {
   char szTitle[MESSAGE_BUFFER];
   RECT rc;
@@ -52,18 +55,32 @@ static void DrawTitle(HWND hwnd, HDC hdc) {
   SetTextColor(hdc, RGB(0, 0, 0));
   SetBkColor(hdc, TitleBkColor);
   SetBkMode(hdc, OPAQUE);
+  int saved = SaveDC(hdc);
+  int logoLeft = (rc.right - logo.cx) / 2, logoTop = (rc.bottom - logo.cy) / 2 - 20;
+  if (logo.cx > 2 * LOGO_FRAME)
+    IntersectClipRect(hdc, logoLeft + LOGO_FRAME, logoTop + LOGO_FRAME, logoLeft + logo.cx - LOGO_FRAME,
+                      logoTop + logo.cy - LOGO_FRAME);
   DrawText(hdc, szTitle, -1, &rcTitle, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+  RestoreDC(hdc, saved);
 }
 
-// The notice line, centred near the bottom of the screen.
+// The notice, centred near the bottom of the screen: one line where it
+// fits, else broken into as many as the screen's width needs.
 static void DrawNotice(HWND hwnd, HDC hdc) {
   RECT rc;
   GetWindowRect(hwnd, &rc);
-  RECT rcNotice = {0, rc.bottom - NOTICE_MARGIN, rc.right, rc.bottom - NOTICE_MARGIN / 2};
+  LPCSTR notice = ResString(IDS_NOTICE);
+  RECT rcNotice = {NOTICE_SIDE, 0, rc.right - NOTICE_SIDE, 0};
+  DrawText(hdc, notice, -1, &rcNotice, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  int height = rcNotice.bottom;
+  rcNotice.left = NOTICE_SIDE;
+  rcNotice.right = rc.right - NOTICE_SIDE;
+  rcNotice.top = rc.bottom - NOTICE_MIDDLE - height / 2;
+  rcNotice.bottom = rcNotice.top + height;
   SetTextColor(hdc, NoticeTextColor);
   SetBkColor(hdc, NoticeBkColor);
   SetBkMode(hdc, OPAQUE);
-  DrawText(hdc, ResString(IDS_NOTICE), -1, &rcNotice, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  DrawText(hdc, notice, -1, &rcNotice, DT_CENTER | DT_WORDBREAK);
 }
 
 static void PaintBackdrop(HWND hwnd) {

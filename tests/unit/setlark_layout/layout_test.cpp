@@ -13,6 +13,7 @@
 #include "message_text.h"
 #include "paths.h"
 #include "setlark.h"
+#include "setlark_harness.h"
 #include "setlark_ids.h"
 #include "test_support.h"
 #include "text_resources.h"
@@ -95,6 +96,50 @@ TEST(SetlarkLayout, RunTimeTextsFitAtTheirLongest) {
     wsprintf(offer, ResString(IDS_ASSOCOFFER), (LPSTR) "WWWWW", (LPSTR)app.c_str());
     ExpectWhole("Assoc", IDC_AS_OFFER, offer);
     ExpectWhole("Assoc", IDC_AS_QUESTION, ResString(IDS_ASSOCQUESTION));
+  }
+}
+
+// The backdrop on the smallest screen and with the widest name: the notice
+// shows whole within the screen, and the title stays on the logo's white
+// interior.
+TEST(SetlarkLayout, TheBackdropFitsTheSmallestScreenAndTheWidestName) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{640, 480}, Case{800, 600}}) {
+    SCOPED_TRACE(c.width);
+    setlarktest::InfoFile info;
+    info.appName = std::string(39, 'W');
+    setlarktest::SetlarkRun run(info, {}, [&](w16::Options& o) {
+      o.screenWidth = c.width;
+      o.screenHeight = c.height;
+    });
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "Welcome to Setlark."));
+    w16test::App& app = run.app();
+    const std::string notice = app.Get([] { return std::string(ResString(IDS_NOTICE)); });
+    std::string shown;
+    for (const w16::dump::TextRun& r : app.ScreenText()) {
+      if (r.y < c.height - 80) continue;  // the notice lies at the bottom
+      int width = app.Get([&] {
+        HDC hdc = GetDC(0);
+        int w = LOWORD(GetTextExtent(hdc, r.text.c_str(), int(r.text.size())));
+        ReleaseDC(0, hdc);
+        return w;
+      });
+      EXPECT_GE(r.x, 0) << r.text;
+      EXPECT_LE(r.x + width, c.width) << r.text;
+      shown += (shown.empty() ? "" : " ") + r.text;
+    }
+    EXPECT_EQ(shown, notice);
+    // The title's row: white up to the logo's interior, the frame and the
+    // backdrop beyond it (the backdrop's client area begins inside its
+    // one-pixel border).
+    const int logoLeft = 1 + (c.width - 398) / 2, titleRow = 1 + (c.height - 322) / 2 + 60 + 6;
+    EXPECT_EQ(app.Pixel(logoLeft + 13, titleRow), RGB(255, 255, 255));
+    EXPECT_EQ(app.Pixel(logoLeft + 1, titleRow), RGB(0, 0, 0));
+    EXPECT_EQ(app.Pixel(logoLeft - 1, titleRow), RGB(128, 0, 0));
+    EXPECT_EQ(app.Pixel(logoLeft + 398, titleRow), RGB(128, 0, 0));
   }
 }
 
