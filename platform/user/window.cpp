@@ -376,9 +376,10 @@ BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
   if (flags & SWP_NOSIZE) {
     wp.cx = w->wr.right - w->wr.left;
     wp.cy = w->wr.bottom - w->wr.top;
-  } else if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+  } else if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && cx > 0 && cy > 0) {
     // A resizable window keeps within its tracking limits whether the user
-    // or the program sizes it.
+    // or the program sizes it; one given no width or height stays empty and
+    // is never drawn.
     MINMAXINFO mmi;
     GetMinMaxInfo(w, mmi);
     wp.cx = std::clamp(wp.cx, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
@@ -796,7 +797,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD sty
     MINMAXINFO mmi;
     GetMinMaxInfo(w, mmi);
     int ncx = std::min(cx, (int)mmi.ptMaxTrackSize.x), ncy = std::min(cy, (int)mmi.ptMaxTrackSize.y);
-    if (style & WS_THICKFRAME) {
+    if ((style & WS_THICKFRAME) && cx > 0 && cy > 0) {  // an empty window stays empty
       ncx = std::max(ncx, (int)mmi.ptMinTrackSize.x);
       ncy = std::max(ncy, (int)mmi.ptMinTrackSize.y);
     }

@@ -98,6 +98,23 @@ TEST_F(NonClientTest, SizingKeepsWithinTheTrackingLimitsForUserAndProgram) {
   EXPECT_GT(Rec().Count(h, WM_WINDOWPOSCHANGING), 0);
 }
 
+TEST_F(NonClientTest, AWindowGivenNoSizeStaysEmptyAndIsNeverDrawn) {
+  const COLORREF desktop = w16::gdi::ScreenPixel(5, 5);
+  HWND made = Top(0, 0, 0, 0);
+  HWND moved = Top(300, 300, 200, 150);
+  Pump();
+  SetWindowPos(moved, 0, 0, 0, 0, 0, SWP_NOZORDER);
+  ShowWindow(moved, SW_SHOW);
+  Pump();
+  for (HWND h : {made, moved}) {
+    RECT r = Screen(h, false);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+  }
+  for (int x : {1, 5, 20, 60, 99})
+    for (int y : {1, 5, 20}) EXPECT_EQ(w16::gdi::ScreenPixel(x, y), desktop) << x << "," << y;
+}
+
 TEST_F(NonClientTest, MaximizeRestoreMinimizeAndTheIcon) {
   HWND h = Top(50, 50, 200, 150);
   Pump();
