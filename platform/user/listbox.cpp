@@ -46,6 +46,7 @@ struct ListBox {
   bool tracking = false;
   bool hasVBar = false;
   bool adjusting = false;
+  int askedHeight = 0;  // the window's height as created or last sized, before shrinking to whole rows
   int horizontalExtent = 0;
 };
 
@@ -487,21 +488,30 @@ void LoadMetrics(HWND hwnd, ListBox& lb) {
   ReleaseDC(hwnd, hdc);
 }
 
-// Without LBS_NOINTEGRALHEIGHT the box shrinks to show whole items only.
+// Without LBS_NOINTEGRALHEIGHT the box shrinks to show whole items only,
+// measured from the height it was given: a new font (a dialog's, set after
+// creation) sizes it afresh rather than shrinking what the old one left.
 void AdjustHeight(HWND hwnd) {
   ListBox* lb = Find(hwnd);
   if (!lb || lb->adjusting || (Style(hwnd) & LBS_NOINTEGRALHEIGHT)) return;
-  RECT c;
+  RECT c, w;
   GetClientRect(hwnd, &c);
-  int h = c.bottom - c.top;
-  int extra = h % lb->itemHeight;
-  if (h <= lb->itemHeight || extra == 0) return;
+  GetWindowRect(hwnd, &w);
+  int frame = (w.bottom - w.top) - (c.bottom - c.top);
+  int h = lb->askedHeight - frame;
+  int extra = h > lb->itemHeight ? h % lb->itemHeight : 0;
+  int height = lb->askedHeight - extra;
+  if (height == w.bottom - w.top) return;
+  lb->adjusting = true;
+  SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if ((lb = Find(hwnd))) lb->adjusting = false;
+}
+
+void RememberHeight(HWND hwnd, ListBox& lb) {
+  if (lb.adjusting) return;
   RECT w;
   GetWindowRect(hwnd, &w);
-  lb->adjusting = true;
-  SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, w.bottom - w.top - extra,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if ((lb = Find(hwnd))) lb->adjusting = false;
+  lb.askedHeight = w.bottom - w.top;
 }
 
 void OnVScroll(HWND hwnd, WPARAM code, LPARAM lParam) {
@@ -596,6 +606,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   switch (msg) {
     case WM_CREATE:
       lb->hasVBar = (Style(hwnd) & WS_VSCROLL) != 0;
+      RememberHeight(hwnd, *lb);
       LoadMetrics(hwnd, *lb);
       AdjustHeight(hwnd);
       if ((lb = Find(hwnd))) UpdateScrollBar(hwnd, *lb);
@@ -609,6 +620,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
       return 1;  // the paint fills the background with the WM_CTLCOLOR brush
     case WM_SIZE:
+      RememberHeight(hwnd, *lb);
       Changed(hwnd);
       return 0;
     case WM_SETFONT:

@@ -13,6 +13,7 @@
 
 #include "confirm_dialog.h"
 #include "engine_ids.h"
+#include "gdi/gdi_internal.h"
 #include "gdi/gdi_state.h"
 #include "layout_check.h"
 #include "kernel/resource_data.h"
@@ -101,6 +102,53 @@ TEST(Layout, EveryDialogOfEveryProgramShowsItsTextsWhole) {
       DestroyWindow(dlg);
     }
   }
+}
+
+// A list box of a dialog shows as many whole rows of the dialog's font as
+// its template's height holds: read from the screen, with more items than
+// fit.
+TEST(Layout, EveryListBoxShowsTheRowsItsTemplateAsksFor) {
+  int checked = 0;
+  for (const char* program : kPrograms) {
+    SCOPED_TRACE(program);
+    w16test::TestContext ctx(ProgramOptions(program));
+    const w16::res::Module* m = w16::res::CurrentModule();
+    ASSERT_TRUE(m);
+    for (int i = 0; i < m->dialogCount; ++i) {
+      const w16::res::DialogTemplate& t = m->dialogs[i];
+      for (int k = 0; k < t.itemCount; ++k) {
+        const w16::res::DialogItem& item = t.items[k];
+        if (strcasecmp(item.className, "LISTBOX") != 0 || (item.style & LBS_NOINTEGRALHEIGHT) ||
+            (item.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || !(item.style & WS_VISIBLE))
+          continue;
+        SCOPED_TRACE(NameOf(t) + " list " + std::to_string(item.id));
+        RegisterMissingClasses(t);
+        HWND dlg = MakeDialog(t);
+        ASSERT_NE(dlg, 0);
+        HWND list = GetDlgItem(dlg, item.id);
+        ASSERT_NE(list, 0);
+        for (int n = 0; n < 40; ++n) SendMessage(list, LB_ADDSTRING, 0, (LPARAM)("Row " + std::to_string(100 + n)).c_str());
+        SendMessage(list, LB_SETTOPINDEX, 0, 0);
+        SetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        UpdateWindow(dlg);
+        RECT asked{0, 0, 0, item.cy};
+        MapDialogRect(dlg, &asked);
+        RECT window, client;
+        GetWindowRect(list, &window);
+        GetClientRect(list, &client);
+        int rowHeight = (int)SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
+        int rows = (asked.bottom - ((window.bottom - window.top) - client.bottom)) / rowHeight;
+        EXPECT_EQ(client.bottom, rows * rowHeight);
+        int shown = 0;
+        for (const w16::gdi::TextRun& run : w16::gdi::ScreenText())
+          if (run.hwnd == list && run.text.rfind("Row ", 0) == 0 && run.rect.bottom - run.rect.top == rowHeight) ++shown;
+        EXPECT_EQ(shown, rows);
+        DestroyWindow(dlg);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GE(checked, 4);  // Tandrel's directories, drives and masks, Setlark's groups
 }
 
 // ---------------------------------------------------------------------------
