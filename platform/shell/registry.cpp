@@ -3,6 +3,10 @@
 // afresh and every change writes it back at once, so two programs sharing a
 // prefix see each other's keys, and a failed write changes nothing. Open
 // handles name a key by its path, so they stay valid across re-reads.
+// A key deeper than kMaxKeyDepth levels cannot be made, and a change that
+// would make the file larger than the profile reader reads fails with
+// ERROR_OUTOFMEMORY (the database is full), so what is written can always
+// be read again.
 #include <shellapi.h>
 
 #include <cstring>
@@ -39,8 +43,9 @@ LONG Load(RegKey& root) {
 }
 
 LONG Save(const RegKey& root) {
-  return w16::dos::WriteWholeFileAtomic(kDatabasePath, w16::shell::FormatDatabase(root)) == 0 ? ERROR_SUCCESS
-                                                                                              : ERROR_CANTWRITE;
+  std::string text = w16::shell::FormatDatabase(root, w16::dos::kProfileLimit);
+  if (text.empty()) return ERROR_OUTOFMEMORY;
+  return w16::dos::WriteWholeFileAtomic(kDatabasePath, text) == 0 ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 // The path of an open handle whose key still exists in `root`.
@@ -94,6 +99,7 @@ LONG WINAPI RegCreateKey(HKEY hkey, LPCSTR lpszSubKey, HKEY FAR* phkResult) {
   RegKey root;
   KeyPath path;
   if (LONG rc = Prepare(hkey, lpszSubKey, root, path)) return rc;
+  if (path.size() > w16::shell::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   if (!w16::shell::FindKey(root, path)) {
     w16::shell::CreateKey(root, path);
     if (LONG rc = Save(root)) return rc;
@@ -124,6 +130,7 @@ LONG WINAPI RegSetValue(HKEY hkey, LPCSTR lpszSubKey, DWORD fdwType, LPCSTR lpsz
   RegKey root;
   KeyPath path;
   if (LONG rc = Prepare(hkey, lpszSubKey, root, path)) return rc;
+  if (path.size() > w16::shell::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   RegKey& key = w16::shell::CreateKey(root, path);
   key.value = lpszValue;
   if (LONG rc = Save(root)) return rc;

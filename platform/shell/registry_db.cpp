@@ -49,8 +49,10 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
-void FormatKey(std::string& out, const RegKey& key, const std::string& path) {
+// False as soon as the text passes `limit`.
+bool FormatKey(std::string& out, const RegKey& key, const std::string& path, size_t limit) {
   for (const auto& sub : key.subKeys) {
+    if (out.size() > limit) return false;
     std::string subPath = path;
     subPath += '\\';
     AppendEscaped(subPath, sub->name, true);
@@ -58,8 +60,9 @@ void FormatKey(std::string& out, const RegKey& key, const std::string& path) {
     out += " = ";
     AppendEscaped(out, sub->value, false);
     out += "\r\n";
-    FormatKey(out, *sub, subPath);
+    if (!FormatKey(out, *sub, subPath, limit)) return false;
   }
+  return out.size() <= limit;
 }
 
 }  // namespace
@@ -118,21 +121,24 @@ bool RemoveKey(RegKey& from, const std::vector<std::string>& path) {
   return false;
 }
 
-std::string FormatDatabase(const RegKey& root) {
+std::string FormatDatabase(const RegKey& root, size_t limit) {
   std::string out = "; Registration database: one line per key, KEY = VALUE\r\n";
   if (!root.value.empty()) {
     out += "\\ = ";
     AppendEscaped(out, root.value, false);
     out += "\r\n";
   }
-  FormatKey(out, root, "");
+  if (!FormatKey(out, root, "", limit)) return "";
   return out;
 }
 
 void ParseDatabase(std::string_view text, RegKey& root) {
   root.value.clear();
   root.subKeys.clear();
-  std::unordered_map<std::string, RegKey*> read;  // folded path -> key
+  // The keys read so far, each under its parent's address and its folded
+  // name: the map holds every name once, whatever the depth.
+  std::unordered_map<std::string, RegKey*> read;
+  std::vector<std::string> names;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -146,16 +152,17 @@ void ParseDatabase(std::string_view text, RegKey& root) {
     std::string_view keyPart = line.substr(0, eq), valuePart = line.substr(eq + 1);
     if (!keyPart.empty() && keyPart.back() == ' ') keyPart.remove_suffix(1);
     if (!valuePart.empty() && valuePart.front() == ' ') valuePart.remove_prefix(1);
+    names.clear();
+    for (const auto& part : SplitKeyPath(keyPart))
+      if (std::string name = Unescape(part); !name.empty()) names.push_back(std::move(name));
+    if (names.size() > kMaxKeyDepth) continue;
     // Each key is found through the map of the keys read so far, so a
     // database of many sibling keys reads in linear time.
     RegKey* key = &root;
-    std::string folded;
-    for (const auto& part : SplitKeyPath(keyPart)) {
-      std::string name = Unescape(part);
-      if (name.empty()) continue;
-      folded += '\0';  // a name never holds a NUL (it may hold a "\\")
-      folded += profile::FoldedName(name);
-      RegKey*& known = read[folded];
+    for (auto& name : names) {
+      std::string id(reinterpret_cast<const char*>(&key), sizeof key);
+      id += profile::FoldedName(name);
+      RegKey*& known = read[id];
       if (!known) {
         key->subKeys.push_back(std::make_unique<RegKey>());
         known = key->subKeys.back().get();

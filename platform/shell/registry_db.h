@@ -12,6 +12,7 @@
 // "\" (the heading comment, damaged lines) are skipped when reading. A
 // value of the root itself, rare as it is, is the line "\ = value".
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ struct RegKey {
   std::vector<std::unique_ptr<RegKey>> subKeys;  // in order of creation
 };
 
+// The deepest key, in levels below the root. The databases of the
+// platform's programs are small trees (an extension, a class, shell, a verb,
+// command: five levels).
+constexpr size_t kMaxKeyDepth = 16;
+
 // The levels of a sub-key path, empty levels skipped.
 std::vector<std::string> SplitKeyPath(std::string_view path);
 
@@ -36,9 +42,11 @@ RegKey& CreateKey(RegKey& from, const std::vector<std::string>& path);
 // when there is no such key.
 bool RemoveKey(RegKey& from, const std::vector<std::string>& path);
 
-// The whole tree as file text.
-std::string FormatDatabase(const RegKey& root);
-// Reads a file text into `root` (which is cleared first).
+// The whole tree as file text; "" when that text would be longer than
+// `limit` bytes (the text is given up as soon as it passes the limit).
+std::string FormatDatabase(const RegKey& root, size_t limit = std::string::npos);
+// Reads a file text into `root` (which is cleared first). A line naming a
+// key deeper than kMaxKeyDepth levels is skipped, as damaged lines are.
 void ParseDatabase(std::string_view text, RegKey& root);
 
 }  // namespace w16::shell

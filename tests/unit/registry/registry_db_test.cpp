@@ -101,3 +101,55 @@ TEST(RegistryDb, LargeDatabasesReadEachKeyOnce) {
   EXPECT_EQ(root.subKeys[50000]->value, "one");
   EXPECT_EQ(root.subKeys[50001]->subKeys[0]->value, "two");
 }
+
+// A key deeper than the limit is skipped when read, however the text spells
+// it, so a few kilobytes of text never make a tree whose text is megabytes;
+// the text of what was read stays within a small multiple of its input.
+TEST(RegistryDb, DeepKeysAreSkippedAndTheTextStaysLinear) {
+  auto levels = [](size_t n, const std::string& name) {
+    std::string path;
+    for (size_t i = 0; i < n; ++i) path += "\\" + name;
+    return path;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    size_t depth;  // of the tree read; 0: nothing
+  } cases[] = {
+      {"at the limit", levels(kMaxKeyDepth, "k") + " = v\r\n", kMaxKeyDepth},
+      {"one level deeper", levels(kMaxKeyDepth + 1, "k") + " = v\r\n", 0},
+      {"3,000 levels in 6 KB", levels(3000, "a") + " = v\r\n", 0},
+      {"400 KB of levels", levels(200000, "b") + " = v\r\n", 0},
+      {"empty levels do not count", levels(kMaxKeyDepth, "k") + std::string(5000, '\\') + "^00\\ = v\r\n",
+       kMaxKeyDepth},
+      {"deep lines beside a kept one", "\\keep = 1\r\n" + levels(5000, "c") + " = v\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    RegKey root;
+    ParseDatabase(c.text, root);
+    size_t depth = 0;
+    for (const RegKey* k = &root; !k->subKeys.empty(); k = k->subKeys[0].get()) ++depth;
+    EXPECT_EQ(depth, c.depth) << c.what;
+    EXPECT_LE(FormatDatabase(root).size(), 100 + 10 * c.text.size()) << c.what;
+  }
+  // The deepest key a line may name, repeated under many parents, is
+  // written as a bounded multiple of the text that made it.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "\\p" + std::to_string(i) + levels(kMaxKeyDepth - 1, "name") + " = v\r\n";
+  RegKey root;
+  ParseDatabase(text, root);
+  EXPECT_EQ(root.subKeys.size(), 2000u);
+  EXPECT_LE(FormatDatabase(root).size(), (kMaxKeyDepth / 2 + 2) * text.size());
+}
+
+// The text is given up as soon as it passes its limit; up to it, it is the
+// whole text.
+TEST(RegistryDb, TextLongerThanItsLimitIsRefused) {
+  RegKey root;
+  CreateKey(root, {"a"}).value = std::string(1000, 'x');
+  CreateKey(root, {"b"}).value = "y";
+  std::string whole = FormatDatabase(root);
+  EXPECT_EQ(FormatDatabase(root, whole.size()), whole);
+  EXPECT_EQ(FormatDatabase(root, whole.size() - 1), "");
+  EXPECT_EQ(FormatDatabase(root, 10), "");
+}

@@ -8,6 +8,7 @@
 
 #include "dos/dos_internal.h"
 #include "dos/memory_fs.h"
+#include "shell/registry_db.h"
 #include "test_support.h"
 
 using w16test::ReadHostFile;
@@ -180,4 +181,68 @@ TEST(ShellLibrary, ExportsTheRegistryUnlessNoShell) {
     EXPECT_LT(LoadLibrary("SHELL.DLL"), 32);
     EXPECT_LT(LoadLibrary("C:\\WINDOWS\\SYSTEM\\shell.dll"), 32);
   }
+}
+
+// Keys deeper than the limit are refused, from the root or below an open
+// key, and nothing of them is stored.
+TEST(Registry, KeysDeeperThanTheLimitAreRefused) {
+  TestContext ctx;
+  auto levels = [](size_t n) {
+    std::string path;
+    for (size_t i = 0; i < n; ++i) path += (i ? "\\k" : "k") + std::to_string(i);
+    return path;
+  };
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, levels(w16::shell::kMaxKeyDepth).c_str(), &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, levels(10).c_str(), &key), ERROR_SUCCESS);
+  std::string before = DatabaseFile(ctx);
+  HKEY deep = 9;
+  const struct {
+    const char* what;
+    LONG rc;
+  } cases[] = {
+      {"create from the root", RegCreateKey(HKEY_CLASSES_ROOT, levels(w16::shell::kMaxKeyDepth + 1).c_str(), &deep)},
+      {"create below an open key", RegCreateKey(key, "a\\b\\c\\d\\e\\f\\g", &deep)},
+      {"set from the root", RegSetValue(HKEY_CLASSES_ROOT, levels(3000).c_str(), REG_SZ, "v", 1)},
+      {"set below an open key", RegSetValue(key, "a\\b\\c\\d\\e\\f\\g", REG_SZ, "v", 1)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.rc, ERROR_INVALID_PARAMETER) << c.what;
+  EXPECT_EQ(deep, 0);
+  EXPECT_EQ(DatabaseFile(ctx), before);
+  EXPECT_EQ(RegSetValue(key, "a\\b\\c\\d\\e\\f", REG_SZ, "v", 1), ERROR_SUCCESS);  // 16 levels
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+// A database that a deep key made huge in an older file reads without its
+// deep key and is written back small, its other keys kept.
+TEST(Registry, ADeepKeyInTheFileIsDroppedNotMultiplied) {
+  TestContext ctx;
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "\\a";
+  w16test::WriteHostFile(ctx.prefix() + "/drive_c/windows/regdb.txt",
+                         "\\SMP\\shell\\open\\command = C:\\SAMPLE\\SAMPLE.EXE %1\r\n" + deep + " = x\r\n");
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, ".tds", REG_SZ, "Tandrel.Script", 14), ERROR_SUCCESS);
+  EXPECT_LT(DatabaseFile(ctx).size(), 200u) << DatabaseFile(ctx).substr(0, 200);
+  EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "SMP\\shell\\open\\command"), "C:\\SAMPLE\\SAMPLE.EXE %1");
+  EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "a"), "<error 2>");
+}
+
+// A change that would make the file larger than the reader reads fails and
+// leaves the database as it was, readable; smaller changes still work.
+TEST(Registry, NoDatabaseIsWrittenThatCouldNotBeRead) {
+  TestContext ctx;
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "keep", REG_SZ, "old", 3), ERROR_SUCCESS);
+  std::string before = DatabaseFile(ctx);
+  std::string big(w16::dos::kProfileLimit, 'x');
+  EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "big", REG_SZ, big.c_str(), (DWORD)big.size()), ERROR_OUTOFMEMORY);
+  EXPECT_EQ(DatabaseFile(ctx), before);
+  std::string fits(w16::dos::kProfileLimit - before.size() - 10, 'y');  // "\fits = " and CR LF
+  EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "fits", REG_SZ, fits.c_str(), (DWORD)fits.size()), ERROR_SUCCESS);
+  EXPECT_EQ(DatabaseFile(ctx).size(), w16::dos::kProfileLimit);
+  EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "keep"), "old");
+  HKEY key = 0;
+  EXPECT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "more", &key), ERROR_OUTOFMEMORY);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "fits"), ERROR_SUCCESS);
+  EXPECT_EQ(DatabaseFile(ctx), before);
 }
