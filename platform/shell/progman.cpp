@@ -143,12 +143,15 @@ std::string LauncherName(const std::string& group, const std::string& caption) {
   return "win16-" + Slug(group) + "-" + Slug(caption) + ".desktop";
 }
 
-// A value of a desktop entry: one line, UTF-8, no control characters.
-std::string EntryValue(const std::string& ansi) {
+// A value of a desktop entry: one line, no control characters.
+std::string OneLine(const std::string& s) {
   std::string clean;
-  for (unsigned char c : ansi) clean += (c < 0x20 || c == 0x7F) ? ' ' : (char)c;
-  return AnsiToUtf8(clean);
+  for (unsigned char c : s) clean += (c < 0x20 || c == 0x7F) ? ' ' : (char)c;
+  return clean;
 }
+
+// A program's text (ANSI) as a desktop entry's value, in UTF-8.
+std::string EntryValue(const std::string& ansi) { return AnsiToUtf8(OneLine(ansi)); }
 
 // One argument of an Exec line, always quoted: inside the quotes '"', '`',
 // '$' and '\' are escaped with '\'; then the line itself is a string value,
@@ -198,7 +201,7 @@ void WriteLauncher(const std::string& group, const std::string& caption, const s
   words.push_back("%1");
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +
                      "\nComment=" + EntryValue(group) + "\nExec=" + LauncherExec(hostProgram, words) +
-                     "\nTryExec=" + EntryValue(hostProgram) + "\n";
+                     "\nTryExec=" + OneLine(hostProgram) + "\n";
   std::string hostDir;
   if (!defDir.empty() && dos::DosPathToHost(dos::FullPath(defDir), hostDir)) text += "Path=" + hostDir + "\n";
   text += "Terminal=false\nCategories=Utility;\n";

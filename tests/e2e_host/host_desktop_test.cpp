@@ -245,3 +245,48 @@ TEST(HostDesktop, AssociationsReachTheHostOnlyWithTheShell) {
         << own;
   }
 }
+
+// Under a prefix and a data directory named with a letter outside ASCII
+// ("josé", UTF-8 on the host), the launchers name the program's host file
+// as it is: TryExec and Exec find it, and opening an associated file runs
+// it with the file, through the item's launcher and through one of the
+// association's own.
+TEST(HostDesktop, LaunchersUnderANonAsciiPrefixNameTheirProgram) {
+  const struct {
+    const char* what;
+    bool item;  // a Program Manager item runs the program
+    const char* launcher;
+  } cases[] = {{"item's launcher", true, "win16-tools-app.desktop"},
+               {"association's own launcher", false, "win16-open-smp.desktop"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string home = dir / "jos\xC3\xA9";
+    DataHome xdg(home + "/.local/share");
+    w16::Options o;
+    o.prefix = home + "/win16";
+    w16test::TestContext t(o);
+    const std::string program = o.prefix + "/drive_c/app/app.exe";
+    WriteHostFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    if (c.item) {
+      for (const auto& cmd : std::vector<w16::progman::Command>{{"CreateGroup", {"Tools"}},
+                                                                {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
+        ASSERT_TRUE(w16::progman::Execute(cmd)) << c.what;
+    }
+    RegisterAssociation("SMP", "C:\\APP\\APP.EXE %1");
+
+    std::string mimeapps = ReadHostFile(home + "/.local/share/applications/mimeapps.list");
+    ASSERT_EQ(DefaultFor(mimeapps, "application/x-win16-smp"), c.launcher) << c.what << "\n" << mimeapps;
+    std::string launcher = ReadHostFile(home + "/.local/share/applications/" + c.launcher);
+    EXPECT_EQ(Value(launcher, "TryExec"), program) << c.what << "\n" << launcher;
+    std::vector<std::string> open = ExpandExec(Value(launcher, "Exec"), dir / "letter.smp");
+    ASSERT_EQ(open.size(), 4u) << c.what << " " << Join(open);
+    EXPECT_EQ(open[0], program) << c.what;
+    EXPECT_EQ(open[1], "--prefix=" + o.prefix) << c.what;
+    w16test::CommandOutcome r = w16test::RunCommand(open, dir.path());
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(ReadHostFile(o.prefix + "/drive_c/app/args.txt"),
+              "--prefix=" + o.prefix + "\n--\n" + (dir / "letter.smp") + "\n")
+        << c.what;
+  }
+}
