@@ -1,6 +1,7 @@
 // The DOS services' interface to the rest of the layer.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace w16::dos {
@@ -24,6 +25,13 @@ bool FollowLinks(const std::string& hostPath, std::string& target);
 // Replaces a host file atomically with a temporary file in its directory,
 // keeping its permission bits: 0 or a DOS error code.
 int ReplaceHostFile(const std::string& hostPath, const std::string& data);
+// The same for a file too large to hold whole: `fill` writes the new
+// content to the temporary file's descriptor and returns 0 or a DOS error
+// code; on an error the file stays as it was.
+int ReplaceHostFile(const std::string& hostPath, const std::function<int(int fd)>& fill);
+// Writes all `size` bytes to a host descriptor: 0 or a DOS error code
+// (DOSERR_DISKFULL when the disk takes no more).
+int WriteHostBytes(int fd, const char* data, size_t size);
 
 // Host path to DOS path on the drive with the longest matching host
 // directory; false when no drive maps it or a name is not representable.

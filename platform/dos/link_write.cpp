@@ -38,7 +38,17 @@ bool FollowLinks(const std::string& hostPath, std::string& target) {
   return true;
 }
 
-int ReplaceHostFile(const std::string& target, const std::string& data) {
+int WriteHostBytes(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? WholeFileErrorCode(errno) : DOSERR_DISKFULL;
+    done += (size_t)put;
+  }
+  return 0;
+}
+
+int ReplaceHostFile(const std::string& target, const std::function<int(int fd)>& fill) {
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return DOSERR_ACCESSDENIED;
@@ -54,16 +64,15 @@ int ReplaceHostFile(const std::string& target, const std::string& data) {
   if (fd < 0) return DOSERR_ACCESSDENIED;
   int rc = 0;
   if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) rc = WholeFileErrorCode(errno);
-  for (size_t done = 0; rc == 0 && done < data.size();) {
-    ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) rc = put < 0 ? WholeFileErrorCode(errno) : DOSERR_DISKFULL;
-    else done += (size_t)put;
-  }
+  if (rc == 0) rc = fill(fd);
   if (::close(fd) != 0 && rc == 0) rc = WholeFileErrorCode(errno);
   if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = WholeFileErrorCode(errno);
   if (rc != 0) ::unlink(temp.c_str());
   return rc;
+}
+
+int ReplaceHostFile(const std::string& target, const std::string& data) {
+  return ReplaceHostFile(target, [&](int fd) { return WriteHostBytes(fd, data.data(), data.size()); });
 }
 
 }  // namespace w16::dos

@@ -9,6 +9,8 @@
 // - applications/mimeapps.list: in [Default Applications] and
 //   [Added Associations], the line of that type gets the launcher first;
 //   every other line and every other application's entry stays as it was;
+//   the file is edited as a stream, whatever its size, and only when it is
+//   a regular file (a FIFO or a device in its place is left alone);
 // - the launcher: the Program Manager item's own when an item runs the
 //   command's program with the command's arguments, else
 //   applications/win16-open-ext.desktop (not shown in menus);
@@ -25,11 +27,12 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "dos/dos_internal.h"
 #include "dos/fs.h"
+#include "dos/host_errno.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
@@ -64,17 +67,6 @@ bool HostAssociationsWanted() {
   return !o.noShell && !o.memoryFileSystem && (major > 3 || (major == 3 && minor >= 10));
 }
 
-std::string ReadHost(const std::string& path) {
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < dos::kProfileLimit) text.append(buf, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
 // Writes a host file atomically; a link keeps being a link.
 bool WriteHost(const std::string& path, const std::string& text) {
   std::string target;
@@ -93,70 +85,166 @@ std::string MimePackage(const std::string& type, const std::string& ext) {
          "</mime-info>\n";
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < text.size();) {
-    size_t j = text.find('\n', i);
-    if (j == std::string::npos) j = text.size();
-    lines.push_back(text.substr(i, j - i));
-    i = j + 1;
-  }
-  return lines;
-}
-
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
   size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+  return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
 }
 
-// `type=id;` first in the list of `section`, the list's other entries kept
-// after it; every other line stays as it is.
-void PutFirst(std::vector<std::string>& lines, const std::string& section, const std::string& type,
-              const std::string& id) {
-  size_t header = lines.size(), end = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string t = Trimmed(lines[i]);
-    if (t.empty() || t[0] != '[') continue;
-    if (header < lines.size()) {
-      end = i;
-      break;
+// mimeapps.list edited as a stream, a line at a time, so that a file of any
+// size is kept whole and only its longest line is ever held: in the first
+// [Default Applications] and the first [Added Associations], the line of
+// `type` gets `id` first, the list's other entries kept after it; a section
+// without such a line gets one at its end (before its trailing blank
+// lines); a section the file lacks is added at the file's end. Every other
+// line is copied as it stands.
+class MimeAppsEdit {
+ public:
+  MimeAppsEdit(const std::string& type, const std::string& id, int fd) : type_(type), id_(id), fd_(fd) {}
+
+  // One line of the old file, without its line feed.
+  void Line(std::string_view line) {
+    std::string_view t = Trimmed(line);
+    if (t.empty()) {  // held back, so that an added line goes before it
+      blanks_.append(line).append("\n");
+      if (blanks_.size() > kMostHeld) FlushBlanks();
+      return;
     }
-    if (t == "[" + section + "]") header = i;
-  }
-  if (header == lines.size()) {
-    while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();
-    if (!lines.empty()) lines.push_back("");
-    lines.push_back("[" + section + "]");
-    lines.push_back(type + "=" + id + ";");
-    return;
-  }
-  for (size_t i = header + 1; i < end; ++i) {
-    size_t eq = lines[i].find('=');
-    if (eq == std::string::npos || Trimmed(lines[i].substr(0, eq)) != type) continue;
-    std::string list = id + ";", rest = lines[i].substr(eq + 1);
-    for (size_t a = 0; a < rest.size();) {
-      size_t b = rest.find(';', a);
-      if (b == std::string::npos) b = rest.size();
-      std::string entry = Trimmed(rest.substr(a, b - a));
-      if (!entry.empty() && entry != id) list += entry + ";";
-      a = b + 1;
+    if (t[0] == '[') {
+      if (active_ >= 0) AddOurs();
+      FlushBlanks();
+      for (int s = 0; s < 2; ++s)
+        if (!seen_[s] && t.size() == kSections[s].size() + 2 && t.substr(1, t.size() - 2) == kSections[s]) {
+          seen_[s] = true;
+          active_ = s;
+        }
+      Put(line);
+      Put("\n");
+      return;
     }
-    lines[i] = type + "=" + list;
-    return;
+    FlushBlanks();
+    size_t eq = line.find('=');
+    if (active_ >= 0 && eq != std::string_view::npos && Trimmed(line.substr(0, eq)) == type_) {
+      std::string list = type_ + "=" + id_ + ";";
+      std::string_view rest = line.substr(eq + 1);
+      for (size_t a = 0; a < rest.size();) {
+        size_t b = rest.find(';', a);
+        if (b == std::string_view::npos) b = rest.size();
+        std::string_view entry = Trimmed(rest.substr(a, b - a));
+        if (!entry.empty() && entry != id_) list.append(entry).append(";");
+        a = b + 1;
+      }
+      Put(list);
+      Put("\n");
+      active_ = -1;
+      return;
+    }
+    Put(line);
+    Put("\n");
   }
-  size_t at = end;
-  while (at > header + 1 && Trimmed(lines[at - 1]).empty()) --at;
-  lines.insert(lines.begin() + (long)at, type + "=" + id + ";");
+
+  // After the last line: 0 or the DOS error code of a failed write.
+  int End() {
+    if (active_ >= 0) AddOurs();
+    bool missing = !seen_[0] || !seen_[1];
+    if (missing) blanks_.clear();  // the new sections follow one blank line
+    FlushBlanks();
+    for (int s = 0; s < 2; ++s) {
+      if (seen_[s]) continue;
+      if (wrote_) Put("\n");
+      Put("[" + std::string(kSections[s]) + "]\n" + type_ + "=" + id_ + ";\n");
+    }
+    Write();
+    return rc_;
+  }
+
+  int rc() const { return rc_; }
+
+ private:
+  static constexpr size_t kMostHeld = 1 << 20, kChunk = 1 << 16;
+  static constexpr std::string_view kSections[2] = {"Default Applications", "Added Associations"};
+
+  void AddOurs() {
+    Put(type_ + "=" + id_ + ";\n");
+    active_ = -1;
+  }
+  void FlushBlanks() {
+    Put(blanks_);
+    blanks_.clear();
+  }
+  void Put(std::string_view text) {
+    if (text.empty() || rc_) return;
+    wrote_ = true;
+    out_.append(text);
+    if (out_.size() >= kChunk) Write();
+  }
+  void Write() {
+    if (!rc_) rc_ = dos::WriteHostBytes(fd_, out_.data(), out_.size());
+    out_.clear();
+  }
+
+  const std::string& type_;
+  const std::string& id_;
+  int fd_;
+  int rc_ = 0;
+  std::string out_, blanks_;
+  bool seen_[2] = {}, wrote_ = false;
+  int active_ = -1;  // the section being read that still lacks the type's line
+};
+
+// Hands the lines of the host file open on `fd` to `edit`: 0 or a DOS error
+// code.
+int EditLines(int fd, MimeAppsEdit& edit) {
+  std::string partial;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return dos::HostErrorCode(errno, DOSERR_READFAULT);
+    if (n == 0) break;
+    std::string_view chunk(buf, (size_t)n);
+    for (size_t nl; (nl = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(nl + 1)) {
+      if (partial.empty()) {
+        edit.Line(chunk.substr(0, nl));
+      } else {
+        partial.append(chunk.substr(0, nl));
+        edit.Line(partial);
+        partial.clear();
+      }
+    }
+    partial.append(chunk);
+    if (edit.rc()) return edit.rc();
+  }
+  if (!partial.empty()) edit.Line(partial);
+  return 0;
 }
 
+// Puts the launcher `id` first for `type` in mimeapps.list (through a link
+// to the file the link names). Only a regular file is read: a FIFO or a
+// device in its place (which would wait or never end) and a file that
+// cannot be read are left alone, and so is the file when anything fails.
 bool SetDefaultApplication(const std::string& type, const std::string& id) {
-  std::string path = progman::LauncherDirectory() + "/mimeapps.list";
-  std::vector<std::string> lines = Lines(ReadHost(path));
-  PutFirst(lines, "Default Applications", type, id);
-  PutFirst(lines, "Added Associations", type, id);
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return WriteHost(path, text);
+  std::string path = progman::LauncherDirectory() + "/mimeapps.list", target;
+  if (!dos::FollowLinks(path, target)) target = path;
+  int in = -1;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    in = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(in);
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  int rc = dos::ReplaceHostFile(target, [&](int out) {
+    MimeAppsEdit edit(type, id, out);
+    if (int r = in >= 0 ? EditLines(in, edit) : 0) return r;
+    return edit.End();
+  });
+  if (in >= 0) ::close(in);
+  return rc == 0;
 }
 
 std::string FindOnPath(const std::string& name) {

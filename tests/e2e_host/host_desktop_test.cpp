@@ -11,7 +11,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -288,5 +290,64 @@ TEST(HostDesktop, LaunchersUnderANonAsciiPrefixNameTheirProgram) {
     EXPECT_EQ(ReadHostFile(o.prefix + "/drive_c/app/args.txt"),
               "--prefix=" + o.prefix + "\n--\n" + (dir / "letter.smp") + "\n")
         << c.what;
+  }
+}
+
+// mimeapps.list of any size is edited whole: a file of 17+ MiB with the
+// user's own sections keeps every line, only the layer's type changes.
+TEST(HostDesktop, ALargeMimeappsListKeepsEveryLine) {
+  TempDir dir;
+  DataHome xdg(dir / "xdg");
+  w16test::TestContext t;
+  std::string many;
+  for (int i = 0; many.size() < (9u << 20); ++i)
+    many += "application/x-user-" + std::to_string(i) + "=app" + std::to_string(i) + ".desktop;other.desktop;\n";
+  const std::string head = "# the user's own file\n[Default Applications]\n" + many,
+                    middle = "application/x-win16-smp = old.desktop; win16-open-smp.desktop ;next.desktop\n",
+                    added = "\n[Added Associations]\n" + many,
+                    tail = "\n\n[Removed Associations]\ntext/html=bad.desktop;\n[X-User Section]\nkey=value";
+  const std::string list = dir / "xdg/applications/mimeapps.list";
+  WriteHostFile(list, head + middle + many + added + tail);
+  WriteHostFile(t.prefix() + "/drive_c/app/app.exe", "#!/bin/sh\n");
+  ASSERT_GT(ReadHostFile(list).size(), 17u << 20);
+
+  RegisterAssociation("SMP", "C:\\APP\\APP.EXE %1");
+  std::string after = ReadHostFile(list);
+  std::string expected = head + "application/x-win16-smp=win16-open-smp.desktop;old.desktop;next.desktop;\n" + many +
+                         added + "application/x-win16-smp=win16-open-smp.desktop;\n" + tail + "\n";
+  EXPECT_EQ(after.size(), expected.size());
+  EXPECT_TRUE(after == expected) << "the file differs from byte " << std::mismatch(after.begin(), after.end(),
+                                                                                   expected.begin(), expected.end())
+                                                                          .first -
+                                                                      after.begin();
+}
+
+// Only a regular file is edited: a FIFO, a directory or a link to a device
+// in mimeapps.list's place is left as it is, and the association step goes
+// on without waiting for it (the MIME type is still declared).
+TEST(HostDesktop, MimeappsListThatIsNotAFileIsLeftAlone) {
+  const struct {
+    const char* what;
+    std::function<int(const std::string&)> make;
+    mode_t type;  // of what the link or the name finally names
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }, S_IFIFO},
+      {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }, S_IFDIR},
+      {"link to a device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()); }, S_IFCHR},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    DataHome xdg(dir / "xdg");
+    w16test::TestContext t;
+    const std::string list = dir / "xdg/applications/mimeapps.list";
+    ASSERT_EQ(::mkdir((dir / "xdg").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir / "xdg/applications").c_str(), 0755), 0);
+    ASSERT_EQ(c.make(list), 0) << c.what;
+    WriteHostFile(t.prefix() + "/drive_c/app/app.exe", "#!/bin/sh\n");
+    RegisterAssociation("SMP", "C:\\APP\\APP.EXE %1");
+    struct stat st;
+    ASSERT_EQ(::stat(list.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.what;
+    EXPECT_TRUE(w16test::HostExists(dir / "xdg/mime/packages/win16-smp.xml")) << c.what;
   }
 }
