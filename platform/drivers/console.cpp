@@ -433,12 +433,18 @@ ConsoleDriver::ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive)
 
 bool ConsoleDriver::Automated() const { return !Ctx().options().automate.empty(); }
 
-void ConsoleDriver::Print(const std::string& utf8Line) {
-  std::fputs(utf8Line.c_str(), out_);
-  std::fputc('\n', out_);
+void ConsoleDriver::Print(const std::string& utf8Text) {
+  // A line end inside the text (a lone CR too) starts a new line here
+  // rather than moving the cursor back over what was printed.
+  for (const std::string& line : w16::SplitLines(utf8Text)) {
+    Write(line);
+    std::fputc('\n', out_);
+  }
   std::fflush(out_);
-  lastLine_ = utf8Line;
+  lastLine_ = utf8Text;
 }
+
+void ConsoleDriver::Write(const std::string& utf8) { std::fputs(ShowControls(utf8).c_str(), out_); }
 
 int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& text, unsigned style) {
   // Under automation the box is a window that the script answers.
@@ -458,7 +464,7 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
     return unattended;
   };
   for (;;) {
-    std::fputs(prompt.c_str(), out_);
+    Write(prompt);
     std::string answer;
     if (!ReadAnswer(answer)) {
       if (!closeAsked_) return byDefault();
@@ -503,8 +509,10 @@ bool ConsoleDriver::ReadAnswer(std::string& answer) {
   // A terminal shows what was typed; answers from a file or a pipe are
   // shown here, so that the transcript reads the same.
   if (!::isatty(::fileno(in_))) {
-    if (answer.empty() || answer.back() != '\n') answer += '\n';
-    std::fputs(answer.c_str(), out_);
+    std::string echo = answer;
+    while (!echo.empty() && (echo.back() == '\n' || echo.back() == '\r')) echo.pop_back();
+    Write(echo);
+    std::fputc('\n', out_);
   }
   return true;
 }
@@ -842,7 +850,7 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
   int chosen = -1;
   bool byDefault = false;
   for (;;) {
-    std::fputs(prompt.c_str(), out_);
+    Write(prompt);
     std::string answer;
     if (!ReadAnswer(answer)) {
       if (closeAsked_) {  // the host asked the program to close: so is the dialog
@@ -851,7 +859,8 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
         chosen = -1;
         break;
       }
-      std::fputs((enterLabel + "\n").c_str(), out_);
+      Write(enterLabel);
+      std::fputc('\n', out_);
       std::fflush(out_);
       chosen = enter;
       byDefault = true;

@@ -99,7 +99,12 @@ class ConsoleDriver : public Driver {
   int closeRequests() const { return closeRequests_; }
 
  private:
-  void Print(const std::string& utf8Line);
+  // Prints a text as lines, each with its control characters made
+  // visible (ShowControls): every text printed came from the program.
+  void Print(const std::string& utf8Text);
+  // Writes a text without a line end (a prompt, an echoed answer), its
+  // control characters made visible.
+  void Write(const std::string& utf8);
   // Progress lines: one line for each change of the modal dialog's texts,
   // at most a few a second (`flush`: print a change held back now).
   void PrintProgress();

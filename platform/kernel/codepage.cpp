@@ -89,4 +89,28 @@ bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) {
   return true;
 }
 
+std::string ShowControls(const std::string& utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = (unsigned char)utf8[i];
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      out += '^';
+      out += (char)(c ^ 0x40);
+    } else if (c == 0xC2 && i + 1 < utf8.size() && (unsigned char)utf8[i + 1] >= 0x80 &&
+               (unsigned char)utf8[i + 1] < 0xA0) {
+      // U+0080..U+009F: the single-character forms of escape sequences.
+      unsigned char low = (unsigned char)utf8[++i];
+      out += "<U+00";
+      out += kHex[low >> 4];
+      out += kHex[low & 0x0F];
+      out += '>';
+    } else {
+      out += (char)c;
+    }
+  }
+  return out;
+}
+
 }  // namespace w16

@@ -16,4 +16,12 @@ unsigned AnsiToUnicode(unsigned char c);
 // The ANSI byte of a code point, or -1.
 int UnicodeToAnsi(unsigned cp);
 
+// A UTF-8 text as a terminal may be given it: every control character but
+// tab is made visible, so that a text from a file cannot move the cursor,
+// retitle the window, recolour or clear the screen or set the clipboard.
+// C0 controls and DEL take the caret notation of `cat -v` ("^[" for
+// escape, "^M" for a carriage return, "^?" for delete), C1 controls their
+// code point ("<U+009B>"); everything else is kept as it is.
+std::string ShowControls(const std::string& utf8);
+
 }  // namespace w16

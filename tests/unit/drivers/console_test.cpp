@@ -10,6 +10,7 @@
 
 #include "drivers/console.h"
 #include "host_program.h"
+#include "kernel/codepage.h"
 #include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"
@@ -139,6 +140,22 @@ TEST(ConsoleProgress, LabelsGoWithTheirValues) {
   for (const Case& c : cases) EXPECT_EQ(w16::console::ProgressText(c.fields), c.line);
 }
 
+TEST(ConsoleText, ControlCharactersAreShownNotSent) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"plain C:\\APP\tTab", "plain C:\\APP\tTab"},
+      {"Evil\x1B[31mRed\x1B]0;TITLE\x07", "Evil^[[31mRed^[]0;TITLE^G"},
+      {"\x1B]52;c;aGk=\x1B\\", "^[]52;c;aGk=^[\\"},
+      {"a\rb\nc\x7F\x01", "a^Mb^Jc^?^A"},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 letters stay
+      // C1 controls; a no-break space stays.
+      {"\xC2\x9B[2J \xC2\x9Dx \xC2\xA0", "<U+009B>[2J <U+009D>x \xC2\xA0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w16::ShowControls(c.text), c.shown) << c.text;
+}
+
 TEST(ConsoleDialogPrompt, LettersFromMnemonicsThenFreeLetters) {
   struct Case {
     std::vector<std::string> labels;
@@ -182,6 +199,8 @@ struct Program {
   bool refuse = false;   // WM_CLOSE is ignored
   bool progress = false;  // show the modal progress window first
   unsigned boxStyle = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+  const char* boxText = "Save the notes?\rThey have changed.";
+  const char* secondLine = "Second line";  // painted in the main window
 } g;
 
 constexpr UINT kStart = WM_USER + 1;
@@ -246,7 +265,7 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kStart:
       if (g.progress) ShowProgress(hwnd);
-      g.answer = MessageBox(hwnd, "Save the notes?\rThey have changed.", "Notes", g.boxStyle);
+      g.answer = MessageBox(hwnd, g.boxText, "Notes", g.boxStyle);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_PAINT: {
@@ -254,7 +273,7 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HDC hdc = BeginPaint(hwnd, &ps);
       TextOut(hdc, 10, 10, "First line", 10);
       TextOut(hdc, 300, 10, "right", 5);
-      TextOut(hdc, 10, 40, "Second line", 11);
+      TextOut(hdc, 10, 40, g.secondLine, lstrlen(g.secondLine));
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -356,6 +375,8 @@ struct DialogProgram {
   bool startTimer = false;  // the dialog fills in its file name from a timer of its own
   int result = 0;
   std::string fileAtAnswer;  // the file name shown when a button was pressed
+  const char* file = "README.TXT";  // the file name the question shows
+  const char* document = "About the program\r\n\r\nIt reads files.\r\nIt writes them.\r\n\r\n";
   int ticks = 0;
   HWND open = 0;
 } d;
@@ -366,7 +387,8 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       d.open = dlg;
-      SetDlgItemText(dlg, kDocument, "About the program\r\n\r\nIt reads files.\r\nIt writes them.\r\n\r\n");
+      SetDlgItemText(dlg, kDocument, d.document);
+      SetDlgItemText(dlg, kFile, d.file);
       if (d.startTimer) {
         SetDlgItemText(dlg, kFile, "");
         SetTimer(dlg, 1, 30, nullptr);
@@ -593,6 +615,43 @@ TEST_F(ConsoleProgram, ADialogsDocumentIsPrintedLineByLine) {
   const char* expected[] = {"About the program", "", "It reads files.", "It writes them.", "[O]K (Enter: OK)? "};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
   EXPECT_EQ(t.Count("About the program"), 1) << t.text;
+}
+
+// Whatever way a text from a file reaches the terminal (a message box, a
+// dialog's texts and its progress line, a document, the main window's
+// screen, an answer echoed from a file), its control characters arrive as
+// visible escapes, and its line ends as line ends.
+TEST_F(ConsoleProgram, TextsFromFilesReachTheTerminalWithTheirControlsVisible) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int);
+    const char* dialog;
+    std::vector<std::string> lines;  // among the transcript's
+  } cases[] = {
+      {"message box and screen", "", NotesMain, nullptr,
+       {"Save^[[2J the notes?", "They^G changed.", "Second^[]0;TITLE^G line"}},
+      {"dialog and answer", "\x1b]52;c;aGk=\x07\nn\n", ClockMain, "Ask",
+       {"Replace the file?, Target: READ^[[31mME.TXT",
+        "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? ^[]52;c;aGk=^G"}},
+      {"document", "\n", ClockMain, "Read", {"About^[[H", "Pay^?", "here", "", "Bye^[[0m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g = Program{};
+    g.boxText = "Save\x1b[2J the notes?\rThey\x07 changed.";
+    g.secondLine = "Second\x1b]0;TITLE\x07 line";
+    d = DialogProgram{};
+    if (c.dialog) d.dialog = c.dialog;
+    d.file = "READ\x1b[31mME.TXT";
+    d.document = "About\x1b[H\r\nPay\x7f\rhere\n\r\nBye\x1b[0m";
+    Transcript t = Run(c.typed, true, c.program);
+    for (const std::string& line : c.lines) EXPECT_EQ(t.Count(line), 1) << line << "\n" << t.text;
+    std::string controls(1, '\x7F');
+    for (char ch = 0; ch < 0x20; ++ch)
+      if (ch != '\n' && ch != '\t') controls += ch;
+    EXPECT_EQ(t.text.find_first_of(controls), std::string::npos) << t.text;
+  }
 }
 
 TEST_F(ConsoleProgram, ADialogsOwnStartTimerRunsBeforeItIsAsked) {

@@ -1,6 +1,7 @@
 // The built setlark on the console driver without a terminal: every panel's
 // texts are printed and its default taken, which makes an unattended
-// install.
+// install; the read-me it shows reaches the terminal with its own line
+// breaks and without the escape sequences it holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +16,14 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
   std::filesystem::permissions(dist / "setlark", std::filesystem::perms::owner_all);
   setlarktest::InfoFile info;
   info.destDir = "D:\\APPS\\SAMPLE";
+  const std::string readMe = "Sample\x1b]0;OWNED\x07 Editor\r\n\r\nIt edits\x1b[2J samples.\nThat is all.";
+  info.files[1].size = (long)readMe.size();
+  info.readMe = "README.TXT";
+  info.readMeSum = std::to_string(setlarktest::TextCrc(readMe));
   w16test::WriteHostFile(dist / "SETLARK.INF", info.Text());
   // The two files, stored plain under their underscore names.
   w16test::WriteHostFile(dist / "SAMPLE.EX_", std::string(48128, 'x'));
-  w16test::WriteHostFile(dist / "README.TX_", "123456789");
+  w16test::WriteHostFile(dist / "README.TX_", readMe);
 
   w16test::CommandOutcome run = w16test::RunCommand(
       {dist / "setlark", "--driver=console", "--prefix=" + prefix.path(), "--drive=S:" + dist.path(),
@@ -38,12 +43,14 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
            "Space required:",
            "There is enough disk space to install Sample Editor.",
            "After installing the files, would you like an icon for the application to be placed in Program Manager?",
+           "\nSample^[]0;OWNED^G Editor\n\nIt edits^[[2J samples.\nThat is all.\n[C]ontinue (Enter: Continue)? Continue",
            "Setlark has successfully installed Sample Editor. Please store the original installation source files in a "
            "safe place.",
        })
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
   EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/sample.exe"), std::string(48128, 'x')) << run.out;
-  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/readme.txt"), "123456789");
+  EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/readme.txt"), readMe);
 }
 
 }  // namespace
