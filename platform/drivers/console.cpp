@@ -519,8 +519,25 @@ bool ConsoleDriver::ReadAnswer(std::string& answer) {
 
 namespace {
 
+// The text under a label that answers it: the next text in reading order,
+// when it starts below the label within its own height, overlaps the
+// label's columns and is no label itself (a sentence that asks for a
+// directory, and the field that holds it); -1 for none.
+int ValueBelow(const std::vector<user::WindowView>& shown, const std::vector<bool>& used, size_t label) {
+  size_t j = label + 1;
+  if (j >= shown.size() || used[j]) return -1;
+  const RECT& r = shown[label].screenRect;
+  const RECT& o = shown[j].screenRect;
+  std::string text = ShownText(shown[j]);
+  if (o.top < r.bottom - 2 || o.top - r.bottom > o.bottom - o.top || o.left >= r.right || o.right <= r.left ||
+      (!text.empty() && text.back() == ':'))
+    return -1;
+  return (int)j;
+}
+
 // The fields of a dialog's changing texts in reading order: a static text
-// that ends in ":" labels the text to its right on the same row.
+// that ends in ":" labels the text to its right on the same row, else the
+// text right under it.
 std::vector<console::Field> DialogFields(const std::vector<user::WindowView>& shown) {
   std::vector<console::Field> fields;
   std::vector<bool> used(shown.size(), false);
@@ -529,15 +546,18 @@ std::vector<console::Field> DialogFields(const std::vector<user::WindowView>& sh
     std::string text = ShownText(shown[i]);
     const RECT& r = shown[i].screenRect;
     int value = -1;
-    if (!text.empty() && text.back() == ':')
+    bool below = false;
+    if (!text.empty() && text.back() == ':') {
       for (size_t j = 0; j < shown.size(); ++j) {
         const RECT& o = shown[j].screenRect;
         if (j == i || used[j] || o.left < r.right - 2 || o.top >= r.bottom || o.bottom <= r.top) continue;
         if (value < 0 || o.left < shown[(size_t)value].screenRect.left) value = (int)j;
       }
+      if (value < 0) below = (value = ValueBelow(shown, used, i)) >= 0;
+    }
     if (value >= 0) {
       used[(size_t)value] = true;
-      fields.push_back({text, ShownText(shown[(size_t)value])});
+      fields.push_back({text, ShownText(shown[(size_t)value]), below});
     } else {
       fields.push_back({"", text});
     }
@@ -554,14 +574,19 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 namespace console {
 
 std::string ProgressText(const std::vector<Field>& fields) {
-  std::string line;
+  // A value of dots and separators only ("..\") names no place.
+  auto shown = [](const Field& f) { return f.value.find_first_not_of(".\\/ ") != std::string::npos; };
+  // A field under its label makes a form of the dialog: a line for each
+  // label and each value, rather than a line that runs them together.
+  bool form = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return f.below && shown(f); });
+  std::string text;
   for (const Field& f : fields) {
-    // A value of dots and separators only ("..\") names no place.
-    if (f.value.find_first_not_of(".\\/ ") == std::string::npos) continue;
-    if (!line.empty()) line += ", ";
-    line += f.label.empty() ? f.value : f.label + " " + f.value;
+    if (!shown(f)) continue;
+    if (!text.empty()) text += form ? "\n" : ", ";
+    if (!f.label.empty()) text += f.label + (f.below ? "\n" : " ");
+    text += f.value;
   }
-  return line;
+  return text;
 }
 
 }  // namespace console

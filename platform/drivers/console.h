@@ -60,13 +60,16 @@ std::vector<std::string> ScreenLines(const std::vector<gdi::TextRun>& runs, cons
                                      const RECT& area, int charWidth);
 
 // One changing text of a dialog with its label ("Filename:"), UTF-8; the
-// label is empty for a text without one.
+// label is empty for a text without one. `below`: the value stands under
+// its label (a question and the field that answers it), not beside it.
 struct Field {
   std::string label, value;
+  bool below = false;
 };
-// The progress line of a dialog's fields: "Label value" or the value alone,
-// joined by ", "; fields without a value, or whose value names no place
-// ("..\\"), are left out.
+// The progress text of a dialog's fields: "Label value" or the value alone,
+// joined by ", " on one line; when a value stands under its label, every
+// label and value on a line of its own instead. Fields without a value, or
+// whose value names no place ("..\\"), are left out.
 std::string ProgressText(const std::vector<Field>& fields);
 
 // The pages of a scrolled view put together: each page holds the view's

@@ -136,6 +136,10 @@ TEST(ConsoleProgress, LabelsGoWithTheirValues) {
        "Action: Checking file details"},
       {{{"", "Cancel request acknowledged"}, {"Filename:", "A.TXT"}}, "Cancel request acknowledged, Filename: A.TXT"},
       {{{"Filename:", ""}}, ""},
+      // A value under its label (a question and its field): a line each.
+      {{{"Where from:", "S:\\", true}, {"Where to:", "C:\\APP", true}}, "Where from:\nS:\\\nWhere to:\nC:\\APP"},
+      {{{"", "Setting up"}, {"Group:", "Tools", true}, {"Size:", "12"}}, "Setting up\nGroup:\nTools\nSize: 12"},
+      {{{"Where to:", "..\\", true}, {"Size:", "12"}, {"", "Done"}}, "Size: 12, Done"},  // no field below shown
   };
   for (const Case& c : cases) EXPECT_EQ(w16::console::ProgressText(c.fields), c.line);
 }
@@ -326,7 +330,7 @@ struct Transcript {
 
 // Dialogs of a program that waits for its user while a clock ticks in its
 // main window.
-constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30;
+constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30, kPath = 40, kDrives = 41;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const w16::res::DialogItem kAskItems[] = {
     {"STATIC", "&Target:", 10, kChild | SS_LEFT, 4, 20, 40, 10},
@@ -352,6 +356,16 @@ const w16::res::DialogItem kReadItems[] = {
     {"EDIT", "", kDocument, kChild | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 4, 4, 200, 30},
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 40, 14},
 };
+// A form: a question with its field under it, and a label over a list
+// (which no progress line shows) with a note further down.
+const w16::res::DialogItem kFormItems[] = {
+    {"STATIC", "Please give the directory where the files are to be installed:", 42, kChild | SS_LEFT, 4, 4, 150, 16},
+    {"EDIT", "", kPath, kChild | WS_BORDER | ES_AUTOHSCROLL, 20, 22, 120, 12},
+    {"STATIC", "&Drives:", 43, kChild | SS_LEFT, 4, 40, 40, 8},
+    {"LISTBOX", "", kDrives, kChild | WS_BORDER | WS_VSCROLL, 4, 50, 60, 30},
+    {"STATIC", "Disk space is checked next.", 44, kChild | SS_LEFT, 4, 84, 150, 8},
+    {"BUTTON", "&OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 100, 40, 14},
+};
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 const w16::res::DialogTemplate kDialogs[] = {
     {"Ask", 0, kDialogStyle, 20, 20, 240, 60, "Confirm replacement", nullptr, nullptr, "Helv", 8, kAskItems,
@@ -362,8 +376,10 @@ const w16::res::DialogTemplate kDialogs[] = {
      (int)(sizeof kBusyItems / sizeof kBusyItems[0])},
     {"Read", 0, kDialogStyle, 20, 20, 240, 60, "Read me", nullptr, nullptr, "Helv", 8, kReadItems,
      (int)(sizeof kReadItems / sizeof kReadItems[0])},
+    {"Form", 0, kDialogStyle, 20, 20, 240, 120, "Install", nullptr, nullptr, "Helv", 8, kFormItems,
+     (int)(sizeof kFormItems / sizeof kFormItems[0])},
 };
-const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 4, nullptr, 0, nullptr, 0,
+const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 5, nullptr, 0, nullptr, 0,
                                   nullptr,   0,       nullptr, 0, nullptr, 0};
 struct ModuleRegistration {
   ModuleRegistration() { w16::res::RegisterModule(&kModule); }
@@ -388,6 +404,7 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       d.open = dlg;
       SetDlgItemText(dlg, kDocument, d.document);
+      SetDlgItemText(dlg, kPath, "C:\\APPS");
       SetDlgItemText(dlg, kFile, d.file);
       if (d.startTimer) {
         SetDlgItemText(dlg, kFile, "");
@@ -615,6 +632,22 @@ TEST_F(ConsoleProgram, ADialogsDocumentIsPrintedLineByLine) {
   const char* expected[] = {"About the program", "", "It reads files.", "It writes them.", "[O]K (Enter: OK)? "};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
   EXPECT_EQ(t.Count("About the program"), 1) << t.text;
+}
+
+// A question whose field stands under it is printed as a form: the
+// question, then the field on the line after it; a label far from the next
+// text keeps a line of its own.
+TEST_F(ConsoleProgram, AFieldUnderItsLabelIsPrintedOnTheLineAfterIt) {
+  d.dialog = "Form";
+  Transcript t = Run("\n", true, ClockMain);
+  EXPECT_EQ(d.result, IDOK) << t.text;
+  size_t header = t.Index("-- Install --");
+  ASSERT_NE(header, std::string::npos) << t.text;
+  ASSERT_GE(t.lines.size(), header + 6) << t.text;
+  const char* expected[] = {"Please give the directory where the files are to be installed:", "C:\\APPS", "Drives:",
+                            "Disk space is checked next.", "[O]K (Enter: OK)? "};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
+  EXPECT_EQ(t.text.find(":,"), std::string::npos) << t.text;
 }
 
 // Whatever way a text from a file reaches the terminal (a message box, a

@@ -35,8 +35,9 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
            "Setlark is reading its initialisation file ... Please wait.",
            "Welcome to Setlark. Setlark will guide you through installing Sample Editor,",
            "[I]nstall [C]ancel (Enter: Install)? Install",
-           "loaded:, S:, ",  // the installer's own directory, a drive's root
-           "D:\\APPS\\SAMPLE",
+           // A field under its question: on the line after it.
+           "Setlark was loaded:\nS:\n",  // the installer's own directory, a drive's root
+           "to be installed:\nD:\\APPS\\SAMPLE\n",
            "Co[n]tinue [C]ancel (Enter: Continue)? Continue",
            "Your selected destination directory D:\\APPS\\SAMPLE does not exist. Do you want Setlark to create it?",
            "[Y]es [N]o (Enter: Yes)? Yes",
