@@ -561,8 +561,10 @@ bool AnswerRetryBoxUnattended() {
   box->answering = true;
   std::string text;
   for (const std::string& line : w16::SplitLines(box->text)) text += (text.empty() ? "" : " / ") + line;
-  std::fprintf(stderr, "win16: nobody to answer the message box \"%s\": %s -> %s\n", AnsiToUtf8(box->caption).c_str(),
-               AnsiToUtf8(text).c_str(), Unprefixed(answer->label).c_str());
+  // The box's texts may come from files: their control characters are shown, not sent.
+  std::fprintf(stderr, "win16: nobody to answer the message box \"%s\": %s -> %s\n",
+               ShowControls(AnsiToUtf8(box->caption)).c_str(), ShowControls(AnsiToUtf8(text)).c_str(),
+               Unprefixed(answer->label).c_str());
   std::fflush(stderr);
   PostMessage(box->hwnd, WM_COMMAND, (WPARAM)answer->id, MAKELPARAM(answer->hwnd, BN_CLICKED));
   return true;

@@ -205,6 +205,14 @@ TEST_F(MessageBoxTest, ABoxOfferingRetryThatNobodyAnswersIsNotRetried) {
     EXPECT_EQ(Result(), c.answer);
     app_.Call([] { g.boxes = 0; });
   }
+  // The box is told on standard error, its text (which may come from a
+  // file) with its control characters shown.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Show(MB_RETRYCANCEL, "No disk in\x1b[2J drive G:"));
+  EXPECT_TRUE(app_.WaitGone("Question"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"Question\": No disk in^[[2J drive G: -> Cancel"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 }
 
 }  // namespace
