@@ -225,18 +225,46 @@ std::string ItemSection(size_t n) { return "Item" + std::to_string(n); }
 
 // --- commands ---------------------------------------------------------------
 
+// A group file named without a drive or directory lives in the Windows
+// directory, as profile files do (not in the current directory).
+std::string GroupFilePath(const std::string& given) {
+  if (given.find_first_of("\\/:") == std::string::npos) return dos::FullPath("C:\\WINDOWS\\" + given);
+  return dos::FullPath(given);
+}
+
+// Whether PROGMAN.INI lists `file` (a full path) as a group's file.
+bool ListedGroupFile(const std::string& file) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  profile::SectionEntries(IniText(kIni), "Groups", entries);
+  for (const auto& entry : entries)
+    if (!entry.second.empty() && dos::FullPath(GroupFilePath(entry.second)) == file) return true;
+  return false;
+}
+
+// A new group gets the file it is given, or one named after it. An existing
+// file may become its file only when it is a group file (a [Group] section
+// with a name) that no listed group uses, which keeps its items: a user's
+// text, a program or another group's file is never turned into a group.
+// A refused group leaves no group current, so a following AddItem fails
+// rather than filling the group before.
 bool CreateGroup(const std::vector<std::string>& a) {
   if (a.empty() || a[0].empty()) return false;
   auto& st = State<ProgmanState>();
+  st.currentGroup.clear();
   GroupRef g;
   if (FindGroup(a[0], g)) {  // an existing group is only made current
     st.currentGroup = g.name;
     return true;
   }
-  std::string file = a.size() > 1 && !a[1].empty() ? dos::FullPath(a[1]) : NewGroupFile(a[0]);
+  std::string file = a.size() > 1 && !a[1].empty() ? GroupFilePath(a[1]) : NewGroupFile(a[0]);
   if (file.empty()) return false;
+  std::string text;
+  int rc = dos::ReadWholeFile(file, text);
+  if (rc != 0 && rc != DOSERR_FILENOTFOUND) return false;
+  bool exists = rc == 0;
+  if (exists && (Value(text, "Group", "Name").empty() || ListedGroupFile(file))) return false;
   if (!WritePrivateProfileString("Group", "Name", a[0].c_str(), file.c_str()) ||
-      !WritePrivateProfileString("Group", "Items", "0", file.c_str()) ||
+      (Value(text, "Group", "Items").empty() && !WritePrivateProfileString("Group", "Items", "0", file.c_str())) ||
       !WritePrivateProfileString("Groups", NewGroupKey().c_str(), file.c_str(), kIni))
     return false;
   st.currentGroup = a[0];

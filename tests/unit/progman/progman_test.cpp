@@ -1,9 +1,11 @@
+#include <dos.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -279,5 +281,58 @@ TEST_F(ProgmanTest, LaunchersOnlyForProgramsTheHostCanRun) {
       ASSERT_TRUE(w16::progman::Execute(cmd));
     EXPECT_EQ(w16test::HostExists(launcher), c.launcher)
         << (c.content ? c.content : "(none)");
+  }
+}
+
+// A new group's file is one that can be a group file: a new file, or a
+// group file that no listed group uses (its items kept). A user's text,
+// another group's file or a directory is refused, nothing is written to
+// it, and no group is left current for a following AddItem. A bare name
+// means the Windows directory, whatever the current directory.
+TEST_F(ProgmanTest, CreateGroupTurnsNoOtherFileIntoAGroup) {
+  const std::string orphan = "[Group]\r\nName=Old\r\nItems=1\r\n[Item1]\r\nCommand=C:\\OLD.EXE\r\n";
+  const struct {
+    const char* what;
+    const char* path;     // the group file given to CreateGroup
+    const char* host;     // its host file, below the prefix
+    std::string content;  // the file before; empty: none
+    bool ok;
+  } cases[] = {
+      {"a user's text", "C:\\NOTES.TXT", "drive_c/notes.txt", "my notes\r\n", false},
+      {"another group's file", "C:\\WINDOWS\\MAIN.GRP", "drive_c/windows/main.grp", "", false},
+      {"a directory", "C:\\WINDOWS", "drive_c/windows", "", false},
+      {"an unlisted group file", "C:\\WINDOWS\\OLD.GRP", "drive_c/windows/old.grp", orphan, true},
+      {"a new file", "C:\\TOOLS.GRP", "drive_c/tools.grp", "", true},
+      {"a bare name", "TOOLS.GRP", "drive_c/windows/tools.grp", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestContext t;
+    const std::string host = t.prefix() + "/" + c.host;
+    if (!c.content.empty()) w16test::WriteHostFile(host, c.content);
+    const std::string before = ReadHostFile(host);
+    ASSERT_EQ(setdisk(2), 26);
+    ASSERT_EQ(_chdir("C:\\"), 0);
+    HWND client = MakeClient();
+    HWND server = Initiate(client);
+    ASSERT_NE(server, 0);
+    ASSERT_TRUE(Execute(client, server, "[CreateGroup(Games)]"));
+    EXPECT_EQ(Execute(client, server, "[CreateGroup(Tools," + std::string(c.path) + ")]"), c.ok);
+    EXPECT_EQ(Execute(client, server, "[AddItem(C:\\NEW.EXE,New)]"), c.ok);
+    std::vector<std::string> names = w16::progman::GroupNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Tools"), c.ok ? 1 : 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Main"), 1);
+    EXPECT_EQ(ReadHostFile(t.prefix() + "/drive_c/windows/games.grp").find("NEW.EXE"), std::string::npos);
+    if (!c.ok) {
+      EXPECT_EQ(ReadHostFile(host), before);
+      continue;
+    }
+    std::string grp = ReadHostFile(host);
+    EXPECT_NE(grp.find("Name=Tools\r\n"), std::string::npos) << grp;
+    EXPECT_NE(grp.find("Command=C:\\NEW.EXE\r\n"), std::string::npos) << grp;
+    EXPECT_EQ(grp.find("Command=C:\\OLD.EXE\r\n") != std::string::npos, !c.content.empty()) << grp;
+    if (std::string(c.path) == "TOOLS.GRP") {
+      EXPECT_FALSE(w16test::HostExists(t.prefix() + "/drive_c/tools.grp"));
+    }
   }
 }
