@@ -139,8 +139,34 @@ std::string Slug(const std::string& s) {
   return out.empty() ? "item" : out;
 }
 
+// A name as its slug spells it back: words in title case, one blank apart.
+std::string TitleCase(const std::string& slug) {
+  std::string out;
+  for (char c : slug) {
+    if (c == '-')
+      out += ' ';
+    else
+      out += out.empty() || out.back() == ' ' ? (char)std::toupper((unsigned char)c) : c;
+  }
+  return out;
+}
+
+// A launcher's file name is made of the slugs of the group's name and the
+// caption. A slug keeps letters and digits only, so captions that differ
+// in punctuation or case ("Sample Editor", "Sample-Editor") would share one
+// file; every name that its slug does not spell back gets a checksum of the
+// exact group name and caption too, so that each item has a launcher of its
+// own while the usual names ("Sample Tools", "Sample Editor") keep theirs.
 std::string LauncherName(const std::string& group, const std::string& caption) {
-  return "win16-" + Slug(group) + "-" + Slug(caption) + ".desktop";
+  std::string g = Slug(group), c = Slug(caption), name = "win16-" + g + "-" + c;
+  if (TitleCase(g) != group || TitleCase(c) != caption) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char b : group + '\0' + caption) h = (h ^ b) * 16777619u;
+    char hex[10];
+    std::snprintf(hex, sizeof hex, "_%08x", (unsigned)h);
+    name += hex;
+  }
+  return name + ".desktop";
 }
 
 // A value of a desktop entry: one line, no control characters.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,16 @@ class ProgmanTest : public ::testing::Test {
     return 0;
   }
 
+  // The launcher files, sorted.
+  std::vector<std::string> Launchers() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(xdg_.path() + "/applications", ec))
+      if (e.path().extension() == ".desktop") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   bool Execute(HWND client, HWND server, const std::string& cmds) {
     client_.received.clear();
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, cmds.size() + 1);
@@ -189,7 +200,11 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
   EXPECT_NE(grp.find("Command=C:\\TANDREL\\TAVRIN.EXE"), std::string::npos) << grp;
   EXPECT_NE(grp.find("Caption=Tandrel $HOME"), std::string::npos) << grp;
 
-  std::string launcher = ReadHostFile(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop");
+  // Names with punctuation get a launcher name with a checksum of their own.
+  std::vector<std::string> launchers = Launchers();
+  ASSERT_EQ(launchers.size(), 1u);
+  EXPECT_EQ(launchers[0].rfind("win16-tandrel-tools-tandrel-home_", 0), 0u) << launchers[0];
+  std::string launcher = ReadHostFile(xdg_.path() + "/applications/" + launchers[0]);
   ASSERT_FALSE(launcher.empty());
   EXPECT_NE(launcher.find("Name=Tandrel $HOME\n"), std::string::npos) << launcher;
   EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() +
@@ -205,7 +220,7 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
 
   EXPECT_TRUE(Execute(client, server, "[DeleteGroup(\"Tandrel, (tools)\")]"));
   EXPECT_FALSE(w16test::HostExists(t.prefix() + "/drive_c/windows/tandrelt.grp"));
-  EXPECT_FALSE(w16test::HostExists(xdg_.path() + "/applications/win16-tandrel-tools-tandrel-home.desktop"));
+  EXPECT_TRUE(Launchers().empty());
   EXPECT_EQ(w16::progman::GroupNames(), (std::vector<std::string>{"Main", "Accessories", "Games", "StartUp"}));
 }
 
