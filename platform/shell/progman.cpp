@@ -249,6 +249,19 @@ size_t ItemCount(const std::string& groupText) {
 
 std::string ItemSection(size_t n) { return "Item" + std::to_string(n); }
 
+bool IsItemSection(const std::string& section) { return dos::Upper(section).rfind("ITEM", 0) == 0; }
+
+// The section of the group's item with this caption and command (its
+// program compared as a full DOS path), or "".
+std::string SameItem(const std::string& groupText, const std::string& caption, const std::string& command) {
+  std::string wanted = Normalized(command);
+  for (const std::string& section : profile::SectionNames(groupText))
+    if (IsItemSection(section) && Value(groupText, section.c_str(), "Caption") == Trim(caption) &&
+        Normalized(Value(groupText, section.c_str(), "Command")) == wanted)
+      return section;
+  return "";
+}
+
 // --- commands ---------------------------------------------------------------
 
 // A group file named without a drive or directory lives in the Windows
@@ -320,22 +333,32 @@ bool AddItem(const std::vector<std::string>& a) {
     caption = caption.substr(0, caption.find('.'));
   }
   std::string groupText = IniText(g.file);
-  std::set<std::string> sections;
-  for (const std::string& name : profile::SectionNames(groupText)) sections.insert(profile::FoldedName(name));
-  size_t n = ItemCount(groupText) + 1;
-  while (n <= kMaxItems && sections.count(profile::FoldedName(ItemSection(n)))) ++n;
-  if (n > kMaxItems) return false;
-  std::string section = ItemSection(n);
+  // The item again (a reinstall): the same caption and command replace it.
+  std::string section = SameItem(groupText, caption, command);
+  bool replacing = !section.empty();
+  size_t n = 0;
+  if (!replacing) {
+    std::set<std::string> sections;
+    for (const std::string& name : profile::SectionNames(groupText)) sections.insert(profile::FoldedName(name));
+    n = ItemCount(groupText) + 1;
+    while (n <= kMaxItems && sections.count(profile::FoldedName(ItemSection(n)))) ++n;
+    if (n > kMaxItems) return false;
+    section = ItemSection(n);
+  }
   static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X", "Y",
                                         "DefDir", "HotKey", "Minimize"};
   std::vector<std::string> values(a.begin(), a.end());
   values.resize(9);
   values[0] = command;
   values[1] = caption;
+  // A replaced item keeps none of its old fields that the new one leaves out.
   for (int i = 0; i < 9; ++i)
-    if (!values[i].empty() && !WritePrivateProfileString(section.c_str(), kFields[i], values[i].c_str(), g.file.c_str()))
+    if ((!values[i].empty() || replacing) &&
+        !WritePrivateProfileString(section.c_str(), kFields[i], values[i].empty() ? nullptr : values[i].c_str(),
+                                   g.file.c_str()))
       return false;
-  if (!WritePrivateProfileString("Group", "Items", std::to_string(n).c_str(), g.file.c_str())) return false;
+  if (!replacing && !WritePrivateProfileString("Group", "Items", std::to_string(n).c_str(), g.file.c_str()))
+    return false;
   WriteLauncher(g.name, caption, command, values[6]);
   return true;
 }
@@ -346,7 +369,7 @@ bool DeleteGroup(const std::vector<std::string>& a) {
   std::string groupText = IniText(g.file);
   for (const std::string& section : profile::SectionNames(groupText)) {
     std::string caption = Value(groupText, section.c_str(), "Caption");
-    if (!caption.empty() && dos::Upper(section).rfind("ITEM", 0) == 0)
+    if (!caption.empty() && IsItemSection(section))
       ::unlink((LauncherDirectory() + "/" + LauncherName(g.name, caption)).c_str());
   }
   if (!WritePrivateProfileString("Groups", g.key.c_str(), nullptr, kIni)) return false;
@@ -493,7 +516,7 @@ std::string LauncherForCommand(const std::string& command) {
   for (const GroupRef& g : Groups()) {
     std::string groupText = IniText(g.file);
     for (const std::string& section : profile::SectionNames(groupText)) {
-      if (dos::Upper(section).rfind("ITEM", 0) != 0) continue;
+      if (!IsItemSection(section)) continue;
       std::string caption = Value(groupText, section.c_str(), "Caption");
       if (caption.empty() || Normalized(Value(groupText, section.c_str(), "Command")) != wanted) continue;
       std::string name = LauncherName(g.name, caption);

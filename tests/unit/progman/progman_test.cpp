@@ -351,3 +351,47 @@ TEST_F(ProgmanTest, CreateGroupTurnsNoOtherFileIntoAGroup) {
     }
   }
 }
+
+// An item added again with its caption and command (a reinstall) replaces
+// the one there: no second section, no second launcher, none of its old
+// fields left. A caption that differs only in punctuation or case, or
+// another command, is another item, with a launcher of its own.
+TEST_F(ProgmanTest, AddingAnItemAgainReplacesItAndEachItemHasItsLauncher) {
+  TestContext t;
+  w16test::WriteHostFile(t.prefix() + "/drive_c/sample/sample.exe", "#!/bin/sh\n");
+  HWND client = MakeClient();
+  HWND server = Initiate(client);
+  ASSERT_NE(server, 0);
+  ASSERT_TRUE(Execute(client, server, "[CreateGroup(Sample Tools)]"));
+  const struct {
+    const char* add;      // the AddItem's arguments
+    const char* section;  // where the item is now
+    size_t items;         // the group's count afterwards
+    size_t launchers;
+  } steps[] = {
+      {"C:\\SAMPLE\\SAMPLE.EXE, Sample Editor, C:\\SAMPLE\\SAMPLE.ICO", "Item1", 1, 1},
+      {"c:\\sample\\sample.exe, Sample Editor", "Item1", 1, 1},
+      {"C:\\SAMPLE\\SAMPLE.EXE, Sample-Editor", "Item2", 2, 2},
+      {"C:\\SAMPLE\\SAMPLE.EXE, sample editor", "Item3", 3, 3},
+      // Another command under the same caption is another item; the two
+      // share the menu entry of that caption.
+      {"C:\\SAMPLE\\SAMPLE.EXE /R, Sample Editor", "Item4", 4, 3},
+      {"C:\\SAMPLE\\SAMPLE.EXE, Sample-Editor", "Item2", 4, 3},
+  };
+  const std::string file = t.prefix() + "/drive_c/windows/sampleto.grp";
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.add);
+    ASSERT_TRUE(Execute(client, server, "[AddItem(" + std::string(step.add) + ")]"));
+    std::string grp = ReadHostFile(file);
+    EXPECT_NE(grp.find("Items=" + std::to_string(step.items) + "\r\n"), std::string::npos) << grp;
+    EXPECT_EQ(grp.find("[Item" + std::to_string(step.items + 1) + "]"), std::string::npos) << grp;
+    EXPECT_NE(grp.find("[" + std::string(step.section) + "]\r\nCommand="), std::string::npos) << grp;
+    EXPECT_EQ(Launchers().size(), step.launchers);
+  }
+  // The first item was replaced without its icon.
+  EXPECT_EQ(ReadHostFile(file).find("SAMPLE.ICO"), std::string::npos);
+  std::vector<std::string> launchers = Launchers();
+  EXPECT_EQ(std::count(launchers.begin(), launchers.end(), "win16-sample-tools-sample-editor.desktop"), 1);
+  ASSERT_TRUE(Execute(client, server, "[DeleteGroup(Sample Tools)]"));
+  EXPECT_TRUE(Launchers().empty());
+}
