@@ -3,6 +3,7 @@
 // creates the group and the icon after the copy (UPDATEPM).
 #include <dde.h>
 
+#include "paths.h"
 #include "setlark.h"
 #include "setlark_ids.h"
 #include "text_resources.h"
@@ -59,6 +60,47 @@ static void ShowNoProgman(HWND hDlg) {
   MessageBox(hDlg, ResString(IDS_NOPROGMAN), szCaption, MB_ICONSTOP);
 }
 
+// --- the group file -------------------------------------------------------------
+
+// A group file is Program Manager's own file: a plain name ending in .GRP in
+// the Windows directory, given bare (SAMPLE.GRP) or with that directory in
+// front (C:\WINDOWS\SAMPLE.GRP). Anywhere else the group's lines would go
+// into a user's text, a program or a system file. Fills `full` (PATH_BUFFER
+// bytes) with the file's full path and returns 0, or returns the number of
+// the message that says what is wrong. An empty text stays empty: Program
+// Manager then names the group's file itself.
+static WORD CheckGroupFile(LPCSTR text, LPSTR full) {
+  char szWinDir[PATH_BUFFER];
+  GetWindowsDirectory(szWinDir, sizeof(szWinDir));
+  full[0] = 0;
+  if (!text[0]) return 0;
+  LPCSTR name = text;
+  for (LPCSTR p = text; *p; p = AnsiNext(p))
+    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+  if (name != text) {
+    // What stands before the name, without its last separator.
+    char szDir[PATH_BUFFER];
+    int length = (int)(name - text) - 1;
+    if (length >= (int)sizeof(szDir)) return IDS_GROUPFILEDIR;
+    lstrcpyn(szDir, text, length + 1);
+    if (lstrcmpi(szDir, szWinDir) != 0) return IDS_GROUPFILEDIR;
+  }
+  LPCSTR ext = name;
+  while (*ext && *ext != '.') ext++;
+  if (!IsPlainFileName(name) || lstrcmpi(ext, ".GRP") != 0) return IDS_GROUPFILENAME;
+  JoinPath(full, szWinDir, name);
+  AnsiUpper(full);
+  return 0;
+}
+
+// Message `number` about the group file `path`, beside the Windows directory.
+static void ShowGroupFileMessage(HWND hDlg, WORD number, LPCSTR path) {
+  char szPath[sizeof(InstallInfo.GroupPath)], szWinDir[sizeof(InstallInfo.GroupPath)];
+  lstrcpyn(szPath, path, sizeof(szPath));
+  GetWindowsDirectory(szWinDir, sizeof(szWinDir));
+  MessageBoxFmt(hDlg, number, szPath, szWinDir, MB_OK);
+}
+
 // --- PROGGROUP ------------------------------------------------------------------
 
 BOOL CALLBACK PROGGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
@@ -89,6 +131,24 @@ BOOL CALLBACK PROGGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
 
 // --- NEWGROUP -------------------------------------------------------------------
 
+// Continue: a group file that cannot be one is refused with a message
+// saying why, and the panel stays open with the field selected.
+static void OnNewGroupContinue(HWND hDlg) {
+  char szPath[sizeof(InstallInfo.GroupPath)], szFull[PATH_BUFFER];
+  GetDlgItemText(hDlg, IDC_NG_PATH, szPath, 80);
+  AnsiUpper(szPath);
+  if (WORD problem = CheckGroupFile(szPath, szFull)) {
+    ShowGroupFileMessage(hDlg, problem, szPath);
+    HWND field = GetDlgItem(hDlg, IDC_NG_PATH);
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+    return;
+  }
+  GetDlgItemText(hDlg, IDC_NG_NAME, InstallInfo.GroupName, 30);
+  lstrcpy(InstallInfo.GroupPath, szPath);
+  EndDialog(hDlg, 1);
+}
+
 BOOL CALLBACK NEWGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -101,10 +161,7 @@ BOOL CALLBACK NEWGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
-          GetDlgItemText(hDlg, IDC_NG_NAME, InstallInfo.GroupName, 30);
-          GetDlgItemText(hDlg, IDC_NG_PATH, InstallInfo.GroupPath, 80);
-          AnsiUpper(InstallInfo.GroupPath);
-          EndDialog(hDlg, 1);
+          OnNewGroupContinue(hDlg);
           return TRUE;
         case IDCANCEL:
           EndDialog(hDlg, 2);
@@ -294,10 +351,22 @@ static void SendGroupCommands(HWND hDlg) {
     PostMessage(hDlg, WM_COMMAND, IDOK, 0);
     return;
   }
-  LPCSTR create[] = {"[CreateGroup(", InstallInfo.GroupName, ",", InstallInfo.GroupPath, ")]"};
+  // The group file goes with its full path, so that a bare name means the
+  // Windows directory to any server. One that the NEWGROUP panel would
+  // refuse (the information file's, when no panel asked) is not sent: an
+  // existing group opens as ever, and a new one gets a file that Program
+  // Manager names in the Windows directory.
+  char szGroupFile[PATH_BUFFER];
+  if (CheckGroupFile(InstallInfo.GroupPath, szGroupFile))
+    ShowGroupFileMessage(hDlg, IDS_GROUPFILEPROPOSED, InstallInfo.GroupPath);
+  LPCSTR create[] = {"[CreateGroup(", InstallInfo.GroupName, ",", szGroupFile, ")]"};
+  LPCSTR createNamed[] = {"[CreateGroup(", InstallInfo.GroupName, ")]"};
   LPCSTR show[] = {"[ShowGroup(", InstallInfo.GroupName, ",1)]"};
   LPCSTR add[] = {"[AddItem(", InstallInfo.ProgramPath, ", ", InstallInfo.GroupCaption, ")]"};
-  PostCommand(hDlg, create, 5);
+  if (szGroupFile[0])
+    PostCommand(hDlg, create, 5);
+  else
+    PostCommand(hDlg, createNamed, 3);
   PostCommand(hDlg, show, 3);
   PostCommand(hDlg, add, 5);
   PostMessage(hDlg, WM_COMMAND, IDOK, 0);

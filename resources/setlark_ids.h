@@ -62,6 +62,9 @@
 #define IDS_ASSOCOFFER 41     // "It is possible to set up an association in File Manager, ..."
 #define IDS_ASSOCQUESTION 42  // "Do you want Setlark to set up this association for you?"
 #define IDS_ASSOCFAILED 43    // "An error has occurred in setting the association. ..."
+#define IDS_GROUPFILEDIR 80   // "The group file %s is not in the Windows directory %s. ..."
+#define IDS_GROUPFILENAME 81  // "%s cannot be a group file. ..."
+#define IDS_GROUPFILEPROPOSED 82  // "The group file %s that the information file proposes ..."
 // Expansion errors: LZRead's error n (-1 to -8) shows string IDS_LZERRORBASE - n.
 #define IDS_LZERRORBASE 63
 #define IDS_LZNOROOM 67       // "There is not enough room to copy the file %s."

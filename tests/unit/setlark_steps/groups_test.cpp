@@ -1,5 +1,6 @@
 // The Program Manager steps: the choice, the group list from the server,
 // a new group's name and file, and the commands that make group and icon.
+#include <dos.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,63 @@ TEST(NewGroupStep, TakesTheNameAndTheUpperCasedGroupFile) {
   });
 }
 
+// A group file is a name ending in .GRP in the Windows directory, bare or
+// with the directory: anything else is refused with a message saying what
+// is wrong, and the panel stays open with the group unchanged.
+TEST(NewGroupStep, RefusesAGroupFileOutsideTheWindowsDirectoryOrNotEndingInGrp) {
+  const char* const kNotThere = "is not in the Windows directory C:\\WINDOWS.";
+  const char* const kNoGroupFile = "cannot be a group file.";
+  const struct {
+    const char* typed;
+    const char* refusal;  // null: taken
+  } cases[] = {
+      {"sample.grp", nullptr},
+      {"C:\\Windows\\Tools.Grp", nullptr},
+      {"", nullptr},  // Program Manager names the file
+      {"C:\\NOTES.TXT", kNotThere},
+      {"Z:\\ETC\\PASSWD", kNotThere},
+      {"C:\\SAMPLE\\SAMPLE.GRP", kNotThere},
+      {"C:\\WINDOWS\\SUB\\A.GRP", kNotThere},
+      {"C:\\WINDOWS\\..\\SAMPLE.GRP", kNotThere},
+      {"C:SAMPLE.GRP", kNotThere},
+      {"C:\\WINDOWS\\SAMPLE.INI", kNoGroupFile},
+      {"SAMPLE", kNoGroupFile},
+      {"SAMPLEGRP.GRP", kNoGroupFile},
+      {"*.GRP", kNoGroupFile},
+  };
+  StepsHost host;
+  host.Now(UseGroups);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    host.Run("NewGroup", NEWGROUPDLGPROC);
+    ASSERT_TRUE(host.app().WaitItem(IDC_NG_NAME, "Sample Tools"));
+    ASSERT_TRUE(host.app().SetText(IDC_NG_NAME, "My Tools"));
+    ASSERT_TRUE(host.app().SetText(IDC_NG_PATH, c.typed));
+    ASSERT_TRUE(host.app().Press("Continue"));
+    std::string upper = c.typed;
+    AnsiUpper(upper.data());
+    if (!c.refusal) {
+      ASSERT_TRUE(host.WaitFinished());
+      EXPECT_EQ(host.Result(), 1);
+      EXPECT_EQ(host.app().Get([] { return std::string(InstallInfo.GroupPath); }), upper);
+      EXPECT_EQ(host.app().Get([] { return std::string(InstallInfo.GroupName); }), "My Tools");
+      host.Now(UseGroups);
+      continue;
+    }
+    std::string text = host.Answer("OK");
+    EXPECT_NE(text.find(stepstest::Logged(c.refusal)), std::string::npos) << text;
+    EXPECT_NE(text.find(stepstest::Logged(upper)), std::string::npos) << text;
+    // Still open, the field to correct selected, the group as it was.
+    EXPECT_TRUE(host.app().WaitItem(IDC_NG_PATH, c.typed));
+    EXPECT_EQ(host.app().Get([] { return GetDlgCtrlID(GetFocus()); }), IDC_NG_PATH);
+    EXPECT_EQ(host.app().Get([] { return std::string(InstallInfo.GroupPath); }), "C:\\WINDOWS\\SAMPLE.GRP");
+    EXPECT_EQ(host.app().Get([] { return std::string(InstallInfo.GroupName); }), "Sample Tools");
+    ASSERT_TRUE(host.app().Press("Cancel"));
+    ASSERT_TRUE(host.WaitFinished());
+    EXPECT_EQ(host.Result(), 2);
+  }
+}
+
 TEST(UpdatePMStep, CreatesTheGroupShowsItAndAddsTheIcon) {
   StepsHost host;
   host.Now(UseGroups);
@@ -139,6 +197,49 @@ TEST(UpdatePMStep, CreatesTheGroupShowsItAndAddsTheIcon) {
     EXPECT_EQ(Profile("Item1", "Command", "C:\\WINDOWS\\GAMES.GRP"), "C:\\SAMPLE\\SAMPLE.EXE");
     EXPECT_EQ(Profile("Groups", "Group5", "C:\\WINDOWS\\PROGMAN.INI"), "<none>");
   });
+}
+
+// The information file's group file, when no panel asked for it: a bare
+// name means the Windows directory, whatever the current directory; one
+// that the panel would refuse is not sent (the user is told), and Program
+// Manager names the new group's file in the Windows directory.
+TEST(UpdatePMStep, SendsTheGroupFileOnlyWhenItIsOneInTheWindowsDirectory) {
+  const struct {
+    const char* proposed;
+    bool told;
+    const char* groupFile;  // the new group's file
+  } cases[] = {
+      {"SAMPLE.GRP", false, "C:\\WINDOWS\\SAMPLE.GRP"},
+      {"C:\\SAMPLE\\NOTES.TXT", true, "C:\\WINDOWS\\SAMPLETO.GRP"},
+      {"-1", true, "C:\\WINDOWS\\SAMPLETO.GRP"},  // the key's default: no DefaultGroupPath
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proposed);
+    StepsHost host;
+    host.Now([&] {
+      UseGroups();
+      lstrcpy(InstallInfo.GroupPath, c.proposed);
+      StepsHost::Fs().AddFile("C:\\SAMPLE\\NOTES.TXT", "my notes\r\n");
+      setdisk(2);
+      _chdir("C:\\SAMPLE");
+    });
+    host.Run("UpdatePM", UPDATEPMDLGPROC);
+    if (c.told) {
+      std::string text = host.Answer("OK");
+      EXPECT_NE(text.find(stepstest::Logged(std::string("The group file ") + c.proposed + " that the information file proposes")),
+                std::string::npos)
+          << text;
+    }
+    ASSERT_TRUE(host.WaitFinished());
+    EXPECT_EQ(host.Result(), 1);
+    EXPECT_EQ(host.SetlarkBoxes().size(), c.told ? 1u : 0u);
+    host.Now([&] {
+      EXPECT_EQ(Profile("Groups", "Group4", "C:\\WINDOWS\\PROGMAN.INI"), c.groupFile);
+      EXPECT_EQ(Profile("Item1", "Command", c.groupFile), "C:\\SAMPLE\\SAMPLE.EXE");
+      EXPECT_EQ(Content("C:\\SAMPLE\\NOTES.TXT"), "my notes\r\n");
+      EXPECT_EQ(Content("C:\\SAMPLE\\SAMPLE.GRP"), "<missing>");
+    });
+  }
 }
 
 // A name or caption with the server's syntax characters stays one argument:
