@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "info_crc.h"
 #include "test_support.h"
 
 namespace {
@@ -111,6 +112,39 @@ struct Installation {
   }
 };
 
+// Changes values of the distribution's information file as a hand-written
+// one may have them, with its CheckSum put right: each value enters the sum
+// as its CRC.
+void SetInfoValues(const std::string& inf, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text = ReadHostFile(inf), out;
+  unsigned sum = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    std::string line = text.substr(at, end - at);
+    at = end + 2;
+    for (const auto& [key, value] : values)
+      if (line.rfind(key + "=", 0) == 0) {
+        sum += w16test::TextCrc(value) + 65536 - w16test::TextCrc(line.substr(key.size() + 1));
+        line = key + "=" + value;
+      }
+    if (line.rfind("CheckSum=", 0) == 0) line = "CheckSum=" + std::to_string((std::stoul(line.substr(9)) + sum) % 65536);
+    out += line + "\r\n";
+  }
+  WriteHostFile(inf, out);
+}
+
+// Every step answered, the destination whether it exists or not.
+const char kEveryStep[] =
+    "wait-text \"Welcome to Setlark\"\npress 1\n"
+    "wait-text \"where you would like\"\npress 1\n"
+    "wait-text \"Your selected destination directory\"\npress 204\n"
+    "wait-text \"There is enough disk space\"\npress 1\n"
+    "wait-text \"placed in Program Manager\"\npress 1\n"
+    "wait-text \"name for the new group\"\npress 1\n"
+    "wait-text \"set up this association\"\npress 1\n"
+    "wait-text \"Sample Editor read-me\"\npress 1\n"
+    "wait-text \"has successfully installed\"\npress 1\n";
+
 TEST(SetlarkE2E, InstallsAPackedApplicationThroughEveryStep) {
   Installation in;
   WriteHostFile(in.dir / "install.auto",
@@ -155,6 +189,66 @@ TEST(SetlarkE2E, HelpAndVersion) {
     w16test::CommandOutcome version = RunCommand({setlark, flag}, dir.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "setlark 1.02\n") << flag;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Installing again gives the group no second item and the menu no second
+// launcher.
+TEST(SetlarkE2E, AReinstallLeavesOneItemAndOneLauncher) {
+  Installation in;
+  WriteHostFile(in.dir / "install.auto", kEveryStep);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    auto outcome = in.Install({"--automate=" + (in.dir / "install.auto")});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+  }
+  in.CheckInstalled();
+  std::string group = ReadHostFile(in.Windows("SAMPLE.GRP"));
+  EXPECT_TRUE(Has(group, "Items=1\r\n")) << group;
+  EXPECT_FALSE(Has(group, "[Item2]")) << group;
+  std::vector<std::string> launchers;
+  for (const auto& e : std::filesystem::directory_iterator(in.dir / "xdg/applications"))
+    if (e.path().filename().string().rfind("win16-sample-tools-", 0) == 0) launchers.push_back(e.path().filename());
+  EXPECT_EQ(launchers, std::vector<std::string>{"win16-sample-tools-sample-editor.desktop"});
+}
+
+// A group file that is not Program Manager's (a name ending in .GRP in
+// C:\WINDOWS) is never written. Proposed for a new group, the panel refuses
+// it, so an unattended install stops before any file is copied; proposed
+// where no panel asks (no choice in the information file), Program Manager
+// names the group's file and the installation goes on.
+TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
+  const struct {
+    const char* pmOption;
+    const char* groupFile;
+    const char* told;    // what the console shows
+    bool installed;
+  } cases[] = {
+      {"203", "D:\\NOTES.TXT", "is not in the Windows directory C:\\WINDOWS.", false},
+      {"0", "D:\\SAMPLE\\SAMPLE.EXE", "that the information file proposes", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groupFile);
+    Installation in;
+    WriteHostFile(in.dir / "target/NOTES.TXT", "my notes\r\n");
+    SetInfoValues(in.dir / "dist/SETLARK.INF", {{"PMoption", c.pmOption}, {"DefaultGroupPath", c.groupFile}});
+    auto run = in.Install({"--driver=console"});  // standard input is /dev/null
+    EXPECT_TRUE(Has(run.out, c.told)) << run.out << run.err;
+    EXPECT_EQ(ReadHostFile(in.dir / "target/NOTES.TXT"), "my notes\r\n");
+    if (!c.installed) {
+      EXPECT_TRUE(Has(run.out, "Setlark has not completed installing Sample Editor.")) << run.out;
+      EXPECT_FALSE(std::filesystem::exists(in.dir / "target/SAMPLE"));
+      continue;
+    }
+    EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
+    EXPECT_EQ(ReadHostFile(FindNoCase(in.dir / "target", "SAMPLE/SAMPLE.EXE")), ReadHostFile(in.dir / "app/SAMPLE.EXE"));
+    EXPECT_TRUE(Has(ReadHostFile(in.Windows("PROGMAN.INI")), "C:\\WINDOWS\\SAMPLETO.GRP"));
+    std::string group = ReadHostFile(in.Windows("SAMPLETO.GRP"));
+    EXPECT_TRUE(Has(group, "Command=D:\\SAMPLE\\SAMPLE.EXE")) << group;
   }
 }
 

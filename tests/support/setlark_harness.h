@@ -16,6 +16,7 @@
 
 #include "dos/dos_internal.h"
 #include "dos/memory_fs.h"
+#include "info_crc.h"
 #include "setlark.h"
 #include "test_support.h"
 #include "w16_app.h"
@@ -26,16 +27,7 @@ namespace setlarktest {
 // beside it.
 inline const char kInfoPath[] = "C:\\WINDOWS\\SETLARK.INF";
 
-// The CRC-16/CCITT-FALSE of a text, computed bit by bit (independently of
-// the program's table).
-inline WORD TextCrc(const std::string& text) {
-  unsigned crc = 0xFFFF;
-  for (unsigned char c : text) {
-    crc ^= (unsigned)c << 8;
-    for (int i = 0; i < 8; i++) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
-  }
-  return (WORD)crc;
-}
+using w16test::TextCrc;
 
 // An information file. Keys hold the texts as written; a key set to
 // kAbsent is left out. Text() writes the [Setlark] section with a CheckSum
