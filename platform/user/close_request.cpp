@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "dos/work_files.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -18,7 +19,9 @@ volatile sig_atomic_t delivered = 0;
 
 extern "C" void OnCloseSignal(int sig) {
   if (received) {
-    // The second: the process ends as the signal's default action ends it.
+    // The second: the process ends as the signal's default action ends it,
+    // without the files the program was still writing.
+    dos::RemoveWorkFilesNow();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);

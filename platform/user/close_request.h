@@ -12,7 +12,8 @@ void PostCloseRequest();
 // SIGINT, SIGTERM and SIGHUP reach the program as a close request (the real
 // main installs this): each is delivered with PostCloseRequest the next time
 // the program looks for input. A second signal ends the process at once, as
-// the default action of the signal would.
+// the default action of the signal would, after removing the work files
+// the program marked (SetHostWorkFile).
 void CatchCloseSignals();
 
 // True once for a signal that has arrived and not yet been delivered, which
