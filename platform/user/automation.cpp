@@ -16,6 +16,7 @@
 
 #include "kernel/ansi.h"
 #include "kernel/codepage.h"
+#include "kernel/log.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/clock.h"
 #include "kernel/context.h"
@@ -272,14 +273,7 @@ bool TextEquals(const std::string& shownAnsi, const std::string& wantedAnsi) {
 // ---------------------------------------------------------------------------
 // The log
 
-void LogLine(const std::string& utf8Text) {
-  const std::string& path = Ctx().options().log;
-  if (path.empty()) return;
-  // Opened for each line, so that every line is on disk even if the program
-  // ends abruptly.
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  out << utf8Text << '\n';
-}
+void LogLine(const std::string& utf8Text) { AppendLogLine(utf8Text); }
 
 // ---------------------------------------------------------------------------
 // What the engine uses of the window manager: its idle hooks, the raw input

@@ -9,6 +9,10 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 // --winver=3.00). The high word holds the DOS version 5.0 as 0x0500.
 DWORD WINAPI GetVersion(void);
 
+// Sends a text to the debugging output: here a line "debug: TEXT" in the
+// --log file (nothing without one).
+void WINAPI OutputDebugString(LPCSTR lpszOutputString);
+
 #define SEM_FAILCRITICALERRORS 0x0001
 #define SEM_NOGPFAULTERRORBOX 0x0002
 #define SEM_NOOPENFILEERRORBOX 0x8000
