@@ -429,7 +429,10 @@ HWND MainWindow() {
 ConsoleDriver::ConsoleDriver() : ConsoleDriver(stdin, stdout, ::isatty(0) != 0) {}
 
 ConsoleDriver::ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive)
-    : in_(in), out_(out), interactive_(interactive && in != nullptr) {}
+    : in_(in),
+      out_(out),
+      interactive_(interactive && in != nullptr),
+      outTerminal_(out != nullptr && ::fileno(out) >= 0 && ::isatty(::fileno(out)) != 0) {}
 
 bool ConsoleDriver::Automated() const { return !Ctx().options().automate.empty(); }
 
@@ -573,9 +576,15 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 
 namespace console {
 
-std::string ProgressText(const std::vector<Field>& fields) {
+bool IsPercentage(const std::string& value) {
+  return value.size() >= 2 && value.back() == '%' && value.find_first_not_of("0123456789") == value.size() - 1;
+}
+
+std::string ProgressText(const std::vector<Field>& fields, bool withPercentages) {
   // A value of dots and separators only ("..\") names no place.
-  auto shown = [](const Field& f) { return f.value.find_first_not_of(".\\/ ") != std::string::npos; };
+  auto shown = [&](const Field& f) {
+    return f.value.find_first_not_of(".\\/ ") != std::string::npos && (withPercentages || !IsPercentage(f.value));
+  };
   // A field under its label makes a form of the dialog: a line for each
   // label and each value, rather than a line that runs them together.
   bool form = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return f.below && shown(f); });
@@ -604,6 +613,7 @@ void ConsoleDriver::PrintProgress(bool flush) {
     progressLine_.clear();
     progressFirst_.clear();
     lastProgressPrinted_.clear();
+    lastProgressCounted_.clear();
     if (modal) {
       user::WindowView v;
       if (user::GetWindowView(modal, v) && !v.text.empty()) {
@@ -628,7 +638,9 @@ void ConsoleDriver::PrintProgress(bool flush) {
     std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
     std::vector<console::Field> fields = DialogFields(shown);
     std::string line = console::ProgressText(fields);
-    if (!line.empty() && line != progressLine_) {
+    // Into a log, a bar's step is no news: only the rest of the line counts.
+    bool news = outTerminal_ || console::ProgressText(fields, false) != lastProgressCounted_;
+    if (!line.empty() && line != progressLine_ && news) {
       // A new first text (the dialog's action, its phase) is news of its
       // own: printed at once, after the last state of the phase before.
       std::string first = console::ProgressText({fields.front()});
@@ -651,6 +663,7 @@ void ConsoleDriver::FlushProgress() {
   progressPending_ = false;
   if (progressLine_ == lastProgressPrinted_) return;
   lastProgressPrinted_ = progressLine_;
+  lastProgressCounted_ = console::ProgressText(pendingFields_, false);
   Print(progressLine_);
   lastProgress_ = std::chrono::steady_clock::now();
   // A question that follows does not repeat what the line said.

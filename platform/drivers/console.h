@@ -69,8 +69,11 @@ struct Field {
 // The progress text of a dialog's fields: "Label value" or the value alone,
 // joined by ", " on one line; when a value stands under its label, every
 // label and value on a line of its own instead. Fields without a value, or
-// whose value names no place ("..\\"), are left out.
-std::string ProgressText(const std::vector<Field>& fields);
+// whose value names no place ("..\\"), are left out, and so are
+// percentages ("45%") unless `withPercentages`.
+std::string ProgressText(const std::vector<Field>& fields, bool withPercentages = true);
+// Whether a field's value is a percentage: digits and "%".
+bool IsPercentage(const std::string& value);
 
 // The pages of a scrolled view put together: each page holds the view's
 // text runs with y relative to the view's client top, after one scroll
@@ -109,7 +112,9 @@ class ConsoleDriver : public Driver {
   // control characters made visible.
   void Write(const std::string& utf8);
   // Progress lines: one line for each change of the modal dialog's texts,
-  // at most a few a second (`flush`: print a change held back now).
+  // at most a few a second (`flush`: print a change held back now). Into a
+  // file or a pipe a change of percentages alone makes no line: a log gets
+  // a line for each new item, not for each step of a bar.
   void PrintProgress();
   void PrintProgress(bool flush);
   void FlushProgress();
@@ -134,12 +139,14 @@ class ConsoleDriver : public Driver {
   std::FILE* in_;
   std::FILE* out_;
   bool interactive_;
+  bool outTerminal_;  // out_ is a terminal (else a file or a pipe: a log)
   bool inputEnded_ = false;
   bool closeAsked_ = false;  // the last ReadAnswer was ended by a close signal
   HWND modal_ = 0;                   // the modal window whose texts are followed
   std::string progressLine_;           // the modal's last progress line
   std::string progressFirst_;          // and its first field
   std::string lastProgressPrinted_;
+  std::string lastProgressCounted_;   // lastProgressPrinted_ without its percentages
   std::vector<console::Field> pendingFields_;
   bool progressPending_ = false;       // progressLine_ is still to be printed
   std::chrono::steady_clock::time_point lastProgress_{};
