@@ -67,6 +67,7 @@
 #define IDS_GROUPFILEPROPOSED 82  // "The group file %s that the information file proposes ..."
 // Expansion errors: LZRead's error n (-1 to -8) shows string IDS_LZERRORBASE - n.
 #define IDS_LZERRORBASE 63
+#define IDS_LZCORRUPT 66      // "The file %s has become corrupted. ...": names the source
 #define IDS_LZNOROOM 67       // "There is not enough room to copy the file %s."
 #define IDS_LZINITFAILED 69   // "An error has occurred while decompressing the file %s\r."
 
@@ -83,4 +84,7 @@
 #define IDC_AS_QUESTION 202
 #define IDC_AS_NO 203
 #define IDC_RM_VIEW 201       // ReadMe: the text view
+#define IDC_CP_FILE 203       // Copy: the file being copied and the percentage
+#define IDC_CP_PERCENT 204
+#define COPY_STOPPED 100      // Copy's result when the host asked the program to end
 

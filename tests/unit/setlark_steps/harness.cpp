@@ -7,15 +7,20 @@ namespace {
 
 std::vector<int> progress;
 size_t cancelAtReport;  // 0: never
+bool closeInstead;      // the host asks the program to close instead
 
 LRESULT CALLBACK BackdropProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND && wParam == WZ_PROGRESS) {
     progress.push_back(LOWORD(lParam));
     if (progress.size() == cancelAtReport) {
       // The user clicks Cancel: the button tells the dialog when the
-      // program next reads its messages.
+      // program next reads its messages. A close request (a signal, the
+      // host window closed) reaches the dialog as its Close command.
       HWND dialog = GetActiveWindow();
-      PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+      if (closeInstead)
+        PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
     }
     HDC hdc = GetDC(hwnd);
     DrawProgressBar(hdc, &ProgressRect, LOWORD(lParam));
@@ -33,6 +38,7 @@ bool StartSteps(HINSTANCE inst) {
   FillBrush = CreateSolidBrush(RGB(0, 0, 255));
   progress.clear();
   cancelAtReport = 0;
+  closeInstead = false;
   WNDCLASS wc{};
   wc.lpfnWndProc = BackdropProc;
   wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
@@ -95,8 +101,11 @@ std::vector<int> StepsHost::Progress() {
   return app().Get([] { return progress; });
 }
 
-void StepsHost::CancelAtReport(size_t n) {
-  Now([n] { cancelAtReport = n; });
+void StepsHost::CancelAtReport(size_t n, bool close) {
+  Now([n, close] {
+    cancelAtReport = n;
+    closeInstead = close;
+  });
 }
 
 void StepsHost::ShowBackdrop() {

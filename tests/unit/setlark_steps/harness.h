@@ -38,8 +38,8 @@ class StepsHost : public tavrintest::ProgramHost {
   // The percentages the backdrop has been sent, in order.
   std::vector<int> Progress();
   // Clicks the active dialog's Cancel button when the backdrop gets its
-  // n-th progress command.
-  void CancelAtReport(size_t n);
+  // n-th progress command (`close`: sends it the host's close request).
+  void CancelAtReport(size_t n, bool close = false);
   // Makes the stand-in backdrop a visible full-screen window (so that its
   // drawing reaches the screen).
   void ShowBackdrop();
