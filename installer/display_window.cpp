@@ -106,8 +106,20 @@ static void ShowWizardMessage(HWND hwnd, WORD number, LPCSTR first, LPCSTR secon
   RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)szText);
 }
 
-// The run ends with the main window: brushes and logo go, the loop quits.
-static void EndRun(void) { DestroyWindow(MainWindow); }
+// The run ends with the main window: brushes and logo go, the loop quits
+// with `status`. The last message (entry `number`, shown unless `show` is
+// FALSE) goes to the debugging output with the status, so that a log of
+// the run says how it ended.
+static void EndRun(HWND hwnd, WORD status, WORD number, LPCSTR first, LPCSTR second, BOOL show = TRUE) {
+  char szText[PANEL_BUFFER + 20], szStatus[20];
+  FormatPanelText(szText, number, first, second);
+  if (show) RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)szText);
+  wsprintf(szStatus, " (exit status %d)", (int)status);
+  lstrcat(szText, szStatus);
+  OutputDebugString(szText);
+  RunStatus = status;
+  DestroyWindow(MainWindow);
+}
 
 static void Next(HWND hwnd, WORD command, LPARAM param = 0) { PostMessage(hwnd, WM_COMMAND, command, param); }
 
@@ -118,8 +130,7 @@ static void StepInit(HWND hwnd) {
   if (result == IDCANCEL) {
     Fail(hwnd, IDS_NOTSETUP);
   } else if (result == 97 || result == 98 || result == 99) {
-    ShowWizardMessage(hwnd, (WORD)(IDS_INFOMISSING + (result - 97)), ResString(IDS_INFOFILE), "");
-    EndRun();
+    EndRun(hwnd, RUN_NOTDONE, (WORD)(IDS_INFOMISSING + (result - 97)), ResString(IDS_INFOFILE), "");
   } else {
     char szCaption[MESSAGE_BUFFER];
     FormatMessageText(szCaption, IDS_TASKCAPTION, InstallInfo.AppName, "");
@@ -158,7 +169,8 @@ static void StepMakeDir(HWND hwnd) {
   else if (result == IDC_MD_NO)
     Next(hwnd, WZ_DIRS);
   else if (result == MAKEDIR_STOP)
-    EndRun();  // the user chose not to go on without the source
+    // The user chose not to go on without the source: nothing more is said.
+    EndRun(hwnd, RUN_NOTDONE, IDS_NOTSETUP, "", "", FALSE);
   else
     Fail(hwnd, IDS_NOTSETUP);
 }
@@ -225,6 +237,12 @@ static void StepCopy(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "Copy", COPYDLGPROC, 0);
   EraseProgressPanel(hwnd, &ProgressRect);
   ProgressVisible = 0;
+  if (result == COPY_STOPPED) {
+    // The host asked the program to end: it ends now, without a panel
+    // that would wait for a person.
+    EndRun(hwnd, RUN_NOTDONE, IDS_NOTCOMPLETE, InstallInfo.AppName, InstallInfo.AppName, FALSE);
+    return;
+  }
   if (result == IDCANCEL || result == 99) {
     Fail(hwnd, IDS_NOTCOMPLETE);
     return;
@@ -259,7 +277,10 @@ static void StepUpdatePM(HWND hwnd) {
 static void StepAssoc(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "Assoc", ASSOCDLGPROC, 0);
   // A failed association is reported; the installation goes on.
-  if (result == 99) ShowWizardMessage(hwnd, IDS_ASSOCFAILED, "", "");
+  if (result == 99) {
+    ShowWizardMessage(hwnd, IDS_ASSOCFAILED, "", "");
+    StepFailed = 1;
+  }
   if (result == IDCANCEL)
     Fail(hwnd, IDS_NOTCOMPLETE);
   else if (InstallInfo.ReadMeFile[0])
@@ -272,6 +293,7 @@ static void StepReadMe(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "ReadMe", READMEDLGPROC, 0);
   DispatchPendingMessages();
   // A read-me that cannot be shown is reported; the installation stands.
+  if (result == 97 || result == 98 || result == 99) StepFailed = 1;
   if (result == 97) {
     ShowWizardMessage(hwnd, IDS_READMEMISSING, InstallInfo.ReadMeFile, "");
   } else if (result == 98) {
@@ -324,12 +346,10 @@ static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
       StepReadMe(hwnd);
       break;
     case WZ_DONE:
-      ShowWizardMessage(hwnd, IDS_INSTALLED, InstallInfo.AppName, "");
-      EndRun();
+      EndRun(hwnd, StepFailed ? RUN_STEPFAILED : RUN_DONE, IDS_INSTALLED, InstallInfo.AppName, "");
       break;
     case WZ_FAIL:
-      ShowWizardMessage(hwnd, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);
-      EndRun();
+      EndRun(hwnd, RUN_NOTDONE, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);
       break;
     default:
       DestroyWindow(hwnd);
@@ -345,7 +365,7 @@ LRESULT CALLBACK DISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
-      PostQuitMessage(0);
+      PostQuitMessage(RunStatus);
       return 0;
     case WM_PAINT:
       PaintBackdrop(hwnd);

@@ -14,3 +14,5 @@ HBITMAP LogoBitmap;
 COLORREF NoticeBkColor, TitleBkColor, NoticeTextColor;
 RECT ProgressRect;
 WORD ProgressVisible;
+WORD RunStatus;
+WORD StepFailed;

@@ -55,6 +55,7 @@ static void TerminateProgman(HWND hDlg, PMCONV* conv) {
 
 // Message 27 in a stop box whose caption names the application.
 static void ShowNoProgman(HWND hDlg) {
+  StepFailed = 1;
   char szCaption[WSPRINTF_MAX];
   wsprintf(szCaption, ResString(IDS_TASKCAPTION), (LPSTR)InstallInfo.AppName);
   MessageBox(hDlg, ResString(IDS_NOPROGMAN), szCaption, MB_ICONSTOP);
@@ -382,9 +383,13 @@ BOOL CALLBACK UPDATEPMDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
       PostMessage(hDlg, WM_COMMAND, IDM_PM_INITIATE, 0);
       return TRUE;
     case WM_DDE_ACK:
-      // The answer to a command: its block comes back to be freed (a
-      // rejected command goes unnoticed).
-      if (!OnInitiateAck(hDlg, &CommandConv, wParam, lParam)) GlobalFree((HGLOBAL)HIWORD(lParam));
+      // The answer to a command: its block comes back to be freed. A
+      // rejected command leaves the group incomplete, which the exit status
+      // tells.
+      if (!OnInitiateAck(hDlg, &CommandConv, wParam, lParam)) {
+        if (!(LOWORD(lParam) & 0x8000)) StepFailed = 1;
+        GlobalFree((HGLOBAL)HIWORD(lParam));
+      }
       return TRUE;
     case WM_DDE_TERMINATE:
       if ((HWND)wParam == ClosingServer) {

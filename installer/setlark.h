@@ -128,6 +128,16 @@ WORD DriveNumber(LPCSTR text, WORD base);
 // 1 once MAKEDIR found the destination missing; never cleared.
 extern WORD DestMissing;
 
+// How the run went: the program's exit status.
+#define RUN_DONE 0        // the success message, and every step was done
+#define RUN_STEPFAILED 1  // the success message, but a step failed on its own
+#define RUN_NOTDONE 2     // ended without installing, or "not completed"
+extern WORD RunStatus;    // RUN_NOTDONE until the run ends otherwise
+// Set by a step that failed on its own while the installation went on (no
+// Program Manager answered or it refused a command, the association could
+// not be written, the read-me could not be shown).
+extern WORD StepFailed;
+
 // The backdrop.
 LRESULT CALLBACK MAINWNDPROC(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DISPLAYWNDPROC(HWND, UINT, WPARAM, LPARAM);
@@ -136,10 +146,13 @@ LRESULT CALLBACK DISPLAYWNDPROC(HWND, UINT, WPARAM, LPARAM);
 int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param);
 
 // The COPY step. CopyInstallFile copies file `index` of InstallInfo from
-// its underscore name in SourceDir to DestDir, expanding it, adds the bytes
+// its underscore name in SourceDir to DestDir, expanding it into a work file
+// that takes the listed name once it is whole and stamped, adds the bytes
 // written to *bytes and reports progress to the backdrop: 1 copied and
-// stamped, 0 failed (the user has been told). CopyFileTime gives the
-// destination the source's DOS date and time: 1 done, 0 gave up.
+// stamped, 0 failed (the user has been told; an earlier version of the file
+// is as it was). A file whose expanded size is not the one the information
+// file lists is damaged and fails. CopyFileTime gives `dest` the source's
+// DOS date and time: 1 done, 0 gave up.
 WORD CopyInstallFile(HWND owner, int index, LONG FAR* bytes);
 WORD CopyFileTime(HWND owner, LPCSTR source, LPCSTR dest, LPCSTR compressed);
 

@@ -15,7 +15,10 @@ extern "C" const PROGRAMUSAGE ProgramUsage = {
     "SETLARK.INF in the directory Setlark itself lies in, step by step. With\n"
     "--driver=console it asks at the terminal; without a terminal it takes\n"
     "every proposal of the information file (an unattended install).\n"
-    "exit status: 0 when the wizard has ended.\n"};
+    "exit status: 0 installed, every step done; 1 installed, but a step failed\n"
+    "on its own (Program Manager, the association, the read-me); 2 not\n"
+    "installed or not completed (a refused information file, Cancel, a failed\n"
+    "file, a signal, not enough space).\n"};
 
 static const char szMainClass[] = "MainWnd";
 static const char szDisplayClass[] = "DispWnd";
@@ -30,6 +33,8 @@ static void ResetProgramState(HINSTANCE hInst) {
   SetRectEmpty(&ProgressRect);
   ProgressVisible = 0;
   DestMissing = 0;
+  RunStatus = RUN_NOTDONE;
+  StepFailed = 0;
   InstallInfo = INSTALLINFO{};
   InitTextResources(hInst);
 }
@@ -104,7 +109,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       DeleteObject(LogoBitmap);
       BackdropBrush = FillBrush = 0;
       LogoBitmap = 0;
-      PostQuitMessage(0);
+      PostQuitMessage(RunStatus);
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);

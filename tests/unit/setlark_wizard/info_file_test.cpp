@@ -19,14 +19,14 @@ const char kWelcome[] = "Welcome to Setlark.";
 
 // Runs Setlark on `info` and returns the text of the first panel after
 // INIT: the welcome when the file is accepted, else the message; the run
-// must end after a message.
+// must end after a message, with status 2 (nothing was installed).
 std::string FirstPanel(SetlarkRun& run) {
   EXPECT_TRUE(run.started());
   if (!run.app().WaitItem(IDC_WZ_TEXT, "")) return "<no panel>";
   std::string text = run.PanelText(IDC_WZ_TEXT);
   if (text.rfind(kWelcome, 0) == 0) return kWelcome;
   run.app().Press("OK");
-  EXPECT_EQ(run.app().WaitExit(), 0);
+  EXPECT_EQ(run.app().WaitExit(), 2);
   return text;
 }
 
@@ -205,7 +205,7 @@ TEST(InfoFile, CancelBeforeTheFileIsReadEndsWithTheSetUpMessage) {
   // The file was never read.
   EXPECT_EQ(run.app().Get([] { return InstallInfo.AppName[0]; }), 0);
   run.app().Press("OK");
-  EXPECT_EQ(run.app().WaitExit(), 0);
+  EXPECT_EQ(run.app().WaitExit(), 2);
 }
 
 }  // namespace

@@ -37,11 +37,14 @@ void ThroughSpace(SetlarkRun& run) {
   ASSERT_TRUE(run.app().Press("Continue"));
 }
 
-void EndsWith(SetlarkRun& run, const std::string& message) {
+// The message panel the run ends with, and the exit status that says how
+// it went: 0 installed, 1 installed with a step that failed on its own, 2
+// not completed.
+void EndsWith(SetlarkRun& run, const std::string& message, int status) {
   ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, message.substr(0, 20)));
   EXPECT_EQ(run.PanelText(IDC_WZ_TEXT), message);
   ASSERT_TRUE(run.app().Press("OK"));
-  EXPECT_EQ(run.app().WaitExit(), 0);
+  EXPECT_EQ(run.app().WaitExit(), status);
 }
 
 TEST(LaterSteps, NoIconNoAssociationNoReadMeGoesFromTheCopyToSuccess) {
@@ -53,7 +56,7 @@ TEST(LaterSteps, NoIconNoAssociationNoReadMeGoesFromTheCopyToSuccess) {
   ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "Setlark has successfully"));
   EXPECT_TRUE(run.Exists("C:\\SAMPLE\\SAMPLE.EXE"));
   EXPECT_TRUE(run.Exists("C:\\SAMPLE\\README.TXT"));
-  EndsWith(run, kInstalled);
+  EndsWith(run, kInstalled, 0);
 }
 
 TEST(LaterSteps, CancellingTheGroupListEndsBeforeAnyFileIsCopied) {
@@ -68,7 +71,7 @@ TEST(LaterSteps, CancellingTheGroupListEndsBeforeAnyFileIsCopied) {
   ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "Setlark has not completed"));
   EXPECT_TRUE(run.Exists("C:\\SAMPLE"));
   EXPECT_FALSE(run.Exists("C:\\SAMPLE\\SAMPLE.EXE"));
-  EndsWith(run, kNotComplete);
+  EndsWith(run, kNotComplete, 2);
 }
 
 TEST(LaterSteps, AFailedAssociationIsReportedAndTheInstallStillSucceeds) {
@@ -82,7 +85,7 @@ TEST(LaterSteps, AFailedAssociationIsReportedAndTheInstallStillSucceeds) {
   ASSERT_TRUE(run.app().Press("Yes"));
   ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "An error has occurred in setting the association."));
   ASSERT_TRUE(run.app().Press("OK"));
-  EndsWith(run, kInstalled);
+  EndsWith(run, kInstalled, 1);
 }
 
 TEST(LaterSteps, ANewGroupAndAChangedReadMeStillEndInSuccess) {
@@ -110,7 +113,7 @@ TEST(LaterSteps, ANewGroupAndAChangedReadMeStillEndInSuccess) {
   EXPECT_EQ(rc.left, 0);
   EXPECT_EQ(rc.top, 0);
   ASSERT_TRUE(run.app().Press("OK"));
-  EndsWith(run, kInstalled);
+  EndsWith(run, kInstalled, 1);
 }
 
 TEST(LaterSteps, AFileThatCannotBeCopiedEndsWithTheIncompleteMessage) {
@@ -121,7 +124,7 @@ TEST(LaterSteps, AFileThatCannotBeCopiedEndsWithTheIncompleteMessage) {
   ASSERT_TRUE(run.app().Press("Continue"));
   ASSERT_TRUE(run.app().Wait("Setlark"));  // README.TX_ is missing
   ASSERT_TRUE(run.app().Press("OK"));
-  EndsWith(run, kNotComplete);
+  EndsWith(run, kNotComplete, 2);
   EXPECT_EQ(run.Boxes().size(), 1u);
 }
 

@@ -41,12 +41,13 @@ InfoFile Sample(const std::string& dest = "D:\\APPS\\EDIT") {
 // Lets the run go to the panel that shows `text` in control `id`.
 void Reach(SetlarkRun& run, int id, const std::string& text) { ASSERT_TRUE(run.WaitPanel(id, text)) << text; }
 
-// The message panel the run ends with; OK ends the program.
+// The message panel the run ends with; OK ends the program, with status 2:
+// every message of these runs says the application was not installed.
 void EndsWith(SetlarkRun& run, const std::string& message) {
   ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, message.substr(0, 20)));
   EXPECT_EQ(run.PanelText(IDC_WZ_TEXT), message);
   ASSERT_TRUE(run.app().Press("OK"));
-  EXPECT_EQ(run.app().WaitExit(), 0);
+  EXPECT_EQ(run.app().WaitExit(), 2);
 }
 
 // From the start to the DIRS panel.
@@ -156,7 +157,7 @@ TEST(Sequence, AnUnreachableSourceAsksWhetherToGoOn) {
     } else {
       // No ends the run at once, without a further message.
       ASSERT_TRUE(run.app().Press("No"));
-      EXPECT_EQ(run.app().WaitExit(), 0);
+      EXPECT_EQ(run.app().WaitExit(), 2);
     }
   }
 }
