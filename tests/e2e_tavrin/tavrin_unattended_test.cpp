@@ -4,11 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -87,32 +85,6 @@ bool IsWorkFile(const std::string& name) {
          (lower.compare(8, 4, ".tmp") == 0 || lower.compare(8, 4, ".old") == 0);
 }
 
-// Waits until a work file named other than `planted` is reported created by
-// the inotify descriptor `watch`, or until the process `pid` has ended. True
-// when the file came.
-bool WaitForWorkFile(const std::set<std::string>& planted, pid_t pid, int watch) {
-  int exited = (int)::syscall(SYS_pidfd_open, pid, 0);
-  alignas(struct inotify_event) char buf[4096];
-  for (;;) {
-    struct pollfd fds[2] = {{watch, POLLIN, 0}, {exited, POLLIN, 0}};
-    if (::poll(fds, exited >= 0 ? 2 : 1, -1) < 0) continue;
-    if (fds[0].revents & POLLIN) {
-      ssize_t n = ::read(watch, buf, sizeof buf);
-      for (ssize_t at = 0; at < n;) {
-        const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
-        at += (ssize_t)sizeof(struct inotify_event) + ev->len;
-        if (ev->len && IsWorkFile(ev->name) && !planted.count(ev->name)) {
-          if (exited >= 0) ::close(exited);
-          return true;
-        }
-      }
-    } else if (exited >= 0 && (fds[1].revents & POLLIN)) {
-      ::close(exited);
-      return false;
-    }
-  }
-}
-
 std::set<std::string> Names(const std::string& dir) {
   std::set<std::string> names;
   if (DIR* d = ::opendir(dir.c_str())) {
@@ -173,7 +145,8 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
     ASSERT_GE(::inotify_add_watch(watch, two.c_str(), IN_CREATE), 0);
     pid_t run = w16test::StartCommand(args, dir.path());
     ASSERT_GT(run, 0);
-    bool caught = WaitForWorkFile(planted, run, watch);
+    bool caught = w16test::WaitForCreated(
+        watch, run, [&](const std::string& name) { return IsWorkFile(name) && !planted.count(name); });
     ::close(watch);
     EXPECT_TRUE(caught) << w16test::ReadHostFile(dir / "stdout.txt") << w16test::ReadHostFile(dir / "stderr.txt");
     ::kill(run, sig);

@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +148,29 @@ TestContext::TestContext(w16::Options options) {
   if (options.prefix.empty()) options.prefix = prefix_.path();
   if (options.programName.empty()) options.programName = "TEST";
   ctx_ = std::make_unique<w16::Context>(std::move(options));
+}
+
+bool WaitForCreated(int watch, pid_t pid, const std::function<bool(const std::string&)>& wanted) {
+  int exited = (int)::syscall(SYS_pidfd_open, pid, 0);
+  alignas(struct inotify_event) char buf[4096];
+  bool found = false;
+  for (;;) {
+    struct pollfd fds[2] = {{watch, POLLIN, 0}, {exited, POLLIN, 0}};
+    if (::poll(fds, exited >= 0 ? 2 : 1, -1) < 0) continue;
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = ::read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n && !found;) {
+        const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+        at += (ssize_t)sizeof(struct inotify_event) + ev->len;
+        found = ev->len && wanted(ev->name);
+      }
+      if (found) break;
+    } else if (exited >= 0 && (fds[1].revents & POLLIN)) {
+      break;
+    }
+  }
+  if (exited >= 0) ::close(exited);
+  return found;
 }
 
 }  // namespace w16test

@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ CommandOutcome RunCommand(const std::vector<std::string>& args, const std::strin
 pid_t StartCommand(const std::vector<std::string>& args, const std::string& dir,
                    const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {}, int in = -1,
                    int out = -1);
+
+// Waits until the inotify descriptor `watch` (watching IN_CREATE) reports
+// a name that `wanted` accepts, or until the process `pid` has ended. True
+// when the name came.
+bool WaitForCreated(int watch, pid_t pid, const std::function<bool(const std::string&)>& wanted);
 
 // Another process that holds a host file open (open(2) with `flags`) from
 // the constructor until Release or the end of the object.
