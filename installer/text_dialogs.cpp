@@ -29,12 +29,19 @@ BOOL CALLBACK INTRODLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
-// The text to show is the creation parameter; only OK closes the panel.
+// The text to show is the creation parameter; only OK closes the panel,
+// and the host's close request (a signal, the host window closed), which
+// the panel, having no Close of its own, takes as OK: the message has been
+// shown, and the run ends as it would.
 BOOL CALLBACK MSGDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       SetDlgItemText(hDlg, IDC_WZ_TEXT, (LPCSTR)lParam);
       CentreDialog(hDlg);
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) != SC_CLOSE) break;
+      EndDialog(hDlg, IDOK);
       return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) {

@@ -87,6 +87,19 @@ TEST(Sequence, CancelOnTheDirectoriesEndsWithTheSetUpMessage) {
   EndsWith(run, kNotSetUp);
 }
 
+// The host's close request (a signal) answers each panel as its Cancel
+// would, and a message panel, which has only OK, as its OK: the run ends
+// without a panel left waiting for a person.
+TEST(Sequence, CloseRequestsEndTheRunFromAnyPanel) {
+  SetlarkRun run(Sample(), Drives());
+  ToDirs(run);
+  auto closeRequest = [&] { run.app().Call([] { PostMessage(GetActiveWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }); };
+  closeRequest();
+  Reach(run, IDC_WZ_TEXT, "not properly set up");
+  closeRequest();
+  EXPECT_EQ(run.app().WaitExit(), 2);
+}
+
 TEST(Sequence, AMissingDestinationIsMadeAndTheSpaceShown) {
   SetlarkRun run(Sample("d:\\apps\\edit"), Drives(100));
   ToDirs(run);
