@@ -157,8 +157,13 @@ TEST(SetlarkE2E, InstallsAPackedApplicationThroughEveryStep) {
                 "wait-text \"set up this association\"\npress 1\n"
                 "wait-text \"Sample Editor read-me\"\npress 1\n"
                 "wait-text \"has successfully installed\"\npress 1\n");
-  auto run = in.Install({"--automate=" + (in.dir / "install.auto")});
+  auto run = in.Install({"--automate=" + (in.dir / "install.auto"), "--log=" + (in.dir / "log.txt")});
   ASSERT_EQ(run.status, 0) << run.err;
+  // The log ends with the outcome, in the window as on the console.
+  std::string log = ReadHostFile(in.dir / "log.txt");
+  EXPECT_TRUE(Has(log, "debug: Setlark has successfully installed Sample Editor. Please store the original "
+                       "installation source files in a safe place. (exit status 0)\n"))
+      << log;
   in.CheckInstalled();
   in.CheckAssociation();
 }
