@@ -24,11 +24,15 @@
 #include <windows.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "checks.h"
 #include "compare.h"
@@ -86,13 +90,21 @@ int Make(const std::string& one, const std::string& two, int n) {
     std::snprintf(name, sizeof name, "/F%06d.DAT", i);
     size_t size = 1024 + (seed = seed * 1103515245u + 12345u) % 4096;
     std::string data(size, (char)('a' + i % 26));
-    WriteFile(one + name, data, base + (i % 1000) * 10);
-    if (i % 2 == 0) {
-      WriteFile(two + name, data, base + (i % 1000) * 10);
-    } else {
-      std::string other(size / 2 + 100, (char)('A' + i % 26));
-      // The newer copy is on either side, in turn.
-      WriteFile(two + name, other, base + (i % 1000) * 10 + (i % 4 == 1 ? 600 : -600));
+    time_t when = base + (i % 1000) * 10;
+    switch (i % 3) {
+      case 0:  // the same on both sides
+        WriteFile(one + name, data, when);
+        WriteFile(two + name, data, when);
+        break;
+      case 1: {  // newer on one side, on either side in turn
+        std::string other(size / 2 + 100, (char)('A' + i % 26));
+        WriteFile(one + name, data, when);
+        WriteFile(two + name, other, when + (i % 2 ? 600 : -600));
+        break;
+      }
+      default:  // on one side only, on either side in turn
+        WriteFile((i % 2 ? two : one) + name, data, when);
+        break;
     }
   }
   return 0;
@@ -138,12 +150,59 @@ int Walk(const std::string& one, const std::string& two) {
   return 0;
 }
 
-bool SafeCopy(const std::string& from, const std::string& toDir, const std::string& name, const struct stat& st) {
+// Deleting a file whose blocks are on the disk waits for the device while
+// the host frees them. The deferring floor does what the engine does about
+// it: it holds the file by a path-only descriptor across the unlink and
+// lets go of it on a helper thread, which is when the blocks are freed.
+class Deferrer {
+ public:
+  ~Deferrer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Hand(int fd) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      fds_.push_back(fd);
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !fds_.empty(); });
+      if (fds_.empty()) return;
+      std::vector<int> batch;
+      batch.swap(fds_);
+      lock.unlock();
+      for (int fd : batch) close(fd);
+      lock.lock();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable wake_;
+  std::vector<int> fds_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// Copies `from` into `toDir` under `name` through a work file; an older
+// target is moved aside first and deleted once the copy is in place (through
+// `defer` when there is one).
+bool SafeCopy(const std::string& from, const std::string& toDir, const std::string& name, const struct stat& st,
+              bool replace, Deferrer* defer) {
   static char buf[16384];
   std::string target = toDir + "/" + name, temp = toDir + "/~tdr0000.tmp", aside = toDir + "/~tdr0001.old";
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
   bool ok = out >= 0;
   for (ssize_t n; ok && (n = read(in, buf, sizeof buf)) > 0;) ok = write(out, buf, (size_t)n) == n;
   close(in);
@@ -152,25 +211,39 @@ bool SafeCopy(const std::string& from, const std::string& toDir, const std::stri
     ok = futimens(out, times) == 0 && ok;
     ok = close(out) == 0 && ok;
   }
-  ok = ok && rename(target.c_str(), aside.c_str()) == 0 && rename(temp.c_str(), target.c_str()) == 0 &&
-       unlink(aside.c_str()) == 0;
+  if (!ok) return false;
+  if (!replace) return rename(temp.c_str(), target.c_str()) == 0;
+  if (rename(target.c_str(), aside.c_str()) != 0 || rename(temp.c_str(), target.c_str()) != 0) return false;
+  if (!defer) return unlink(aside.c_str()) == 0;
+  int held = open(aside.c_str(), O_PATH | O_CLOEXEC);
+  ok = unlink(aside.c_str()) == 0;
+  if (held >= 0) defer->Hand(held);
   return ok;
 }
 
-int Floor(const std::string& one, const std::string& two) {
+// Copies every name of `from` that `to` lacks or has older, into `to`.
+int CopyNewer(const std::string& fromDir, const Listing& from, const std::string& toDir, const Listing& to,
+              Deferrer* defer) {
+  int copied = 0;
+  for (const auto& [name, st] : from) {
+    auto other = to.find(name);
+    bool replace = other != to.end();
+    if (replace && st.st_mtime <= other->second.st_mtime) continue;
+    copied += SafeCopy(fromDir + "/" + name, toDir, name, st, replace, defer);
+  }
+  return copied;
+}
+
+int Floor(const std::string& one, const std::string& two, bool deferring) {
   Listing a, b;
   if (!List(one, a) || !List(two, b)) return 1;
-  int busy = 0, copied = 0;
+  int busy = 0;
   for (const auto& [dir, listing] : {std::pair{&one, &a}, std::pair{&two, &b}})
     for (const auto& entry : *listing) busy += InUse(*dir + "/" + entry.first);
-  for (const auto& [name, sa] : a) {
-    auto other = b.find(name);
-    if (other == b.end() || sa.st_mtime == other->second.st_mtime) continue;
-    bool firstNewer = sa.st_mtime > other->second.st_mtime;
-    const struct stat& st = firstNewer ? sa : other->second;
-    if (SafeCopy((firstNewer ? one : two) + "/" + name, firstNewer ? two : one, name, st)) copied++;
-  }
-  std::printf("floor: files %zu, in use %d, copied %d\n", a.size(), busy, copied);
+  Deferrer deferrer;
+  Deferrer* defer = deferring ? &deferrer : nullptr;
+  int copied = CopyNewer(one, a, two, b, defer) + CopyNewer(two, b, one, a, defer);
+  std::printf("floor: names %zu and %zu, in use %d, copied %d\n", a.size(), b.size(), busy, copied);
   return 0;
 }
 
@@ -178,7 +251,7 @@ int Floor(const std::string& one, const std::string& two) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bench_reconcile make|run|judge|walk|floor DIR1 DIR2 [N]\n");
+    std::fprintf(stderr, "usage: bench_reconcile make|run|judge|walk|floor|floor-deferring DIR1 DIR2 [N]\n");
     return 2;
   }
   mode = argv[1];
@@ -189,8 +262,8 @@ int main(int argc, char** argv) {
     rc = Make(one, two, argc > 4 ? std::atoi(argv[4]) : 9998);
   } else if (mode == "walk") {
     rc = Walk(one, two);
-  } else if (mode == "floor") {
-    rc = Floor(one, two);
+  } else if (mode == "floor" || mode == "floor-deferring") {
+    rc = Floor(one, two, mode == "floor-deferring");
   } else {
     char prefix[] = "/tmp/bench_reconcile_XXXXXX";
     if (!mkdtemp(prefix)) return 1;
