@@ -623,11 +623,11 @@ void ConsoleDriver::PrintProgress(bool flush) {
     }
   }
   if (!modal) return;
-  // Texts show on the screen when they are painted: nothing new to see
-  // while the screen stays the same.
-  uint64_t g = gdi::Screen().generation;
-  if (g != checkedGeneration_) {
+  // Nothing new to see while the screen and the texts stay the same.
+  uint64_t g = gdi::Screen().generation, texts = user::TextChanges();
+  if (g != checkedGeneration_ || texts != checkedTexts_) {
     checkedGeneration_ = g;
+    checkedTexts_ = texts;
     std::vector<HWND> controls;
     Descendants(modal, controls);
     std::vector<user::WindowView> shown;

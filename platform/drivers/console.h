@@ -154,7 +154,7 @@ class ConsoleDriver : public Driver {
   HWND pressed_ = 0;                 // the dialog last answered by default
   int repeatedPresses_ = 0;
   std::string lastLine_;
-  uint64_t checkedGeneration_ = ~0ull;
+  uint64_t checkedGeneration_ = ~0ull, checkedTexts_ = ~0ull;
   std::vector<std::string> lastScreen_;
   HWND closing_ = 0;  // the window last asked to close
   int closeRequests_ = 0, repeatedCloses_ = 0;

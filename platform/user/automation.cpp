@@ -341,6 +341,7 @@ void ShownTexts(HWND hwnd, const std::vector<gdi::TextRun>& runs, std::vector<st
 bool Shows(HWND hwnd, bool withDescendants, const std::string& wanted) {
   std::vector<HWND> windows{hwnd};
   if (withDescendants) Descendants(hwnd, windows);
+  user::PaintDeferredTexts();
   std::vector<gdi::TextRun> runs = gdi::ScreenText();
   std::vector<std::string> texts;
   for (HWND w : windows)
@@ -540,6 +541,7 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
   // reads half of one.
   if (n == "snapshot") {
     std::string part = a[0] + ".part";
+    user::PaintDeferredTexts();
     if (!gdi::WritePng(part) || std::rename(part.c_str(), a[0].c_str()) != 0) {
       std::remove(part.c_str());
       return Fail("cannot write " + a[0]);

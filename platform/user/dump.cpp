@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdi/gdi_internal.h"
+#include "user/user_state.h"
 #include "kernel/codepage.h"
 #include "win16/controls.h"
 #include "win16/listbox.h"
@@ -151,6 +152,7 @@ std::vector<Window> CollectWindows() {
 }
 
 std::vector<TextRun> CollectScreenText() {
+  user::PaintDeferredTexts();
   std::vector<TextRun> out;
   for (const gdi::TextRun& r : gdi::ScreenText()) out.push_back(TextRun{r.x, r.y, r.text});
   return out;

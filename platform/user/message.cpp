@@ -192,6 +192,7 @@ int64_t NextTimerDelay(bool forJump) {
 // ever and the stalled hook returned.
 bool IdleOrWait(bool blocking) {
   UserState& s = US();
+  if (blocking) PaintDeferredTexts();  // the program waits: now is the time
   PresentIfChanged();
   CaretBlink();
   if (s.queue.idleHook && !s.queue.inIdleHook) {
@@ -359,6 +360,9 @@ void WINAPI PostQuitMessage(int code) {
 BOOL WINAPI GetMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi) {
   MSG m{};
   for (;;) {
+    // A program that polls while it works sees its new texts painted a
+    // sixtieth of a second later at most.
+    PaintDeferredTexts(true);
     w16::CurrentDriver().PumpEvents();
     DeliverCloseSignal();
     if (PickMessage(m, hwnd, lo, hi, true)) break;
@@ -378,6 +382,9 @@ BOOL WINAPI PeekMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
   MSG m{};
   bool remove = (flags & PM_REMOVE) != 0;
   for (;;) {
+    // A program that polls while it works sees its new texts painted a
+    // sixtieth of a second later at most.
+    PaintDeferredTexts(true);
     w16::CurrentDriver().PumpEvents();
     DeliverCloseSignal();
     if (PickMessage(m, hwnd, lo, hi, remove)) break;
@@ -390,6 +397,9 @@ BOOL WINAPI PeekMessage(MSG FAR* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
 
 void WINAPI WaitMessage(void) {
   for (;;) {
+    // A program that polls while it works sees its new texts painted a
+    // sixtieth of a second later at most.
+    PaintDeferredTexts(true);
     w16::CurrentDriver().PumpEvents();
     DeliverCloseSignal();
     MSG m;

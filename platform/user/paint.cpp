@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "gdi/gdi_internal.h"
 #include "kernel/context.h"
@@ -169,6 +170,45 @@ void PaintIconic(Window* w) {
   FillRect(hdc, &box, SysColorBrush(COLOR_BACKGROUND));
   DrawIconAt(hdc, 0, 0, icon);
   gdi::DeleteDisplayDC(hdc);
+}
+
+namespace {
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A sixtieth of a second: the sdl driver shows the screen no more often.
+constexpr int64_t kTextPaintDelayNs = 1000000000 / 60;
+
+}  // namespace
+
+void DeferTextPaint(HWND hwnd) {
+  PaintState& p = US().painting;
+  ++p.textChanges;
+  if (std::find(p.textsToPaint.begin(), p.textsToPaint.end(), hwnd) != p.textsToPaint.end()) return;
+  if (p.textsToPaint.empty()) p.textsSince = SteadyNs();
+  p.textsToPaint.push_back(hwnd);
+}
+
+uint64_t TextChanges() { return US().painting.textChanges; }
+
+void ForgetTextPaint(HWND hwnd) {
+  auto& v = US().painting.textsToPaint;
+  v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
+}
+
+void PaintDeferredTexts(bool due) {
+  PaintState& p = US().painting;
+  if (p.textsToPaint.empty() || (due && SteadyNs() - p.textsSince < kTextPaintDelayNs)) return;
+  std::vector<HWND> controls;
+  controls.swap(p.textsToPaint);
+  for (HWND h : controls) {
+    if (!Win(h)) continue;
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+  }
 }
 
 }  // namespace w16::user

@@ -6,6 +6,7 @@
 
 #include "kernel/context.h"
 #include "user/dialog_internal.h"
+#include "user/user_state.h"
 
 namespace w16::user {
 
@@ -123,6 +124,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       State<StaticState>().statics.erase(hwnd);
+      ForgetTextPaint(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
       // Clicks on a label go to what lies behind it, as on Windows.
@@ -148,10 +150,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       if (same) return r;
       if (TypeOf(hwnd) == SS_ICON) SetIcon(hwnd, s, IconNamed(hwnd, WindowText(hwnd)));
-      // Shown at once: programs change progress texts in the middle of
-      // long work.
-      InvalidateRect(hwnd, nullptr, TRUE);
-      UpdateWindow(hwnd);
+      // Programs change progress texts in the middle of long work, without
+      // waiting for messages: the new text is painted as soon as anyone
+      // could see it.
+      if (IsText(TypeOf(hwnd))) {
+        DeferTextPaint(hwnd);
+      } else {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+      }
       return r;
     }
     case WM_ENABLE:

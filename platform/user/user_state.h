@@ -164,6 +164,11 @@ struct InputState {
 // caret.cpp).
 struct PaintState {
   std::vector<OpenDC> dcs;
+  // Controls whose new text is yet to be painted (see DeferTextPaint), and
+  // when the first of them was set (steady clock, nanoseconds).
+  std::vector<HWND> textsToPaint;
+  int64_t textsSince = 0;
+  uint64_t textChanges = 0;  // texts deferred so far
   CaretState caret;
   COLORREF sysColors[21];
   std::vector<HBRUSH> sysBrushes;  // lazily created solid brushes per colour
@@ -220,6 +225,18 @@ void PaintDesktop(const gdi::Region& screen);
 bool NeedsPaint(const Window* w);
 Window* FindWindowToPaint(HWND filter);
 void PaintIconic(Window* w);
+// A control's text has changed: it is painted (invalidated and updated) at
+// the latest when the screen is next shown or read: within a sixtieth of a
+// second of real time (the headless clock stands still while the program
+// is busy), when the program waits, and before a snapshot, a dump or an
+// automation step reads the screen. A program that sets progress texts for
+// every file of a long run is then not slowed by thousands of paints that
+// nobody could see.
+void DeferTextPaint(HWND hwnd);
+// Paints the controls of DeferTextPaint now; `due`: only when the oldest
+// has waited a sixtieth of a second.
+void PaintDeferredTexts(bool due = false);
+void ForgetTextPaint(HWND hwnd);  // the control is being destroyed
 HBRUSH SysColorBrush(int index);
 HBRUSH RealBrush(HBRUSH hbr);  // (HBRUSH)(COLOR_x + 1) to a brush
 

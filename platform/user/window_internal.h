@@ -76,6 +76,11 @@ void PushModal(HWND hwnd);
 void PopModal();
 HWND TopModal();  // 0 when no modal loop runs
 
+// How many times a control's text has changed so far. A new text may be
+// painted a moment later (see DeferTextPaint): what reads texts rather
+// than pixels looks here as well as at the screen's generation.
+uint64_t TextChanges();
+
 // Runs a message loop until `done` becomes true or `hwnd` is destroyed.
 // `filter`, when given, sees every message first and returns true when it
 // handled it (a dialog's keyboard interface). A WM_QUIT received ends the

@@ -156,6 +156,54 @@ TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
 }
 
 // The exit status says how the run went.
+// The window text of control `id` in a dump's window tree ("" when absent).
+std::string DumpedText(const std::string& dump, int id) {
+  size_t at = dump.find(" id=" + std::to_string(id) + " ");
+  if (at == std::string::npos) return "";
+  size_t open = dump.find('"', dump.rfind('\n', at) + 1);
+  return open < at ? dump.substr(open, at - open) : "";  // quoted, as the screen text has it
+}
+
+// The progress texts change for every file, and the screen shows the
+// current ones whenever it is read: a dump as soon as the run's dialog is
+// there, and one in the middle of the copying when the last file has begun,
+// have the texts drawn as the controls hold them (the last file's name, the
+// action, the directory).
+TEST(TavrinE2E, DumpsDuringARunShowTheCurrentProgressTexts) {
+  w16test::TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+    w16test::WriteHostFile(dir / ("data/one/" + std::string(name)), name);
+  w16test::WriteHostFile(dir / "data/two/e.txt", "e");
+  w16test::WriteHostFile(dir / "data/work.tds",
+                         "[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n"
+                         "IncludeMasks=*.*\r\n");
+  std::string first = dir / "first.txt", mid = dir / "mid.txt";
+  Outcome r = RunCommand(TavrinArgs(dir, "wait \"Reconciling files\"\n"
+                                         "dump \"" + first + "\"\n"
+                                         "wait-item 407 \"Copying file\"\n"
+                                         "wait-item 406 \"E.TXT\"\n"
+                                         "dump \"" + mid + "\"\n"
+                                         "wait-gone \"Reconciling files\"\n" +
+                                         MenuStep(IDM_EXIT)),
+                         dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& file : {first, mid}) {
+    std::string d = w16test::ReadHostFile(file);
+    std::string screen = d.substr(d.find("screen text:\n"));
+    EXPECT_NE(DumpedText(d, 407), "\"\"") << d;
+    for (int id : {406, 407, 408}) {
+      std::string text = DumpedText(d, id);
+      SCOPED_TRACE(file + ": " + text);
+      if (text != "\"\"") {
+        EXPECT_TRUE(Has(screen, " " + text + "\n")) << d;
+      }
+    }
+  }
+  std::string d = w16test::ReadHostFile(mid);
+  EXPECT_EQ(DumpedText(d, 406), "\"E.TXT\"");
+  EXPECT_EQ(DumpedText(d, 408), "\"d:\\\\one\"");
+}
+
 TEST(TavrinE2E, TheExitStatusSaysHowTheRunWent) {
   struct Case {
     const char* name;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "user/dump.h"
 #include "test_support.h"
 #include "user/input.h"
 
@@ -256,9 +258,14 @@ TEST_F(ControlsTest, StaticTextWrapsBreaksAndUnderlines) {
     joined += (joined.empty() ? "" : " ") + r;
   }
   EXPECT_EQ(joined, words);
-  // A new text shows at once, without waiting for the queue.
-  SetWindowText(s, "changed");
+  // A new text is on the screen whenever the screen is read, without
+  // waiting for the queue; set again and again, it shows its last state.
+  for (const char* text : {"first", "second", "changed"}) SetWindowText(s, text);
+  std::vector<std::string> read;
+  for (const w16::dump::TextRun& r : w16::dump::CollectScreenText()) read.push_back(r.text);
   EXPECT_EQ(Runs(s), std::vector<std::string>{"changed"});
+  EXPECT_NE(std::find(read.begin(), read.end(), "changed"), read.end());
+  EXPECT_EQ(std::find(read.begin(), read.end(), "alpha beta"), read.end());
 }
 
 TEST_F(ControlsTest, StaticRectanglesUseTheirColours) {
