@@ -18,17 +18,32 @@ WORD RunCancelled;
 static DateWindow RunDates;
 static HCURSOR hRunOldCursor;
 
+// The path is measured again only when it, the control or the control's
+// width has changed: a run shows the same directory for many files.
 void ShowFittedPath(HWND dialog, int id, LPCSTR path) {
+  static HWND hLastControl;
+  static int nLastWidth;
+  static char szLastPath[PATH_BUFFER], szLastShown[PATH_BUFFER];
   char szShown[PATH_BUFFER];
   RECT rc;
-  lstrcpyn(szShown, path, PATH_BUFFER);
-  AnsiLower(szShown);
   HWND control = GetDlgItem(dialog, id);
   if (control) {
     GetClientRect(control, &rc);
+    if (control == hLastControl && rc.right == nLastWidth && lstrcmp(path, szLastPath) == 0) {
+      SetDlgItemText(dialog, id, szLastShown);
+      return;
+    }
+  }
+  lstrcpyn(szShown, path, PATH_BUFFER);
+  AnsiLower(szShown);
+  if (control) {
     HDC hdc = GetDC(dialog);
     FitPathToWidth(hdc, (WORD)rc.right, szShown);
     ReleaseDC(dialog, hdc);
+    hLastControl = control;
+    nLastWidth = rc.right;
+    lstrcpyn(szLastPath, path, PATH_BUFFER);
+    lstrcpyn(szLastShown, szShown, PATH_BUFFER);
   }
   SetDlgItemText(dialog, id, szShown);
 }
