@@ -98,18 +98,11 @@ WORD CopyContent(HWND dialog, int hSource, int hTarget, LPSTR buffer, const Copy
   }
 }
 
-// Gives the file the date-time `stamp` through a new open of it.
-WORD StampFile(HWND dialog, LPCSTR path, DWORD stamp, const CopySide& to) {
-  int h;
-  while (_dos_open(path, O_RDONLY, &h) != 0)
+// Gives the file open as `handle` the date-time `stamp`; set after the
+// last write, it is the one the file keeps when it is closed.
+WORD StampFile(HWND dialog, int handle, DWORD stamp, const CopySide& to) {
+  while (_dos_setftime(handle, HIWORD(stamp), LOWORD(stamp)) != 0)
     if (WORD code = Failed(dialog, to)) return code;
-  while (_dos_setftime(h, HIWORD(stamp), LOWORD(stamp)) != 0) {
-    if (WORD code = Failed(dialog, to)) {
-      _dos_close(h);
-      return code;
-    }
-  }
-  _dos_close(h);
   return 0;
 }
 
@@ -204,11 +197,11 @@ WORD CopyFile(HWND dialog, WORD source, FileEntry FAR* entry, char dirs[2][MAX_R
   // The copy is as private (or as executable) on the host as its source.
   _dos_copyhostmode(hSource, hTemp);
   code = CopyContent(dialog, hSource, hTemp, buffer, from, to);
+  if (!code) code = StampFile(dialog, hTemp, entry->stamp[source], to);
   _dos_close(hSource);
   _dos_close(hTemp);
   GlobalUnlock(hCopyBuffer);
 
-  if (!code) code = StampFile(dialog, szTemp, entry->stamp[source], to);
   if (!code) code = SetAttributes(dialog, szTemp, entry->attr[source], to);
   if (!code) code = PutInPlace(dialog, szTemp, szTarget, entry->present[target], &seed, to);
   if (code) RemoveFile(szTemp);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 
+#include "copy.h"
 #include "engine_ids.h"
 #include "harness.h"
 #include "run_dialog.h"
@@ -189,6 +190,10 @@ TEST(HostRunTest, ReconcilesRealDirectories) {
   WriteFile(one / "busy.txt", "busy", base + 50);
   WriteFile(one / "Mixed.Txt", "mixed, newer", base + 20);
   WriteFile(two / "Mixed.Txt", "mixed", base);
+  // More than the copy buffer holds: the date-time set after the last write
+  // is the one the copy keeps.
+  std::string big(3 * COPY_BUFFER_SIZE + 7, 'b');
+  WriteFile(one / "big.dat", big, base + 40);
   std::ifstream held(one / "busy.txt");  // held open: in use
 
   EngineHost host(false, {{'D', one.path()}, {'E', two.path()}});
@@ -212,6 +217,10 @@ TEST(HostRunTest, ReconcilesRealDirectories) {
   EXPECT_EQ(st.st_mtime, base + 6);  // 2-second resolution
   ASSERT_EQ(stat((two / "readonly.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
+  EXPECT_EQ(st.st_mtime, base + 2);
+  EXPECT_EQ(w16test::ReadHostFile(two / "big.dat"), big);
+  ASSERT_EQ(stat((two / "big.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, base + 40);
   host.Now([] {
     EXPECT_EQ(EntryNamed("BUSY.TXT").status, FS_INUSE1);
     EXPECT_EQ(EntryNamed("SAME.TXT").status, FS_UPTODATE);
