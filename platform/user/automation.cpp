@@ -401,6 +401,11 @@ struct EngineState {
   uint32_t target = 0;  // advance: the tick to reach
   int clicks = 0;       // check: clicks given so far
   int depth = 0;        // re-entrance guard
+  // A wait for a caption that did not hold: the windows' changes and the
+  // clock when it looked (see UserState::windowChanges).
+  bool looked = false;
+  uint64_t lookedAtChanges = 0;
+  uint32_t lookedAtTick = 0;
 };
 
 EngineState& Engine() { return State<EngineState>(); }
@@ -408,8 +413,10 @@ EngineState& Engine() { return State<EngineState>(); }
 Outcome Fail(const std::string& why) { return Outcome{Status::Failed, why}; }
 Outcome Ok() { return Outcome{}; }
 
-// A wait: Done when the condition holds, Pending until the limit, then Failed.
-Outcome Waiting(bool holds, bool stalled, const std::string& what) {
+// A wait: Done when the condition holds, Pending until the limit, then
+// Failed with the text that `what` makes. Its timer, which lets the
+// headless clock move on to the limit, is set when the wait begins.
+Outcome Waiting(bool holds, bool stalled, bool first, const std::function<std::string()>& what) {
   if (holds) return Ok();
   // The program waits in a box that offers Retry, and the script waits for
   // something else: nobody is there to answer the box, which is answered
@@ -420,9 +427,9 @@ Outcome Waiting(bool holds, bool stalled, const std::string& what) {
   uint32_t waited = clock::TickCount() - e.startTick;
   if (waited >= kWaitLimitMs || stalled) {
     if (waited < kWaitLimitMs) clock::Advance(kWaitLimitMs - waited);  // nothing can change: the time passes
-    return Fail(what + " (waited 60 seconds)");
+    return Fail(what() + " (waited 60 seconds)");
   }
-  SetWaitTimer(kWaitLimitMs - waited);
+  if (first) SetWaitTimer(kWaitLimitMs - waited);
   return Outcome{Status::Pending, ""};
 }
 
@@ -451,25 +458,36 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
   }
   const std::string& n = step.name;
   const std::vector<std::string>& a = step.args;
+  // What a caption says changes only with the windows: a busy program
+  // polls for messages many thousands of times between two changes, and a
+  // wait for a caption looks again only when they or the clock have moved.
+  bool captionWait = n == "wait" || n == "wait-gone";
+  uint64_t changes = user::US().windowChanges;
+  uint32_t now = clock::TickCount();
+  if (captionWait && !first && !stalled && e.looked && e.lookedAtChanges == changes && e.lookedAtTick == now)
+    return Outcome{Status::Pending, ""};
   HWND active = ActiveWindow();
   auto noActive = [&]() { return Fail("there is no active window"); };
 
-  if (n == "wait") {
-    return Waiting(active && TextContains(TextOf(active), Ansi(a[0])), stalled,
-                   "no active window with the caption " + Quoted(Ansi(a[0])));
+  if (captionWait) {
+    bool holds = n == "wait" ? active && TextContains(TextOf(active), Ansi(a[0])) : !AnyCaptionContains(Ansi(a[0]));
+    e.looked = !holds;
+    e.lookedAtChanges = changes;
+    e.lookedAtTick = now;
+    return Waiting(holds, stalled, first, [&] {
+      return n == "wait" ? "no active window with the caption " + Quoted(Ansi(a[0]))
+                         : "a window with the caption " + Quoted(Ansi(a[0])) + " is still there";
+    });
   }
   if (n == "wait-text") {
-    return Waiting(active && Shows(active, true, Ansi(a[0])), stalled,
-                   "the active window does not show " + Quoted(Ansi(a[0])));
+    return Waiting(active && Shows(active, true, Ansi(a[0])), stalled, first,
+                   [&] { return "the active window does not show " + Quoted(Ansi(a[0])); });
   }
   if (n == "wait-item") {
     HWND c = active ? FindControl(active, Number(a[0])) : 0;
-    return Waiting(c && Shows(c, true, Ansi(a[1])), stalled,
-                   "control " + a[0] + " of the active window does not show " + Quoted(Ansi(a[1])));
-  }
-  if (n == "wait-gone") {
-    return Waiting(!AnyCaptionContains(Ansi(a[0])), stalled,
-                   "a window with the caption " + Quoted(Ansi(a[0])) + " is still there");
+    return Waiting(c && Shows(c, true, Ansi(a[1])), stalled, first, [&] {
+      return "control " + a[0] + " of the active window does not show " + Quoted(Ansi(a[1]));
+    });
   }
   if (n == "expect" || n == "expect-not") {
     if (!active) return noActive();

@@ -102,6 +102,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SETTEXT: {
       const char* t = (const char*)lParam;
       w->text = t ? t : "";
+      if (IsTopLevel(w)) ++US().windowChanges;
       if (HasCaption(w) && ReallyVisible(w)) DrawNonClient(w);
       if (hwnd == US().input.active) w16::CurrentDriver().SetTitle(w16::AnsiToUtf8(w->text));
       return TRUE;

@@ -34,6 +34,7 @@ void ActivateWindow(HWND hwnd, int how) {
   }
   if (!(w = Win(hwnd))) return;
   s.input.active = hwnd;
+  ++s.windowChanges;
   if (!s.input.appActive) {
     s.input.appActive = true;
     for (HWND t : TopLevelWindows()) Send(t, WM_ACTIVATEAPP, TRUE, 0);
@@ -70,6 +71,7 @@ void ActivateAnother(HWND leaving) {
   if (s.input.active) {
     HWND old = s.input.active;
     s.input.active = 0;
+    ++s.windowChanges;
     if (Win(old)) {
       Send(old, WM_NCACTIVATE, FALSE, 0);
       Send(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(0, IsIconic(old) ? 1 : 0));
@@ -127,6 +129,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = Win(hwnd);
   if (!w) return FALSE;
   bool wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (!enable != wasDisabled) ++US().windowChanges;
   if (enable && wasDisabled) {
     w->style &= ~WS_DISABLED;
     Send(hwnd, WM_ENABLE, TRUE, 0);

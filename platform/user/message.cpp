@@ -274,11 +274,15 @@ bool InputPending() { return !US().queue.raw.empty() || !State<InputQueue>().con
 void SetIdleHook(std::function<bool()> hook) { US().queue.idleHook = std::move(hook); }
 void SetStalledHook(std::function<void()> hook) { US().queue.stalledHook = std::move(hook); }
 
-void PushModal(HWND hwnd) { US().modalStack.emplace_back(hwnd, false); }
+void PushModal(HWND hwnd) {
+  US().modalStack.emplace_back(hwnd, false);
+  ++US().windowChanges;
+}
 
 void PopModal() {
   auto& m = US().modalStack;
   if (!m.empty()) m.pop_back();
+  ++US().windowChanges;
 }
 
 HWND TopModal() {

@@ -198,6 +198,13 @@ struct UserState {
 
   std::vector<std::pair<HWND, bool>> modalStack;
   MenuBarHooks menuHooks;
+
+  // Counts the changes that can alter which windows there are and what
+  // their captions say: a window made or destroyed, shown or hidden,
+  // reparented, restyled, enabled or disabled, activated, a modal loop
+  // begun or ended, the text of a top-level window set. A script's wait
+  // for a caption looks again only when it has moved.
+  uint64_t windowChanges = 0;
 };
 
 UserState& US();

@@ -421,6 +421,7 @@ BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
   bool hiding = (flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE);
   if (showing) w->style |= WS_VISIBLE;
   if (hiding) w->style &= ~WS_VISIBLE;
+  if (showing || hiding) ++US().windowChanges;
 
   bool visAfter = ReallyVisible(w);
   RECT newWr = ScreenWindowRect(w), newCr = ScreenClientRect(w);
@@ -759,6 +760,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD sty
   w->proc = cls->proc;
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
+  ++s.windowChanges;
   w->text = name && !IS_INTRESOURCE(name) ? name : "";
   w->parent = pw->hwnd;
   w->owner = owner;
@@ -868,6 +870,7 @@ void FreeTree(HWND h) {
   if (s.input.focus == h) s.input.focus = 0;
   if (s.input.active == h) s.input.active = 0;
   if (s.input.capture == h) s.input.capture = 0;
+  ++s.windowChanges;
   for (auto it = s.painting.dcs.begin(); it != s.painting.dcs.end();) {
     if (it->hwnd == h) {
       gdi::DeleteDisplayDC(it->hdc);
@@ -970,6 +973,7 @@ HWND WINAPI SetParent(HWND child, HWND newParent) {
   if (!(w = Win(child))) return 0;
   Unlink(w);
   w->parent = np->hwnd;
+  ++US().windowChanges;
   LinkAt(w, HWND_TOP);
   if (wasVisible) ShowWindow(child, SW_SHOWNA);
   return old;
@@ -1351,7 +1355,10 @@ LONG WINAPI SetWindowLong(HWND hwnd, int off, LONG v) {
       if (WNDPROC p = LongToWndProc(v)) w->proc = p;
       else return 0;
       return old;
-    case GWL_STYLE: w->style = (DWORD)v; return old;
+    case GWL_STYLE:
+      w->style = (DWORD)v;
+      ++US().windowChanges;
+      return old;
     case GWL_EXSTYLE: w->exStyle = (DWORD)v; return old;
   }
   if (off < 0 || off + 4 > (int)w->extra.size()) return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest-spi.h>
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,76 @@ TEST_F(AutomationEngine, AFailingWaitRunsOutAfterSixtyVirtualSecondsWithTheDump)
   // Meanwhile the one-second timer kept running, and the program goes on.
   EXPECT_GE(app_.Get([] { return g.timers; }), 59);
   EXPECT_TRUE(app_.Expect("Engine"));
+}
+
+// A program busy with long work polls for messages without the clock
+// moving on; a wait for a caption sees what the work changes as soon as it
+// changes. The work below begins when a script first looks at its window
+// (a WM_GETTEXT), makes its change, and goes on polling for a while.
+struct BusyWork {
+  int asked = 0;  // WM_GETTEXT messages the busy window has had
+  void (*change)(HWND) = nullptr;
+  uint32_t changedAt = 0;
+} busy;
+
+LRESULT CALLBACK BusyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_GETTEXT) ++busy.asked;
+  if (msg != WM_COMMAND || wParam != 900) return DefWindowProc(hwnd, msg, wParam, lParam);
+  int before = busy.asked, after = 0;
+  auto start = std::chrono::steady_clock::now();
+  while (after < 1000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (busy.change && busy.asked > before) {
+      busy.change(hwnd);
+      busy.change = nullptr;
+      busy.changedAt = w16::clock::TickCount();
+    }
+    if (!busy.change) ++after;
+  }
+  return 0;
+}
+
+TEST_F(AutomationEngine, ACaptionWaitSeesWhatABusyProgramChangesAtOnce) {
+  struct Case {
+    const char* name;
+    void (*change)(HWND);
+    const char* command;
+  };
+  const Case cases[] = {
+      {"renamed", [](HWND h) { SetWindowText(h, "Renamed"); }, "wait Renamed"},
+      {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }, "wait-gone \"Busy Work\""},
+      {"destroyed", [](HWND h) { DestroyWindow(h); }, "wait-gone \"Busy Work\""},
+      {"another active", [](HWND) { SetActiveWindow(g.main); }, "wait \"Engine Test\""},
+  };
+  app_.Call([] { Register("BusyWork", BusyProc); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND work = app_.Get([] {
+      return CreateWindow("BusyWork", "Busy Work", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100, g.main, 0,
+                          0, nullptr);
+    });
+    ASSERT_TRUE(app_.Wait("Busy Work"));
+    app_.Call([&] {
+      busy = BusyWork{};
+      busy.change = c.change;
+      PostMessage(work, WM_COMMAND, 900, 0);
+    });
+    ASSERT_TRUE(app_.Run(c.command));
+    // Done while the work went on: the clock has not moved since the change.
+    EXPECT_EQ(app_.Get([] { return w16::clock::TickCount(); }), app_.Get([] { return busy.changedAt; }));
+    EXPECT_EQ(app_.Get([] { return busy.change == nullptr; }), true);
+    app_.Call([&] {
+      if (IsWindow(work)) DestroyWindow(work);
+    });
+  }
+}
+
+// A wait that cannot come true fails with what it waited for, while the
+// program is busy as much as while it is idle.
+TEST_F(AutomationEngine, AWaitForACaptionFailsWithItsMessage) {
+  EXPECT_NONFATAL_FAILURE(app_.WaitGone("Engine"), "a window with the caption \"Engine\" is still there (waited 60 seconds)");
+  EXPECT_NONFATAL_FAILURE(app_.Wait("Never"), "no active window with the caption \"Never\" (waited 60 seconds)");
 }
 
 TEST_F(AutomationEngine, InputCommandsReachTheProgram) {
