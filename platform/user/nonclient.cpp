@@ -258,6 +258,8 @@ int FrameWidth(const Window* w) {
   return 0;
 }
 
+int ScrollBarOverlap(const Window* w) { return FrameWidth(w) > 0 ? 1 : 0; }
+
 int MenuBarHeight(const Window* w) {
   if ((w->style & WS_CHILD) || !w->menu || (w->style & WS_MINIMIZE)) return 0;
   UserState& s = US();
@@ -279,8 +281,8 @@ RECT DefaultClientRect(const Window* w, const RECT& r) {
   InflateRect(&c, -f, -f);
   if (HasCaption(w)) c.top += kBar + 1;
   c.top += MenuBarHeight(w);
-  if (w->style & WS_VSCROLL) c.right -= GetSystemMetrics(SM_CXVSCROLL);
-  if (w->style & WS_HSCROLL) c.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  if (w->style & WS_VSCROLL) c.right -= GetSystemMetrics(SM_CXVSCROLL) - ScrollBarOverlap(w);
+  if (w->style & WS_HSCROLL) c.bottom -= GetSystemMetrics(SM_CYHSCROLL) - ScrollBarOverlap(w);
   if (c.right < c.left) c.right = c.left;
   if (c.bottom < c.top) c.bottom = c.top;
   return c;

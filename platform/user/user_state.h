@@ -256,6 +256,9 @@ LRESULT NcLButtonDblClk(Window* w, int hit, POINT screen);
 void GetMinMaxInfo(Window* w, MINMAXINFO& mmi);
 bool HasCaption(const Window* w);
 int FrameWidth(const Window* w);
+// How far a window's scroll bars lie over its border: one pixel on a
+// bordered window, so that the bar's outline and the border are one line.
+int ScrollBarOverlap(const Window* w);
 int MenuBarHeight(const Window* w);
 RECT CaptionRect(const Window* w);  // window-relative coordinates
 LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam);

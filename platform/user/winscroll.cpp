@@ -84,10 +84,13 @@ RECT ScrollBarRect(const Window* w, int bar) {
   if (w->style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
   RECT c = w->cr;
   OffsetRect(&c, -w->wr.left, -w->wr.top);
+  // On a bordered window the bar's outline lies on the border and on the
+  // line above the client area.
+  int o = ScrollBarOverlap(w);
   if (bar == SB_VERT && (w->style & WS_VSCROLL))
-    return RECT{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
+    return RECT{c.right, c.top - o, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom + o};
   if (bar == SB_HORZ && (w->style & WS_HSCROLL))
-    return RECT{c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    return RECT{c.left - o, c.bottom, c.right + o, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
   return RECT{0, 0, 0, 0};
 }
 
@@ -95,8 +98,10 @@ void DrawScrollBars(Window* w, HDC hdc) {
   DrawBar(w, hdc, SB_VERT);
   DrawBar(w, hdc, SB_HORZ);
   if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
+    // The square between the bars, inside their outlines and the border.
     RECT v = ScrollBarRect(w, SB_VERT), h = ScrollBarRect(w, SB_HORZ);
-    RECT corner{v.left, h.top, v.right, h.bottom};
+    int o = ScrollBarOverlap(w);
+    RECT corner{v.left + o, h.top + o, v.right - o, h.bottom - o};
     FillSys(hdc, corner, COLOR_BTNFACE);
   }
 }

@@ -163,7 +163,9 @@ class ScrollBarTest : public NonClientTest {
     SetScrollRange(h, SB_VERT, 0, 10, TRUE);
     Pump();
     RECT c = Screen(h, true);
-    bar = RECT{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
+    // The bar's outline lies on the line above the client area and on the
+    // frame below it.
+    bar = RECT{c.right, c.top - 1, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom + 1};
     events.clear();
   }
   int X() const { return (bar.left + bar.right) / 2; }
@@ -222,7 +224,7 @@ TEST_F(ScrollBarTest, ABarJustLongEnoughHoldsTheThumbBetweenItsArrows) {
   Pump();
   RECT c = Screen(h, true);
   ASSERT_EQ(c.bottom - c.top, 3 * across);
-  bar = RECT{c.right, c.top, c.right + across, c.bottom};
+  bar = RECT{c.right, c.top - 1, c.right + across, c.bottom + 1};
   events.clear();
   Click(X(), bar.top + across + across / 2);
   std::vector<std::pair<int, int>> expect{{SB_THUMBPOSITION, 0}, {SB_ENDSCROLL, 0}};
@@ -237,7 +239,7 @@ TEST_F(ScrollBarTest, AnEmptyRangeRemovesTheBarAndWidensTheClient) {
   EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
   RECT after;
   GetClientRect(h, &after);
-  EXPECT_EQ(after.right, before.right + GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(after.right, before.right + GetSystemMetrics(SM_CXVSCROLL) - 1);
   EXPECT_EQ(Rec().Count(h, WM_SIZE), 1);
   SetScrollRange(h, SB_VERT, 0, 5, FALSE);
   EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
@@ -247,6 +249,31 @@ TEST_F(ScrollBarTest, AnEmptyRangeRemovesTheBarAndWidensTheClient) {
   GetScrollRange(h, SB_VERT, &lo, &hi);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 5);
+}
+
+// Where a bar meets a bordered window's edge one line shows: the border is
+// the bar's outline, and the pixel inside it is the bar's own.
+TEST_F(ScrollBarTest, ABarOnABorderedWindowSharesItsEdgeLine) {
+  const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+  for (DWORD frame : {(DWORD)WS_BORDER, (DWORD)WS_THICKFRAME}) {
+    SCOPED_TRACE(frame);
+    HWND child = Child(h, 5, 10, 10, 150, 120, WS_CHILD | WS_VISIBLE | frame | WS_VSCROLL | WS_HSCROLL);
+    SetScrollRange(child, SB_VERT, 0, 10, TRUE);
+    SetScrollRange(child, SB_HORZ, 0, 10, TRUE);
+    Pump();
+    RECT w = Screen(child, false), c = Screen(child, true);
+    int inset = frame == WS_BORDER ? 0 : GetSystemMetrics(SM_CXFRAME) - 1;  // the frame's inner line
+    int midY = (c.top + c.bottom) / 2, midX = (c.left + c.right) / 2;
+    EXPECT_EQ(w16::gdi::ScreenPixel(w.right - 1 - inset, midY), line);
+    EXPECT_NE(w16::gdi::ScreenPixel(w.right - 2 - inset, midY), line);
+    EXPECT_EQ(w16::gdi::ScreenPixel(midX, w.bottom - 1 - inset), line);
+    EXPECT_NE(w16::gdi::ScreenPixel(midX, w.bottom - 2 - inset), line);
+    // The bar's left and top outlines border the client area.
+    EXPECT_EQ(w16::gdi::ScreenPixel(c.right, midY), line);
+    EXPECT_EQ(w16::gdi::ScreenPixel(midX, c.bottom), line);
+    EXPECT_EQ(c.right + GetSystemMetrics(SM_CXVSCROLL), w.right - inset);
+    DestroyWindow(child);
+  }
 }
 
 }  // namespace
