@@ -2,9 +2,10 @@
 // items side by side in the system font, wrapping onto more lines when the
 // window is narrow, an MF_HELP item and those after it flush right, a black
 // line below), and pop-ups (a black frame with a shadow, a check-mark
-// column, the accelerator text after a tab right-aligned, separators as a
-// line, grayed items in gray, the highlighted item inverted in the
-// highlight colours, an arrow after a nested pop-up).
+// column, the accelerator texts after a tab lined up on the left of a
+// column of their own, separators as a line, grayed items in gray, the
+// highlighted item inverted in the highlight colours, an arrow after a
+// nested pop-up).
 #include <windows.h>
 
 #include <algorithm>
@@ -134,7 +135,8 @@ void PaintPopup(HWND hwnd, HDC hdc) {
     SplitTab(it.text, text, accel);
     RECT t{r.left + kCheckColumn, r.top, r.right - kRightColumn, r.bottom};
     DrawMenuText(hdc, text, t, DT_LEFT, color);
-    DrawMenuText(hdc, accel, t, DT_RIGHT, color);
+    t.left = r.left + m->accelLeft;
+    DrawMenuText(hdc, accel, t, DT_LEFT, color);
     if (it.flags & MF_POPUP) DrawArrow(hdc, RECT{r.right - kRightColumn, r.top, r.right, r.bottom}, kArrowRight, color);
   }
   SetBkMode(hdc, oldMode);
@@ -246,6 +248,7 @@ void LayoutPopup(Menu* m) {
     accelW = std::max(accelW, dc.Width(accel));
   }
   int inner = kCheckColumn + textW + (accelW ? kAccelGap + accelW : 0) + kRightColumn;
+  m->accelLeft = kCheckColumn + textW + kAccelGap;
   int y = 1;
   for (Item& it : m->items) {
     int h = (it.flags & MF_SEPARATOR) ? itemH / 2 : itemH;

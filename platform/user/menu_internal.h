@@ -26,6 +26,7 @@ struct Menu {
   bool system = false;     // a system menu
   std::vector<Item> items;
   int width = 0, height = 0;  // a pop-up's laid-out client size
+  int accelLeft = 0;          // a pop-up's column of texts after a tab, from an item's left
   int rows = 1;               // a bar's rows
   int relaidWidth = -1;       // the bar width its window's frame was last worked out again for
 };

@@ -42,6 +42,22 @@ TEST_F(SystemMenu, AltSpaceOpensItWithTheStatesTheStyleAllows) {
   }
   EXPECT_EQ(app_.Get([this] { return GetMenuItemCount(h_.sys); }), 9);
   EXPECT_TRUE(HasText("Minimize"));
+  // The texts after a tab line up on their left, in a column after the
+  // widest item's text.
+  int closeKey = -1, switchKey = -1, switchText = -1;
+  for (const w16::dump::TextRun& r : app_.ScreenText()) {
+    if (r.text == "Alt+F4") closeKey = r.x;
+    if (r.text == "Ctrl+Esc") switchKey = r.x;
+    if (r.text == "Switch To...") switchText = r.x;
+  }
+  ASSERT_GE(closeKey, 0);
+  EXPECT_EQ(closeKey, switchKey);
+  EXPECT_GT(switchKey, switchText + app_.Get([] {
+    HDC hdc = GetDC(0);
+    int w = LOWORD(GetTextExtent(hdc, "Switch To...", 12));
+    ReleaseDC(0, hdc);
+    return w;
+  }));
   ASSERT_TRUE(app_.Key("Escape"));
   ASSERT_TRUE(app_.Key("Escape"));
   EXPECT_EQ(Take().back(), Closed());
