@@ -143,6 +143,13 @@ bool Filter(MoveSize& ms, MSG& m) {
   return m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST;
 }
 
+constexpr int kTitlePad = 3;  // blank on each side of an icon title's text
+
+// The icon titles' font: 8-point "Helv".
+HFONT IconTitleFont() {
+  return CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
+}
+
 LRESULT CALLBACK TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND icon = GetWindow(hwnd, GW_OWNER);
   switch (msg) {
@@ -169,11 +176,15 @@ LRESULT CALLBACK TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       FillSys(hdc, r, active ? COLOR_ACTIVECAPTION : COLOR_BACKGROUND);
       char text[256] = "";
       int n = icon ? GetWindowText(icon, text, sizeof text) : 0;
-      HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+      HFONT font = IconTitleFont();
+      HGDIOBJ oldFont = SelectObject(hdc, font);
       SetBkMode(hdc, TRANSPARENT);
       SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
-      DrawText(hdc, text, n, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      InflateRect(&r, -kTitlePad, 0);
+      r.top += 1;
+      DrawText(hdc, text, n, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
       SelectObject(hdc, oldFont);
+      DeleteObject(font);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -181,18 +192,26 @@ LRESULT CALLBACK TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// Where the title of the minimized window `w` goes: centred below the
+// icon, wrapped to the icon spacing, and kept on the screen.
 RECT TitleRect(Window* w) {
   char text[256] = "";
   int n = GetWindowText(w->hwnd, text, sizeof text);
   HDC dc = CreateCompatibleDC(0);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  SIZE sz{0, 0};
-  GetTextExtentPoint(dc, text, n, &sz);
+  HFONT font = IconTitleFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT t{0, 0, GetSystemMetrics(SM_CXICONSPACING) - 2 * kTitlePad, 0};
+  DrawText(dc, text, n, &t, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
+  DeleteObject(font);
   DeleteDC(dc);
-  int width = std::min((int)sz.cx + 6, 2 * GetSystemMetrics(SM_CXICONSPACING));
-  int cx = (w->wr.left + w->wr.right) / 2;
-  return RECT{cx - width / 2, w->wr.bottom + 2, cx - width / 2 + width, w->wr.bottom + 2 + sz.cy + 2};
+  int width = t.right + 2 * kTitlePad, height = t.bottom + 2;
+  int left = (w->wr.left + w->wr.right) / 2 - width / 2, top = w->wr.bottom + 2;
+  // The icon row leaves room for two lines; more are cut at the screen's
+  // edge rather than drawn over the icon.
+  left = std::clamp(left, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+  height = std::max(1, std::min(height, GetSystemMetrics(SM_CYSCREEN) - top));
+  return RECT{left, top, left + width, top + height};
 }
 
 }  // namespace

@@ -352,7 +352,7 @@ RECT IconRect(Window* w) {
   const int spacing = 72;
   for (int slot = 0;; ++slot) {
     int x = slot * spacing + (spacing - cx) / 2;
-    int y = o.screenHeight - cy - 24;
+    int y = o.screenHeight - cy - 32;  // room for a title of two lines
     bool used = false;
     for (HWND h : Desktop()->children) {
       Window* t = Win(h);

@@ -96,6 +96,28 @@ TEST_F(SystemMenu, MinimizeShowsTheIconWithItsTitleAndADoubleClickRestores) {
   tr = WindowRectOf(app_, app_.Get([] { return FindWindow("#32772", nullptr); }));
   ASSERT_TRUE(app_.DblClickAt((tr.left + tr.right) / 2, (tr.top + tr.bottom) / 2));
   EXPECT_FALSE(app_.Get([this] { return IsIconic(h_.main); }));
+
+  // A long caption wraps below the icon in lines that stay on the screen.
+  const std::string caption = "Menu Test: d:\\big.tds";
+  app_.Call([&] {
+    SetWindowText(h_.main, caption.c_str());
+    ShowWindow(h_.main, SW_MINIMIZE);
+  });
+  icon = WindowRectOf(app_, h_.main);
+  tr = WindowRectOf(app_, app_.Get([] { return FindWindow("#32772", nullptr); }));
+  EXPECT_GE(tr.left, 0);
+  EXPECT_LE(tr.right, 800);
+  EXPECT_LE(tr.bottom, 600);
+  EXPECT_GE(tr.top, icon.bottom);
+  std::string shown;
+  int lines = 0;
+  for (const w16::dump::TextRun& r : app_.ScreenText())
+    if (r.y >= tr.top && r.y < tr.bottom && r.x >= tr.left && r.x < tr.right) {
+      shown += (shown.empty() ? "" : " ") + r.text;
+      ++lines;
+    }
+  EXPECT_EQ(shown, caption);
+  EXPECT_EQ(lines, 2);
 }
 
 TEST_F(SystemMenu, CloseEndsTheProgram) {
