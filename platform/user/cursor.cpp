@@ -66,12 +66,21 @@ void DrawBuiltinIcon(HDC hdc, int x, int y, int which) {
       DeleteObject(navy);
       break;
     }
-    case 1: {  // hand: a red stop sign
-      FillEllipse(hdc, x + 1, y + 1, x + 31, y + 31, RGB(255, 0, 0));
-      RECT bar{x + 7, y + 13, x + 25, y + 19};
-      HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-      FillRect(hdc, &bar, white);
-      DeleteObject(white);
+    case 1: {  // hand: a red octagon, the stop sign, with a white "STOP"
+      const POINT octagon[] = {{x + 10, y + 1},  {x + 21, y + 1},  {x + 30, y + 10}, {x + 30, y + 21},
+                               {x + 21, y + 30}, {x + 10, y + 30}, {x + 1, y + 21},  {x + 1, y + 10}};
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      HGDIOBJ oldB = SelectObject(hdc, red);
+      HGDIOBJ oldP = SelectObject(hdc, GetStockObject(BLACK_PEN));
+      Polygon(hdc, octagon, 8);
+      SelectObject(hdc, oldP);
+      SelectObject(hdc, oldB);
+      DeleteObject(red);
+      HFONT small = CreateFont(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
+      SelectObject(hdc, small);
+      CentredGlyph(hdc, x, y, "STOP", RGB(255, 255, 255));
+      SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+      DeleteObject(small);
       break;
     }
     case 2:  // question
