@@ -57,6 +57,28 @@ UINT ScrollCodeFor(ScrollPart p) {
   }
 }
 
+// A scroll arrow: a triangle's head with a short stem behind it, centred
+// in the arrow's box.
+void DrawScrollArrow(HDC hdc, const RECT& box, ArrowDir dir, int colorIndex) {
+  int w = box.right - box.left, h = box.bottom - box.top;
+  int head = std::max(2, std::min(w, h) / 4);  // rows of the head
+  int stem = head - 1, half = std::max(1, head / 2 - 1);  // its length and half its width
+  int cx = box.left + w / 2, cy = box.top + h / 2;
+  int start = -(head + stem) / 2;  // the tip, from the centre
+  auto fill = [&](int along0, int along1, int across0, int across1) {
+    RECT r;
+    switch (dir) {
+      case kArrowUp: r = RECT{cx + across0, cy + along0, cx + across1, cy + along1}; break;
+      case kArrowDown: r = RECT{cx + across0, cy - along1 + 1, cx + across1, cy - along0 + 1}; break;
+      case kArrowLeft: r = RECT{cx + along0, cy + across0, cx + along1, cy + across1}; break;
+      default: r = RECT{cx - along1 + 1, cy + across0, cx - along0 + 1, cy + across1}; break;
+    }
+    FillSys(hdc, r, colorIndex);
+  };
+  for (int i = 0; i < head; ++i) fill(start + i, start + i + 1, -i, i + 1);
+  fill(start + head, start + head + stem, -half, half + 1);
+}
+
 void DrawScrollParts(HDC hdc, const ScrollLayout& g, bool usable, UINT disabled, ScrollPart pressed) {
   HBRUSH frame = SysColorBrush(COLOR_WINDOWFRAME);
   RECT a1 = ScrollSpan(g, 0, g.arrow), a2 = ScrollSpan(g, g.length - g.arrow, g.length);
@@ -72,8 +94,8 @@ void DrawScrollParts(HDC hdc, const ScrollLayout& g, bool usable, UINT disabled,
   }
   int c1 = usable && !(disabled & ESB_DISABLE_LTUP) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
   int c2 = usable && !(disabled & ESB_DISABLE_RTDN) ? COLOR_BTNTEXT : COLOR_BTNSHADOW;
-  DrawArrow(hdc, a1, g.vertical ? kArrowUp : kArrowLeft, c1);
-  DrawArrow(hdc, a2, g.vertical ? kArrowDown : kArrowRight, c2);
+  DrawScrollArrow(hdc, a1, g.vertical ? kArrowUp : kArrowLeft, c1);
+  DrawScrollArrow(hdc, a2, g.vertical ? kArrowDown : kArrowRight, c2);
   if (g.thumbSize) {
     RECT t = ScrollSpan(g, g.thumb, g.thumb + g.thumbSize);
     FrameRect(hdc, &t, frame);

@@ -1,5 +1,7 @@
 // The non-client area: hit-testing, moving and sizing with the mouse and
 // the tracking limits, minimize and maximize, and the window scroll bars.
+#include <algorithm>
+
 #include "gdi/gdi_internal.h"
 #include "kernel/clock.h"
 #include "user/input.h"
@@ -249,6 +251,28 @@ TEST_F(ScrollBarTest, AnEmptyRangeRemovesTheBarAndWidensTheClient) {
   GetScrollRange(h, SB_VERT, &lo, &hi);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 5);
+}
+
+// A scroll arrow is a head of four rows, 1 to 7 pixels wide, with a stem
+// three pixels wide and three long behind it.
+TEST_F(ScrollBarTest, TheArrowsHaveAHeadAndAStem) {
+  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  const int across = GetSystemMetrics(SM_CXVSCROLL);
+  struct Box {
+    int top;
+    bool up;
+  };
+  for (Box box : {Box{bar.top, true}, Box{bar.bottom - across, false}}) {
+    SCOPED_TRACE(box.up);
+    std::vector<int> widths;
+    for (int y = box.top + 2; y < box.top + across - 2; ++y) {
+      int n = 0;
+      for (int x = bar.left + 2; x < bar.right - 2; ++x) n += w16::gdi::ScreenPixel(x, y) == ink;
+      if (n) widths.push_back(n);
+    }
+    if (!box.up) std::reverse(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<int>{1, 3, 5, 7, 3, 3, 3}));
+  }
 }
 
 // Where a bar meets a bordered window's edge one line shows: the border is
