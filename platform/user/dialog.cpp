@@ -271,7 +271,10 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
       return 0;
     }
     if (d->font) SendMessage(c, WM_SETFONT, (WPARAM)d->font, FALSE);
-    if (!d->defId && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) d->defId = it.id;
+    if ((it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && lstrcmpi(it.className, "BUTTON") == 0) {
+      if (!d->defId) d->defId = it.id;
+      if (!d->shownDefault && (it.style & WS_VISIBLE)) d->shownDefault = c;
+    }
   }
 
   HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
@@ -350,12 +353,21 @@ bool IsDialogWindow(HWND hwnd) { return DialogOf(hwnd) != nullptr; }
 void DialogFocusMoved(HWND dlg, HWND focus) {
   Dialog* d = DialogOf(dlg);
   if (!d) return;
+  // The focused push button shows as the default; with the focus elsewhere
+  // the default id's button does, or, when that one is not shown, the
+  // shown button that had the default look.
+  auto shown = [dlg](HWND c) { return c && IsChild(dlg, c) && IsPushButton(c) && (StyleOf(c) & WS_VISIBLE); };
   HWND target = 0;
   if (focus && IsChild(dlg, focus) && IsPushButton(focus)) {
     target = focus;
-  } else if (d->defId) {
-    HWND def = GetDlgItem(dlg, d->defId);
-    if (def && IsPushButton(def)) target = def;
+  } else {
+    HWND def = d->defId ? GetDlgItem(dlg, d->defId) : 0;
+    if (shown(def))
+      target = d->shownDefault = def;
+    else if (shown(d->shownDefault))
+      target = d->shownDefault;
+    else if (def && IsPushButton(def))
+      target = def;
   }
   for (HWND c : Children(dlg)) {
     if (!IsPushButton(c)) continue;

@@ -17,6 +17,9 @@ struct Dialog {
   bool ended = false;
   int result = 0;
   WORD defId = 0;
+  // The shown button that has the default look while the focus is on no
+  // push button, when the default id names none (a hidden button).
+  HWND shownDefault = 0;
   HFONT font = 0;  // made for the template's FONT; 0 for the system font
   int baseX = 8, baseY = 16;
   HWND focusSave = 0;  // the control that had the focus when the dialog was left

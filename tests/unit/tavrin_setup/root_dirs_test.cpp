@@ -213,4 +213,43 @@ TEST(RootDirsHostTest, BrowsesRealDirectories) {
   }), "GAMMA");
 }
 
+// The dialog's default id is its hidden button 1 (Enter in the path
+// field): while the focus is on no push button, OK keeps the default look;
+// a focused push button takes it, and gives it back when the focus leaves.
+TEST_F(RootDirsTest, OkShowsAsTheDefaultWhileTheFocusIsOnNoPushButton) {
+  Open("C:\\DATA");
+  auto defaults = [this] {
+    return host_.app().Get([] {
+      std::vector<int> ids;
+      for (HWND c = GetWindow(GetWindow(GetActiveWindow(), GW_CHILD), GW_HWNDFIRST); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (IsWindowVisible(c) && (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+          ids.push_back(GetDlgCtrlID(c));
+      }
+      return ids;
+    });
+  };
+  auto focused = [this] { return host_.app().Get([] { return GetDlgCtrlID(GetFocus()); }); };
+  struct Step {
+    const char* key;
+    int focus;
+    std::vector<int> defaults;
+  } steps[] = {
+      {nullptr, IDC_RD_PATH, {IDC_RD_OK}}, {"Tab", IDC_RD_DIRS, {IDC_RD_OK}},
+      {"Tab", IDC_RD_DRIVES, {IDC_RD_OK}}, {"Tab", IDC_RD_OK, {IDC_RD_OK}},
+      {"Tab", IDCANCEL, {IDCANCEL}},       {"Tab", IDC_RD_HELP, {IDC_RD_HELP}},
+      {"Tab", IDC_RD_PATH, {IDC_RD_OK}},   {"Shift+Tab", IDC_RD_HELP, {IDC_RD_HELP}},
+      {"Shift+Tab", IDCANCEL, {IDCANCEL}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key ? s.key : "opened");
+    if (s.key) {
+      ASSERT_TRUE(host_.app().Key(s.key));
+    }
+    EXPECT_EQ(focused(), s.focus);
+    EXPECT_EQ(defaults(), s.defaults);
+  }
+  ASSERT_TRUE(host_.app().Press("Cancel"));
+  ASSERT_TRUE(host_.WaitFinished());
+}
+
 }  // namespace
