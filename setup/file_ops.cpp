@@ -64,10 +64,32 @@ static void ShowNameTooLong(HWND dialog, LPCSTR text) {
   MessageBoxFmt(dialog, IDS_NAMETOOLONG, szText, szNone, 1, MB_OK);
 }
 
+// The listed directory, shortened as the program's other paths are when
+// it is too long for its line. The shortening does not count the drive and
+// the marker's first "\" against the width it is given, so it is given
+// that much less.
+static void FitListedDirectory(HWND dialog) {
+  HWND label = GetDlgItem(dialog, IDC_FO_DIR);
+  if (!label) return;
+  char szDir[PATH_BUFFER];
+  GetWindowText(label, szDir, sizeof(szDir));
+  RECT rc;
+  GetClientRect(label, &rc);
+  HDC hdc = GetDC(label);
+  HGDIOBJ old = SelectObject(hdc, (HFONT)SendMessage(label, WM_GETFONT, 0, 0));
+  int whole = LOWORD(GetTextExtent(hdc, szDir, lstrlen(szDir)));
+  int uncounted = LOWORD(GetTextExtent(hdc, szDir, 3));
+  if (whole > rc.right && rc.right > uncounted) FitPathToWidth(hdc, (WORD)(rc.right - uncounted), szDir);
+  SelectObject(hdc, old);
+  ReleaseDC(label, hdc);
+  SetWindowText(label, szDir);
+}
+
 // Lists the files and the directories of the working path; the working
 // path keeps its file part, which the edit then shows.
 static void RefreshLists(HWND dialog) {
   DlgDirList(dialog, WorkPath, IDC_FO_FILES, IDC_FO_DIR, DDL_ARCHIVE | DDL_EXCLUSIVE);
+  FitListedDirectory(dialog);
   DlgDirList(dialog, WorkPath, IDC_FO_DIRS, 0, DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE);
   SetDlgItemText(dialog, IDC_FO_NAME, WorkPath);
 }

@@ -107,6 +107,33 @@ TEST_F(FileOpsTest, TheDirectoriesListShowsAndEntersADirectory) {
   EXPECT_EQ(host_.Result(), 2);
 }
 
+// A directory too long for its line loses leading directories, not its
+// end, and what is left fits the line.
+TEST_F(FileOpsTest, ALongDirectoryIsShortenedToItsLine) {
+  host_.Now([] { SetupHost::Fs().AddFile("C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DEEP.TDS", "d"); });
+  Open("C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC");
+  EXPECT_EQ(ListItems(host_, IDC_FO_FILES), (Items{"deep.tds"}));
+  std::string shown = ItemText(host_, IDC_FO_DIR);
+  EXPECT_EQ(shown.rfind("c:\\...\\", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 9), "\\cccccccc") << shown;
+  int fits = host_.app().Get([shown] {
+    HWND label = GetDlgItem(GetActiveWindow(), IDC_FO_DIR);
+    HDC hdc = GetDC(label);
+    SelectObject(hdc, (HFONT)SendMessage(label, WM_GETFONT, 0, 0));
+    RECT r;
+    GetClientRect(label, &r);
+    int spare = r.right - LOWORD(GetTextExtent(hdc, shown.c_str(), (int)shown.size()));
+    ReleaseDC(label, hdc);
+    return spare;
+  });
+  EXPECT_GE(fits, 0);
+  ASSERT_TRUE(host_.app().DblClick(IDC_FO_DIRS, "[..]"));
+  ASSERT_TRUE(host_.app().DblClick(IDC_FO_DIRS, "[..]"));
+  EXPECT_EQ(ItemText(host_, IDC_FO_DIR), "c:\\aaaaaaaa");  // one that fits stays whole
+  ASSERT_TRUE(host_.app().Press("Cancel"));
+  ASSERT_TRUE(host_.WaitFinished());
+}
+
 TEST_F(FileOpsTest, AFilePatternOnOKIsListedAndTheDialogStays) {
   Open("C:\\DATA");
   ASSERT_TRUE(host_.app().SetText(IDC_FO_NAME, "*.*"));
