@@ -281,7 +281,7 @@ static void OnReconcile(HWND hwnd) {
   SendMessage(StatusBarWindow, SBM_RESULTS, 0, 0);
   ExitStatus = EXIT_RUN_FAILED;
   if (ReconcileRun(hwnd, &Dates) == 1) {
-    ExitStatus = RunExitStatus(&Files.totals);
+    ExitStatus = RunExitStatus(hwnd);
     Files.resultsReady = 1;
     SendMessage(StatusBarWindow, SBM_RESULTS, 1, 0);
     InvalidateRect(FileListWindow, NULL, TRUE);
@@ -289,8 +289,22 @@ static void OnReconcile(HWND hwnd) {
   SendMessage(FileListWindow, WM_COMMAND, LVC_SETRANGE, 0);
 }
 
-WORD RunExitStatus(const RunTotals FAR* totals) {
-  return totals->notDone + totals->errors > 0 ? EXIT_SOME_NOT_DONE : EXIT_ALL_DONE;
+WORD RunExitStatus(HWND owner) {
+  if (Files.totals.errors > 0) return EXIT_SOME_NOT_DONE;
+  if (Files.totals.notDone == 0) return EXIT_ALL_DONE;
+  // Of the files not done in a run that ended, those left alone by the
+  // update switches or by a No were left as asked; a copy refused by the
+  // target (access denied, in use since the comparison) was not.
+  for (HANDLE h = GetEntryAt(owner, 0); h;) {
+    FileEntry FAR* e = LockEntry(owner, h);
+    if (!e) return EXIT_SOME_NOT_DONE;
+    BOOL denied = e->status == FS_ACCESSDENIED;
+    HANDLE next = e->next;
+    UnlockRecord(h);
+    if (denied) return EXIT_SOME_NOT_DONE;
+    h = next;
+  }
+  return EXIT_ALL_DONE;
 }
 
 static BOOL HasWords(LPCSTR line) {

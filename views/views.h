@@ -60,14 +60,17 @@ BOOL ConfirmDiscardSetup(HWND hwnd);
 
 // The program's exit status: how the last run went (or the command line's
 // script, when no run followed it). 0 every file reconciled; 1 the run
-// ended but some files were not done or are in error (files left alone,
-// excluded or read-only with overwriting off, do not count); 2 the run
-// failed or was cancelled, or the command line or its script was refused.
+// ended but some files it was to copy or update were not (in use, no
+// room, access denied) or are in error; files left as the user asked
+// (excluded, read-only with overwriting off, held back by the update
+// switches or by a No) do not count; 2 the run failed or was cancelled, or
+// the command line or its script was refused.
 #define EXIT_ALL_DONE 0
 #define EXIT_SOME_NOT_DONE 1
 #define EXIT_RUN_FAILED 2
 extern WORD ExitStatus;
-WORD RunExitStatus(const RunTotals FAR* totals);
+// The status of a run that ended, from the file table.
+WORD RunExitStatus(HWND owner);
 
 // The last laid-out bands (client coordinates).
 extern RECT TopBand, BottomBand;

@@ -20,9 +20,10 @@ extern "C" const PROGRAMUSAGE ProgramUsage = {
     "Tandrel keeps two directories in step. SCRIPT.TDS, a script file (a DOS path\n"
     "such as H:\\LETTERS\\WORK.TDS, taken against the current directory, or the\n"
     "absolute host path of the file), is loaded and reconciled at once.\n"
-    "exit status: 0 every file was reconciled; 1 the run ended, but some files\n"
-    "were not done or are in error; 2 the run failed or was cancelled, or the\n"
-    "command line or its script was refused.\n"};
+    "exit status: 0 every file was reconciled (files left alone as asked count\n"
+    "as done); 1 the run ended, but some files it was to copy or update were not\n"
+    "(in use, no room, access denied) or are in error; 2 the run failed or was\n"
+    "cancelled, or the command line or its script was refused.\n"};
 
 HBRUSH BackgroundBrush;
 HBRUSH BarBrush;

@@ -2,11 +2,13 @@
 // directories, `make run`'s demo on the console driver, and a real window.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,7 +157,6 @@ TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-// The exit status says how the run went.
 // The window text of control `id` in a dump's window tree ("" when absent).
 std::string DumpedText(const std::string& dump, int id) {
   size_t at = dump.find(" id=" + std::to_string(id) + " ");
@@ -204,19 +205,29 @@ TEST(TavrinE2E, DumpsDuringARunShowTheCurrentProgressTexts) {
   EXPECT_EQ(DumpedText(d, 408), "\"d:\\\\one\"");
 }
 
+// The exit status says how the run went: files left alone as the user
+// asked (a one-way backup, a No) are done; a file in use is not.
 TEST(TavrinE2E, TheExitStatusSaysHowTheRunWent) {
   struct Case {
     const char* name;
     const char* script;       // the script file's settings, or null for none
     const char* commandLine;  // what follows "--"
+    const char* automation;   // answers given under automation, or null for the console
+    const char* held;         // a file held open by another process during the run
     int status;
   } cases[] = {
-      {"every file reconciled", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", 0},
-      {"a copy not done", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir2=0\r\n", "D:\\WORK.TDS", 1},
-      {"a drive that cannot be found", "RecDir1=Q:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", 2},
-      {"a missing script", nullptr, "D:\\NONE.TDS", 2},
-      {"two scripts", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS D:\\WORK.TDS", 2},
-      {"no script", nullptr, "", 0},
+      {"every file reconciled", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", nullptr, nullptr, 0},
+      {"a one-way backup", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir1=0\r\n", "D:\\WORK.TDS", nullptr,
+       nullptr, 0},
+      {"copies refused with No", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nConfirmCopies=1\r\n", "D:\\WORK.TDS",
+       "wait \"Confirm Copy\"\npress No\nwait \"Confirm Copy\"\npress No\nwait-gone \"Reconciling files\"\n",
+       nullptr, 0},
+      {"a file in use", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir1=0\r\n", "D:\\WORK.TDS", nullptr,
+       "data/one/letter.txt", 1},
+      {"a drive that cannot be found", "RecDir1=Q:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", nullptr, nullptr, 2},
+      {"a missing script", nullptr, "D:\\NONE.TDS", nullptr, nullptr, 2},
+      {"two scripts", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS D:\\WORK.TDS", nullptr, nullptr, 2},
+      {"no script", nullptr, "", nullptr, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,13 +239,25 @@ TEST(TavrinE2E, TheExitStatusSaysHowTheRunWent) {
                              std::string("[Tavrin]\r\nVersion=1.30\r\nIncludeMasks=*.*\r\n") + c.script);
     std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
                                      "--drive=D:" + (dir / "data"), "--"};
+    if (c.automation) {
+      w16test::WriteHostFile(dir / "script.txt", c.automation + MenuStep(IDM_EXIT));
+      args[1] = "--automate=" + (dir / "script.txt");
+    }
     for (std::string line = c.commandLine; !line.empty();) {
       size_t blank = line.find(' ');
       args.push_back(line.substr(0, blank));
       line = blank == std::string::npos ? "" : line.substr(blank + 1);
     }
+    std::unique_ptr<w16test::HeldOpen> held;
+    if (c.held) {
+      held = std::make_unique<w16test::HeldOpen>(dir / c.held, O_RDONLY);
+      ASSERT_TRUE(held->holding());
+    }
     Outcome r = RunCommand(args, dir.path());
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.automation || c.held) {
+      EXPECT_FALSE(w16test::HostExists(dir / "data/two/letter.txt"));
+    }
   }
 }
 
