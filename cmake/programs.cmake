@@ -61,10 +61,11 @@ function(w16_link_program_test target prog upper)
   endif()
 endfunction()
 
-# Tandrel's help file lies beside the program, where it looks for it: in the
-# build tree and when installed. The installation adds a desktop launcher
-# (written at install time, so that it names the installed program wherever
-# the prefix puts it) and the program's icon.
+# Tandrel's help file lies beside the program in the build tree, where it
+# looks first; an installation keeps it under share/tandrel, where it looks
+# next. The installation adds a desktop launcher (written at install time,
+# so that it names the installed program wherever the prefix puts it) and
+# the program's icon.
 if(TARGET tavrin)
   set(tavrin_help ${CMAKE_SOURCE_DIR}/resources/TAVRIN.HLP)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/TAVRIN.HLP
@@ -72,7 +73,7 @@ if(TARGET tavrin)
     DEPENDS ${tavrin_help})
   add_custom_target(tavrin_help ALL DEPENDS ${CMAKE_BINARY_DIR}/TAVRIN.HLP)
   add_dependencies(tavrin tavrin_help)
-  install(FILES ${tavrin_help} DESTINATION bin)
+  install(FILES ${tavrin_help} DESTINATION share/tandrel)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/tandrel.xpm DESTINATION share/pixmaps RENAME tavrin.xpm)
   install(CODE [[
     set(app "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")

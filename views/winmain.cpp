@@ -63,7 +63,29 @@ static void FindProgramDir(HINSTANCE hInstance) {
   if (cut) *cut = '\0';
   if (lstrlen(module) == 2) lstrcat(module, "\\");
   lstrcpyn(ProgramDir, module, SCRIPT_PATH_SIZE);
+}
+
+static BOOL FileThere(LPCSTR path) {
+  OFSTRUCT of;
+  return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+// HelpPath: TAVRIN.HLP beside the program (the build tree, a copied
+// program directory), else where an installation keeps its data, share\tandrel
+// beside the program's directory (/usr/bin/tavrin reads
+// /usr/share/tandrel/TAVRIN.HLP). With neither, the path beside the program.
+static void FindHelpFile(void) {
   JoinPath(HelpPath, ProgramDir, "", "TAVRIN.HLP");
+  if (FileThere(HelpPath)) return;
+  char parent[PATH_BUFFER], shared[PATH_BUFFER];
+  lstrcpyn(parent, ProgramDir, sizeof parent);
+  LPSTR cut = NULL;
+  for (LPSTR p = parent; *p; p = AnsiNext(p))
+    if (*p == '\\') cut = p;
+  if (!cut) return;
+  cut[cut == parent + 2 ? 1 : 0] = '\0';  // a drive root keeps its "\"
+  JoinPath(shared, parent, "share\\tandrel", "TAVRIN.HLP");
+  if (FileThere(shared)) lstrcpyn(HelpPath, shared, SCRIPT_PATH_SIZE);
 }
 
 // StartDir: the current drive and directory, such as C:\DATA.
@@ -106,6 +128,7 @@ BOOL AppInit(HINSTANCE hInstance) {
     return FALSE;
   }
   FindProgramDir(hInstance);
+  FindHelpFile();
   FindStartDir();
   ResetSetup();
   HDC hdc = GetDC(GetDesktopWindow());

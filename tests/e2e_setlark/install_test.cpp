@@ -19,7 +19,7 @@ TEST(Install, InstallsTheProgramsAndOnlyWhatTheReadmeDescribes) {
   std::set<std::string> installed;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
     if (!e.is_directory()) installed.insert(std::filesystem::relative(e.path(), root).string());
-  for (const char* program : {"bin/tavrin", "bin/TAVRIN.HLP", "bin/setlark", "bin/setlark-pack"})
+  for (const char* program : {"bin/tavrin", "share/tandrel/TAVRIN.HLP", "bin/setlark", "bin/setlark-pack"})
     EXPECT_EQ(installed.count(program), 1u) << program;
 
   // The README's table of installed files names each one.
