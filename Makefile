@@ -11,7 +11,7 @@ INSTALLED := tavrin setlark setlark-pack
 FUZZ    := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install dist clean fuzz
+.PHONY: all run test build build-asan bootstrap bench install uninstall dist clean fuzz
 
 all: build
 
@@ -52,10 +52,14 @@ bench: build
 fuzz: bootstrap
 	sh scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
-# Release binaries, stripped as they are installed.
+# Release binaries, stripped as they are installed; `make uninstall`
+# removes what the last `make install` wrote (scripts/install, uninstall).
 install: bootstrap $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
-	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+	DESTDIR=$(DESTDIR) sh scripts/install $(RELEASE) $(PREFIX)
+
+uninstall:
+	sh scripts/uninstall $(RELEASE)
 
 # A Setlark distribution of Tandrel itself, in $(DIST).
 dist: bootstrap $(RELEASE)/build.ninja

@@ -64,8 +64,9 @@ endfunction()
 # Tandrel's help file lies beside the program in the build tree, where it
 # looks first; an installation keeps it under share/tandrel, where it looks
 # next. The installation adds a desktop launcher (written at install time,
-# so that it names the installed program wherever the prefix puts it) and
-# the program's icon.
+# so that it names the installed program wherever the prefix puts it, and
+# entered in the install manifest that `make uninstall` reads), the
+# program's icon, its AppStream metadata and the manual pages.
 if(TARGET tavrin)
   set(tavrin_help ${CMAKE_SOURCE_DIR}/resources/TAVRIN.HLP)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/TAVRIN.HLP
@@ -75,6 +76,10 @@ if(TARGET tavrin)
   add_dependencies(tavrin tavrin_help)
   install(FILES ${tavrin_help} DESTINATION share/tandrel)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/tandrel.xpm DESTINATION share/pixmaps RENAME tavrin.xpm)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/tavrin.metainfo.xml DESTINATION share/metainfo)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tavrin.1 ${CMAKE_SOURCE_DIR}/docs/man/setlark.1
+                ${CMAKE_SOURCE_DIR}/docs/man/setlark-pack.1 DESTINATION share/man/man1)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/win16.7 DESTINATION share/man/man7)
   install(CODE [[
     set(app "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
     file(MAKE_DIRECTORY "${app}")
@@ -88,7 +93,9 @@ Exec=${CMAKE_INSTALL_PREFIX}/bin/tavrin
 Icon=${CMAKE_INSTALL_PREFIX}/share/pixmaps/tavrin.xpm
 Terminal=false
 Categories=Utility;FileTools;
+Keywords=backup;synchronize;directories;
 ")
     message(STATUS "Installing: ${app}/tavrin.desktop")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${app}/tavrin.desktop")
   ]])
 endif()
