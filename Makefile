@@ -6,12 +6,13 @@ BUILD   := build
 ASAN    := build-asan
 RELEASE := build-release
 DIST    ?= dist
+DEBDIR  ?= deb
 # What `make install` and `make dist` build in the release tree.
 INSTALLED := tavrin setlark setlark-pack
 FUZZ    := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install uninstall dist clean fuzz
+.PHONY: all run test build build-asan bootstrap bench install uninstall deb dist clean fuzz
 
 all: build
 
@@ -61,10 +62,16 @@ install: bootstrap $(RELEASE)/build.ninja
 uninstall:
 	sh scripts/uninstall $(RELEASE)
 
+# The Debian package in $(DEBDIR), checked by lintian when it is there.
+deb: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
+	@package=$$(sh scripts/make-deb $(RELEASE) $(DEBDIR)) && echo "$$package" && \
+	  if command -v lintian >/dev/null; then lintian --fail-on error "$$package"; fi
+
 # A Setlark distribution of Tandrel itself, in $(DIST).
 dist: bootstrap $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
 	sh scripts/make-dist $(RELEASE) $(DIST)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST) $(DEBDIR) $(FUZZ)

@@ -1,6 +1,7 @@
-// The product as a Linux user gets it: `make install` and `make uninstall`
-// into a scratch prefix; the manual pages against what the programs'
-// --help prints.
+// The product as a Linux user gets it: the Debian package, built from this
+// build tree and unpacked (never installed) and run from there; `make
+// install` and `make uninstall` into a scratch prefix; the manual pages
+// against what the programs' --help prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,81 @@ std::set<std::string> FilesBelow(const std::string& root) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec))
     if (!e.is_directory()) files.insert(std::filesystem::relative(e.path(), root).string());
   return files;
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+TEST(Package, IsBuiltUnpackedAndRunsFromThere) {
+  for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"})
+    if (w16test::FindOnPath(tool).empty()) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap adds it)";
+  TempDir dir;
+  auto made = RunCommand({"sh", kSource + "/scripts/make-deb", kBuild, dir / "out"}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string deb = Trimmed(made.out);
+  EXPECT_TRUE(std::regex_match(deb, std::regex(".*/out/tandrel_1\\.30-1_[a-z0-9]+\\.deb"))) << deb;
+
+  auto depends = RunCommand({"dpkg-deb", "--field", deb, "Depends"}, dir.path());
+  ASSERT_EQ(depends.status, 0) << depends.err;
+  for (const char* lib : {"libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libpng16-16", "libc6", "fonts-wine",
+                          "fonts-dejavu-core"})
+    EXPECT_TRUE(Has(depends.out, lib)) << lib << " is not in " << depends.out;
+
+  const std::string root = dir / "root";
+  auto unpacked = RunCommand({"dpkg-deb", "-x", deb, root}, dir.path());
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  std::set<std::string> files = FilesBelow(root);
+  for (const char* f : {"usr/bin/tavrin", "usr/bin/setlark", "usr/bin/setlark-pack", "usr/share/tandrel/TAVRIN.HLP",
+                        "usr/share/applications/tavrin.desktop", "usr/share/pixmaps/tavrin.xpm",
+                        "usr/share/metainfo/tavrin.metainfo.xml", "usr/share/man/man1/tavrin.1.gz",
+                        "usr/share/man/man1/setlark.1.gz", "usr/share/man/man1/setlark-pack.1.gz",
+                        "usr/share/man/man7/win16.7.gz", "usr/share/doc/tandrel/copyright",
+                        "usr/share/doc/tandrel/changelog.Debian.gz"})
+    EXPECT_EQ(files.count(f), 1u) << f << " is not in the package";
+  EXPECT_TRUE(Has(ReadHostFile(root + "/usr/share/applications/tavrin.desktop"), "\nExec=/usr/bin/tavrin\n"));
+
+  const std::string bin = root + "/usr/bin/";
+  auto version = RunCommand({bin + "tavrin", "--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tavrin 1.30\n");
+
+  // A reconcile on the console, and the help file found under share/.
+  WriteHostFile(dir / "data/one/letter.txt", "Dear all,");
+  WriteHostFile(dir / "data/two/photo.pic", "....");
+  WriteHostFile(dir / "data/work.tds",
+                "[Tavrin]\r\nVersion=1.30\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nIncludeMasks=*.*\r\n");
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "xdg")};
+  auto console = RunCommand({bin + "tavrin", "--driver=console", "--prefix=" + (dir / "prefix"),
+                             "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"},
+                            dir.path(), {}, env);
+  EXPECT_EQ(console.status, 0) << console.out << console.err;
+  EXPECT_TRUE(Has(console.out, "Copied to Dir 2")) << console.out;
+  EXPECT_EQ(ReadHostFile(dir / "data/two/letter.txt"), "Dear all,");
+  WriteHostFile(dir / "help.txt",
+                "wait Tandrel\nkey F1\nwait \"Tandrel Help\"\nwait-text \"Tandrel at a Glance\"\n"
+                "key Alt+F4\nwait-gone \"Tandrel Help\"\nkey Alt+F4\n");
+  auto help = RunCommand({bin + "tavrin", "--automate=" + (dir / "help.txt"), "--prefix=" + (dir / "prefix")},
+                         dir.path(), {}, env);
+  EXPECT_EQ(help.status, 0) << help.out << help.err;
+
+  // An application packed and installed unattended with the package's own
+  // setlark-pack and setlark.
+  WriteHostFile(dir / "app/SAMPLE.EXE", "#!/bin/sh\necho sample\n");
+  WriteHostFile(dir / "app/NOTES.TXT", "notes\r\n");
+  auto pack = RunCommand({bin + "setlark-pack", "--out", dir / "dist", "--app-name", "Sample Editor", "--exec",
+                          "SAMPLE.EXE", "--dest", "C:\\SAMPLE", "--group", "Sample Tools", "--group-file",
+                          "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor", dir / "app/SAMPLE.EXE",
+                          dir / "app/NOTES.TXT"},
+                         dir.path());
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  auto install = RunCommand({dir / "dist/SETLARK.EXE", "--driver=console", "--prefix=" + (dir / "prefix")},
+                            dir.path(), {}, env);
+  EXPECT_EQ(install.status, 0) << install.out << install.err;
+  EXPECT_TRUE(Has(install.out, "Setlark has successfully installed Sample Editor")) << install.out;
+  EXPECT_EQ(ReadHostFile(dir / "prefix/drive_c/sample/notes.txt"), "notes\r\n");
+  EXPECT_TRUE(w16test::HostExists(dir / "xdg/applications/win16-sample-tools-sample-editor.desktop"));
 }
 
 // `make install` then `make uninstall` (the scripts they run) into a
