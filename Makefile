@@ -12,7 +12,7 @@ INSTALLED := tavrin setlark setlark-pack
 FUZZ    := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan bootstrap bench install uninstall deb dist clean fuzz
+.PHONY: all run test build build-asan build-release bootstrap bench install uninstall deb dist clean fuzz
 
 all: build
 
@@ -23,8 +23,7 @@ $(BUILD)/build.ninja: | bootstrap
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(RELEASE)/build.ninja: | bootstrap
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 $(ASAN)/build.ninja: | bootstrap
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON
@@ -35,12 +34,17 @@ build: bootstrap $(BUILD)/build.ninja
 build-asan: bootstrap $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
+build-release: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
 run: build
 	sh scripts/run-demo $(BUILD)
 
-test: build build-asan
-	@echo "== tests: normal build =="
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+# The normal tests run in the release tree (the optimised build that
+# `make install` and `make deb` ship); `make run` keeps its own build.
+test: build-release build-asan
+	@echo "== tests: release build =="
+	cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure --timeout 600
 	@echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build =="
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 900
