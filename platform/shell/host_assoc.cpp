@@ -25,7 +25,6 @@
 
 #include <fcntl.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -35,7 +34,7 @@
 #include "dos/host_errno.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
-#include "kernel/profile_text.h"
+#include "shell/mime_text.h"
 #include "shell/progman.h"
 
 extern char** environ;
@@ -43,23 +42,6 @@ extern char** environ;
 namespace w16::shell {
 
 namespace {
-
-// The extension of a key EXT\shell\open\command, lower case, or "" when
-// the key is not one: letters and digits only (at most 8, with an optional
-// leading "."), since it names a file and a glob.
-std::string AssociatedExtension(const std::vector<std::string>& path) {
-  if (path.size() != 4 || !profile::NamesEqual(path[1], "shell") || !profile::NamesEqual(path[2], "open") ||
-      !profile::NamesEqual(path[3], "command"))
-    return "";
-  std::string ext = path[0];
-  if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-  if (ext.empty() || ext.size() > 8) return "";
-  for (char& c : ext) {
-    if (!std::isalnum((unsigned char)c)) return "";
-    c = (char)std::tolower((unsigned char)c);
-  }
-  return ext;
-}
 
 bool HostAssociationsWanted() {
   const Options& o = Ctx().options();
@@ -74,148 +56,17 @@ bool WriteHost(const std::string& path, const std::string& text) {
   return dos::ReplaceHostFile(target, text) == 0;
 }
 
-std::string MimePackage(const std::string& type, const std::string& ext) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!-- Written by the win16 layer for an association of its registration database. -->\n"
-         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" + type + "\">\n"
-         "    <comment>" + dos::Upper(ext) + " file</comment>\n"
-         "    <glob pattern=\"*." + ext + "\"/>\n"
-         "  </mime-type>\n"
-         "</mime-info>\n";
-}
-
-std::string_view Trimmed(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-  return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
-}
-
-// mimeapps.list edited as a stream, a line at a time, so that a file of any
-// size is kept whole and only its longest line is ever held: in the first
-// [Default Applications] and the first [Added Associations], the line of
-// `type` gets `id` first, the list's other entries kept after it; a section
-// without such a line gets one at its end (before its trailing blank
-// lines); a section the file lacks is added at the file's end. Every other
-// line is copied as it stands.
-class MimeAppsEdit {
- public:
-  MimeAppsEdit(const std::string& type, const std::string& id, int fd) : type_(type), id_(id), fd_(fd) {}
-
-  // One line of the old file, without its line feed.
-  void Line(std::string_view line) {
-    std::string_view t = Trimmed(line);
-    if (t.empty()) {  // held back, so that an added line goes before it
-      blanks_.append(line).append("\n");
-      if (blanks_.size() > kMostHeld) FlushBlanks();
-      return;
-    }
-    if (t[0] == '[') {
-      if (active_ >= 0) AddOurs();
-      FlushBlanks();
-      for (int s = 0; s < 2; ++s)
-        if (!seen_[s] && t.size() == kSections[s].size() + 2 && t.substr(1, t.size() - 2) == kSections[s]) {
-          seen_[s] = true;
-          active_ = s;
-        }
-      Put(line);
-      Put("\n");
-      return;
-    }
-    FlushBlanks();
-    size_t eq = line.find('=');
-    if (active_ >= 0 && eq != std::string_view::npos && Trimmed(line.substr(0, eq)) == type_) {
-      std::string list = type_ + "=" + id_ + ";";
-      std::string_view rest = line.substr(eq + 1);
-      for (size_t a = 0; a < rest.size();) {
-        size_t b = rest.find(';', a);
-        if (b == std::string_view::npos) b = rest.size();
-        std::string_view entry = Trimmed(rest.substr(a, b - a));
-        if (!entry.empty() && entry != id_) list.append(entry).append(";");
-        a = b + 1;
-      }
-      Put(list);
-      Put("\n");
-      active_ = -1;
-      return;
-    }
-    Put(line);
-    Put("\n");
-  }
-
-  // After the last line: 0 or the DOS error code of a failed write.
-  int End() {
-    if (active_ >= 0) AddOurs();
-    bool missing = !seen_[0] || !seen_[1];
-    if (missing) blanks_.clear();  // the new sections follow one blank line
-    FlushBlanks();
-    for (int s = 0; s < 2; ++s) {
-      if (seen_[s]) continue;
-      if (wrote_) Put("\n");
-      Put("[" + std::string(kSections[s]) + "]\n" + type_ + "=" + id_ + ";\n");
-    }
-    Write();
-    return rc_;
-  }
-
-  int rc() const { return rc_; }
-
- private:
-  static constexpr size_t kMostHeld = 1 << 20, kChunk = 1 << 16;
-  static constexpr std::string_view kSections[2] = {"Default Applications", "Added Associations"};
-
-  void AddOurs() {
-    Put(type_ + "=" + id_ + ";\n");
-    active_ = -1;
-  }
-  void FlushBlanks() {
-    Put(blanks_);
-    blanks_.clear();
-  }
-  void Put(std::string_view text) {
-    if (text.empty() || rc_) return;
-    wrote_ = true;
-    out_.append(text);
-    if (out_.size() >= kChunk) Write();
-  }
-  void Write() {
-    if (!rc_) rc_ = dos::WriteHostBytes(fd_, out_.data(), out_.size());
-    out_.clear();
-  }
-
-  const std::string& type_;
-  const std::string& id_;
-  int fd_;
-  int rc_ = 0;
-  std::string out_, blanks_;
-  bool seen_[2] = {}, wrote_ = false;
-  int active_ = -1;  // the section being read that still lacks the type's line
-};
-
-// Hands the lines of the host file open on `fd` to `edit`: 0 or a DOS error
-// code.
-int EditLines(int fd, MimeAppsEdit& edit) {
-  std::string partial;
+// Hands the host file open on `fd` to `edit`: 0 or a DOS error code.
+int EditFile(int fd, MimeAppsEdit& edit) {
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return dos::HostErrorCode(errno, DOSERR_READFAULT);
-    if (n == 0) break;
-    std::string_view chunk(buf, (size_t)n);
-    for (size_t nl; (nl = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(nl + 1)) {
-      if (partial.empty()) {
-        edit.Line(chunk.substr(0, nl));
-      } else {
-        partial.append(chunk.substr(0, nl));
-        edit.Line(partial);
-        partial.clear();
-      }
-    }
-    partial.append(chunk);
+    if (n == 0) return 0;
+    edit.Text(std::string_view(buf, (size_t)n));
     if (edit.rc()) return edit.rc();
   }
-  if (!partial.empty()) edit.Line(partial);
-  return 0;
 }
 
 // Puts the launcher `id` first for `type` in mimeapps.list (through a link
@@ -239,8 +90,8 @@ bool SetDefaultApplication(const std::string& type, const std::string& id) {
     return false;
   }
   int rc = dos::ReplaceHostFile(target, [&](int out) {
-    MimeAppsEdit edit(type, id, out);
-    if (int r = in >= 0 ? EditLines(in, edit) : 0) return r;
+    MimeAppsEdit edit(type, id, [out](std::string_view t) { return dos::WriteHostBytes(out, t.data(), t.size()); });
+    if (int r = in >= 0 ? EditFile(in, edit) : 0) return r;
     return edit.End();
   });
   if (in >= 0) ::close(in);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/mime_text.h"
+
+using w16::shell::MimeAppsEdit;
+
+namespace {
+
+const std::string kType = "application/x-win16-smp", kId = "win16-open-smp.desktop";
+
+// The edit of `text` handed over in pieces of `piece` bytes.
+std::string Edit(const std::string& text, size_t piece) {
+  std::string out;
+  MimeAppsEdit edit(kType, kId, [&](std::string_view t) {
+    out.append(t);
+    return 0;
+  });
+  for (size_t i = 0; i < text.size(); i += piece) edit.Text(std::string_view(text).substr(i, piece));
+  EXPECT_EQ(edit.End(), 0);
+  return out;
+}
+
+}  // namespace
+
+// The type's line is put first or added, in the first of each section and
+// before its trailing blank lines; missing sections come at the end;
+// everything else stays, whatever pieces the text comes in.
+TEST(MimeAppsEdit, TheTypesLinesAndNothingElseChange) {
+  const std::string both = "[Default Applications]\n" + kType + "=" + kId + ";\n\n[Added Associations]\n" + kType +
+                           "=" + kId + ";\n";
+  const struct {
+    const char* what;
+    std::string in, out;
+  } cases[] = {
+      {"empty file", "", both},
+      {"only blank lines", "\n \n\t\n", both},
+      {"both sections, type in neither",
+       "[Default Applications]\r\ntext/plain=a.desktop;\r\n\r\n[Added Associations]\ntext/plain=a.desktop;\n\n\n",
+       "[Default Applications]\r\ntext/plain=a.desktop;\r\n" + kType + "=" + kId + ";\n\r\n[Added Associations]\n"
+       "text/plain=a.desktop;\n" + kType + "=" + kId + ";\n\n\n"},
+      {"type listed with others, spaced, CR LF",
+       "[Added Associations]\r\n " + kType + " = old.desktop ; " + kId + ";;next.desktop\r\n[Default Applications]\n",
+       "[Added Associations]\r\n" + kType + "=" + kId + ";old.desktop;next.desktop;\n[Default Applications]\n" +
+           kType + "=" + kId + ";\n"},
+      {"later duplicates and other sections untouched",
+       "[Removed Associations]\n" + kType + "=x;\n[Default Applications]\n" + kType + "=y;\n" + kType +
+           "=z;\n[Default Applications]\n" + kType + "=w;",
+       "[Removed Associations]\n" + kType + "=x;\n[Default Applications]\n" + kType + "=" + kId + ";y;\n" + kType +
+           "=z;\n[Default Applications]\n" + kType + "=w;\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
+      {"last line without a line feed, comments kept",
+       "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;",
+       "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;\n" + kType + "=" + kId + ";\n\n" +
+           "[Default Applications]\n" + kType + "=" + kId + ";\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Edit(c.in, 1 << 20), c.out) << c.what;
+    EXPECT_EQ(Edit(c.in, 1), c.out) << c.what << " (byte by byte)";
+    EXPECT_EQ(Edit(c.out, 7), c.out) << c.what << " (edited again)";
+  }
+}
+
+// A failed write ends the edit with its code, and nothing more is written.
+TEST(MimeAppsEdit, AFailedWriteEndsTheEdit) {
+  int calls = 0;
+  MimeAppsEdit edit(kType, kId, [&](std::string_view) {
+    ++calls;
+    return 39;
+  });
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "text/x-" + std::to_string(i) + "=a.desktop;\n";
+  edit.Text(many);
+  EXPECT_EQ(edit.rc(), 39);
+  edit.Text(many);
+  EXPECT_EQ(edit.End(), 39);
+  EXPECT_EQ(calls, 1);
+}
