@@ -86,7 +86,8 @@ void MimeAppsEdit::Line(std::string_view line) {
     if (active_ >= 0) AddOurs();
     FlushBlanks();
     for (int s = 0; s < 2; ++s)
-      if (!seen_[s] && t.size() == kSections[s].size() + 2 && t.substr(1, t.size() - 2) == kSections[s]) {
+      if (!seen_[s] && t.size() == kSections[s].size() + 2 && t.back() == ']' &&
+          t.substr(1, kSections[s].size()) == kSections[s]) {
         seen_[s] = true;
         active_ = s;
       }

@@ -49,6 +49,10 @@ TEST(MimeAppsEdit, TheTypesLinesAndNothingElseChange) {
            "=z;\n[Default Applications]\n" + kType + "=w;",
        "[Removed Associations]\n" + kType + "=x;\n[Default Applications]\n" + kType + "=" + kId + ";y;\n" + kType +
            "=z;\n[Default Applications]\n" + kType + "=w;\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
+      {"headers that only look like ours",
+       "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n",
+       "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n\n[Default Applications]\n" + kType +
+           "=" + kId + ";\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
       {"last line without a line feed, comments kept",
        "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;",
        "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;\n" + kType + "=" + kId + ";\n\n" +
