@@ -16,3 +16,4 @@ RECT ProgressRect;
 WORD ProgressVisible;
 WORD RunStatus;
 WORD StepFailed;
+char CommandSource[80];

@@ -80,11 +80,15 @@ static BOOL IsPlainExtension(LPCSTR ext) {
 
 BOOL LocateInfoFile(INSTALLINFO FAR* info) {
   char szPath[PATH_BUFFER];
-  GetModuleFileName(AppInstance, szPath, sizeof(szPath));
-  LPSTR cut = szPath;
-  for (LPSTR p = szPath; *p; p = AnsiNext(p))
-    if (*p == '\\') cut = p;
-  *cut = 0;
+  if (CommandSource[0]) {
+    lstrcpyn(szPath, CommandSource, sizeof(szPath));
+  } else {
+    GetModuleFileName(AppInstance, szPath, sizeof(szPath));
+    LPSTR cut = szPath;
+    for (LPSTR p = szPath; *p; p = AnsiNext(p))
+      if (*p == '\\') cut = p;
+    *cut = 0;
+  }
   BOOL fits = lstrlen(szPath) < (int)sizeof(info->SourceDir);
   lstrcpyn(info->SourceDir, szPath, sizeof(info->SourceDir));
   JoinPath(info->InfoPath, info->SourceDir, ResString(IDS_INFOFILE));

@@ -88,10 +88,15 @@ void DrawProgressPanel(HDC hdc, const RECT FAR* rect);
 void DrawProgressBar(HDC hdc, const RECT FAR* rect, WORD percentage);
 void EraseProgressPanel(HWND window, const RECT FAR* rect);
 
-// The information file (SETLARK.INF beside the installer).
-// SourceDir := the installer's own directory, InfoPath := SourceDir joined
-// with "SETLARK.INF". 0 when that directory is longer than 66 characters
-// (the record has no room for it; the file is then refused as faulty).
+// The distribution the command line names ("setlark DIR"), a full DOS
+// path of at most 79 characters; empty: the installer's own directory.
+extern char CommandSource[80];
+
+// The information file (SETLARK.INF in the distribution's directory).
+// SourceDir := CommandSource, or without one the installer's own
+// directory; InfoPath := SourceDir joined with "SETLARK.INF". 0 when that
+// directory is longer than 66 characters (the record has no room for it;
+// the file is then refused as faulty).
 BOOL LocateInfoFile(INSTALLINFO FAR* info);
 // 1 file or VersionNumber missing, 2 another version, 3 this version (1.02).
 WORD CheckInfoVersion(LPCSTR path);

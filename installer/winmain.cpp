@@ -7,12 +7,13 @@
 #include "setlark.h"
 #include "text_resources.h"
 
-// What `setlark --help` and `setlark --version` print. Setlark takes no
-// arguments of its own: it installs what SETLARK.INF beside it describes.
+// What `setlark --help` and `setlark --version` print. Setlark's one
+// argument names the distribution to install.
 extern "C" const PROGRAMUSAGE ProgramUsage = {
-    "1.02", "",
+    "1.02", "[DIR]",
     "Setlark installs the application described by the information file\n"
-    "SETLARK.INF in the directory Setlark itself lies in, step by step. With\n"
+    "SETLARK.INF in DIR (a host directory or a DOS path), or without DIR in\n"
+    "the directory Setlark itself lies in, step by step. With\n"
     "--driver=console it asks at the terminal; without a terminal it takes\n"
     "every proposal of the information file (an unattended install).\n"
     "exit status: 0 installed, every step done; 1 installed, but a step failed\n"
@@ -34,6 +35,7 @@ static void ResetProgramState(HINSTANCE hInst) {
   ProgressVisible = 0;
   DestMissing = 0;
   RunStatus = RUN_NOTDONE;
+  CommandSource[0] = 0;
   StepFailed = 0;
   InstallInfo = INSTALLINFO{};
   InitTextResources(hInst);
@@ -68,8 +70,26 @@ static BOOL RegisterClasses(HINSTANCE hInst) {
   return RegisterClass(&wc) != 0;
 }
 
-int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInst, LPSTR, int nCmdShow) {
+// The directory the command line names, as a full DOS path without a
+// trailing "\\" (a drive's root is its drive alone, as for the installer's
+// own directory); nothing for an empty command line.
+static void TakeCommandSource(LPCSTR cmdLine) {
+  while (*cmdLine == ' ' || *cmdLine == '\t') cmdLine++;
+  char szDir[OFS_MAXPATHNAME];
+  lstrcpyn(szDir, cmdLine, sizeof(szDir));
+  for (int len = lstrlen(szDir); len > 0 && (szDir[len - 1] == ' ' || szDir[len - 1] == '\t'); len--)
+    szDir[len - 1] = 0;
+  if (!szDir[0]) return;
+  OFSTRUCT of;
+  if (OpenFile(szDir, &of, OF_PARSE) == HFILE_ERROR) lstrcpyn(of.szPathName, szDir, sizeof(of.szPathName));
+  int len = lstrlen(of.szPathName);
+  if (len > 0 && of.szPathName[len - 1] == '\\') of.szPathName[len - 1] = 0;
+  lstrcpyn(CommandSource, of.szPathName, sizeof(CommandSource));
+}
+
+int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInst, LPSTR lpCmdLine, int nCmdShow) {
   ResetProgramState(hInst);
+  TakeCommandSource(lpCmdLine);
   DWORD version = GetVersion();
   WindowsVersion = (WORD)(LOBYTE(LOWORD(version)) * 256 + HIBYTE(LOWORD(version)));
   ChooseDisplayItems();

@@ -66,7 +66,7 @@ int RunInContext(const Options& options, WinMainProc winMain, const std::functio
 std::string HostArgumentToDos(const std::string& arg) {
   struct stat st;
   std::string dos;
-  if (arg.size() < 2 || arg[0] != '/' || ::stat(arg.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (arg.size() < 2 || arg[0] != '/' || ::stat(arg.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) ||
       !dos::HostPathToDos(arg, dos))
     return arg;
   return dos;

@@ -39,10 +39,11 @@ std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage = nu
 int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
                const std::function<void()>& beforeMain = {});
 // The same with the program's arguments one by one, as the host gave them:
-// an argument that is the absolute host path of an existing file becomes
-// its DOS path through the drive table (H:\... for a file under the home
-// directory, Z:\... else, or the mapped drive that holds it) before they
-// are joined by blanks, so that tab completion and launchers' %f work.
+// an argument that is the absolute host path of an existing file or
+// directory becomes its DOS path through the drive table (H:\... for one
+// under the home directory, Z:\... else, or the mapped drive that holds it)
+// before they are joined by blanks, so that tab completion and launchers'
+// %f work.
 int RunProgram(const Options& options, WinMainProc winMain, const std::vector<std::string>& args);
 // That conversion of one argument (in a context).
 std::string HostArgumentToDos(const std::string& arg);

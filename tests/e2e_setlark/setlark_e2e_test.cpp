@@ -181,14 +181,15 @@ TEST(SetlarkE2E, InstallsUnattendedOnTheConsoleWithoutATerminal) {
 
 namespace {
 
-// Setlark takes no arguments of its own; its version is that of the
+// Setlark's one argument is the distribution; its version is that of the
 // information files it reads.
 TEST(SetlarkE2E, HelpAndVersion) {
   TempDir dir;
   const std::string setlark = W16_BINARY_DIR "/setlark";
   w16test::CommandOutcome help = RunCommand({setlark, "--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(Has(help.out, "usage: setlark [platform options]\n")) << help.out;
+  EXPECT_TRUE(Has(help.out, "usage: setlark [platform options] [--] [DIR]\n")) << help.out;
+  EXPECT_TRUE(Has(help.out, "exit status: 0 installed")) << help.out;
   EXPECT_TRUE(Has(help.out, "SETLARK.INF")) << help.out;
   for (const char* flag : {"--version", "-v"}) {
     w16test::CommandOutcome version = RunCommand({setlark, flag}, dir.path());

@@ -153,7 +153,7 @@ TEST(HostBadInput, HostPathArgumentsBecomeDosPaths) {
         {d / "data/a.txt", "D:\\DATA\\A.TXT"},
         {other / "b.txt", otherDos},
         {home / "letters/none.tds", home / "letters/none.tds"},  // missing: as given
-        {home / "letters", home / "letters"},                    // a directory: as given
+        {home / "letters", "H:\\LETTERS"},                       // a directory too
         {"letters/work.tds", "letters/work.tds"},                // relative: as given
         {"/", "/"},
         {"D:\\DATA\\A.TXT", "D:\\DATA\\A.TXT"},

@@ -54,4 +54,28 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
   EXPECT_EQ(w16test::ReadHostFile(dest / "apps/sample/readme.txt"), readMe);
 }
 
+// `setlark DIR` installs the distribution in DIR, named as a host
+// directory or as a DOS path, as if the installer had been started from
+// there: the installed command needs no copy of itself beside each
+// distribution.
+TEST(SetlarkConsole, TheDistributionIsTheDirectoryNamed) {
+  for (bool hostPath : {true, false}) {
+    SCOPED_TRACE(hostPath ? "host path" : "DOS path");
+    w16test::TempDir dir;
+    setlarktest::InfoFile info;
+    info.destDir = "D:\\SAMPLE";
+    w16test::WriteHostFile(dir / "hdist/SETLARK.INF", info.Text());
+    w16test::WriteHostFile(dir / "hdist/SAMPLE.EX_", std::string(48128, 'x'));
+    w16test::WriteHostFile(dir / "hdist/README.TX_", "123456789");
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directories(dir / "target");
+    w16test::CommandOutcome run = w16test::RunCommand(
+        {W16_BINARY_DIR "/setlark", "--driver=console", "--prefix=" + (dir / "prefix"),
+         "--drive=D:" + (dir / "target"), "--drive=S:" + dir.path(), hostPath ? dir / "hdist" : "s:\\hdist"},
+        dir / "elsewhere");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(w16test::ReadHostFile(dir / "target/sample/readme.txt"), "123456789") << run.out;
+  }
+}
+
 }  // namespace
