@@ -68,9 +68,15 @@ static void ShowSpace(HWND hDlg) {
   SetDlgItemText(hDlg, IDC_SP_AVAILABLE, szFigure);
   EnableWindow(GetDlgItem(hDlg, IDOK), TRUE);
   if (enough) {
+    // Continue is the answer now: it takes the focus and is the default,
+    // so that Enter goes on rather than cancelling the installation. The
+    // verdict comes last, once the panel pumps no more messages of its own
+    // (a key pressed while it pumped would pass the dialog by).
+    SendMessage(hDlg, DM_SETDEFID, IDOK, 0);
+    SendMessage(hDlg, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(hDlg, IDOK), TRUE);
+    DispatchPendingMessages();
     FormatPanelText(szText, IDS_SPACEENOUGH, InstallInfo.AppName, "");
     SetDlgItemText(hDlg, IDC_SP_RESULT, szText);
-    DispatchPendingMessages();
   } else {
     FormatPanelText(szText, IDS_SPACESHORT, InstallInfo.AppName, "");
     SetDlgItemText(hDlg, IDC_SP_RESULT, szText);

@@ -35,6 +35,10 @@
 #define IDS_NOTCOMPLETE 34    // "Setlark has not completed installing %s. ..."
 #define IDS_NOSOURCE 36       // "Setlark is unable to access the source you have specified ..."
 #define IDS_WELCOME 37        // "Welcome to Setlark. ..."
+#define IDS_DIRBADCHAR 44     // "The directory %s cannot be made: DOS does not allow %s in a name."
+#define IDS_DIRBADNAME 45     // "The directory %s cannot be made: %s is not a DOS name ..."
+#define IDS_ABLANK 46         // "a blank": what DOS does not allow, in IDS_DIRBADCHAR
+#define IDS_ACONTROL 47       // "a control character"
 
 // Controls and commands of the wizard's panels.
 #define IDC_WZ_TEXT 201       // the text of Intro, Msg and Query

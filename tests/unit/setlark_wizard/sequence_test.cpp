@@ -122,6 +122,52 @@ TEST(Sequence, AMissingDestinationIsMadeAndTheSpaceShown) {
   EndsWith(run, kNotComplete);
 }
 
+// A destination DOS could never make is refused at the panel with what is
+// wrong, and the panel stays open with the text as typed; a good one then
+// goes on.
+TEST(Sequence, ADestinationDosCannotMakeKeepsThePanelOpen) {
+  const struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"Q:\\APP", "Cannot find drive Q:"},
+      {"D:\\TWO WORDS", "The directory\\rD:\\\\TWO WORDS\\rcannot be made: DOS does not allow a blank in a name."},
+      {"D:\\HE*LO", "The directory\\rD:\\\\HE*LO\\rcannot be made: DOS does not allow \\\"*\\\" in a name."},
+      {"D:/APPS/HELLO", "The directory\\rD:\\\\/APPS/HELLO\\rcannot be made: DOS does not allow \\\"/\\\" in a name."},
+      {"D:\\WAYTOOLONGNAME\\HI",
+       "The directory\\rD:\\\\WAYTOOLONGNAME\\\\HI\\rcannot be made: \\\"WAYTOOLONGNAME\\\" is not a DOS name"},
+  };
+  SetlarkRun run(Sample(), Drives());
+  ToDirs(run);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(run.app().SetText(IDC_DIRS_DEST, c.typed));
+    ASSERT_TRUE(run.app().Press("Continue"));
+    ASSERT_TRUE(run.app().Wait("Setlark"));
+    ASSERT_TRUE(run.app().Press("OK"));
+    ASSERT_FALSE(run.Boxes().empty());
+    EXPECT_EQ(run.Boxes().back().rfind(c.message, 0), 0u) << run.Boxes().back();
+    Reach(run, IDC_DIRS_DEST, c.typed);
+    EXPECT_EQ(run.PanelText(IDC_DIRS_DEST), c.typed);
+  }
+  EXPECT_EQ(run.Boxes().size(), std::size(cases));
+  ASSERT_TRUE(run.app().SetText(IDC_DIRS_DEST, "D:\\HELLO"));
+  ToMakeDirQuestion(run, "does not exist");
+  EXPECT_STREQ(run.app().Get([] { return InstallInfo; }).DestDir, "D:\\HELLO");
+}
+
+// Once the space is enough, Continue has the focus and is the default:
+// Enter goes on to the Program Manager question.
+TEST(Sequence, EnterOnTheSpacePanelContinues) {
+  SetlarkRun run(Sample(), Drives());
+  ToDirs(run);
+  ToMakeDirQuestion(run, "does not exist");
+  ASSERT_TRUE(run.app().Press("Yes"));
+  Reach(run, IDC_SP_RESULT, "enough disk space");
+  ASSERT_TRUE(run.app().Key("Enter"));
+  ASSERT_TRUE(run.app().WaitText("placed in Program Manager"));
+}
+
 TEST(Sequence, NoToTheDestinationGoesBackToTheDirectories) {
   SetlarkRun run(Sample("D:\\APPS"), [](w16::dos::MemoryFileSystem& fs) {
     Drives()(fs);

@@ -1,0 +1,16 @@
+// HostPathToDosPath: the DOS path of a host path, for programs.
+#include <win16/hostpath.h>
+
+#include <cstring>
+#include <string>
+
+#include "dos/dos_internal.h"
+#include "kernel/codepage.h"
+
+UINT WINAPI HostPathToDosPath(LPCSTR lpszHost, LPSTR lpszDos, UINT cbDos) {
+  if (!lpszHost || lpszHost[0] != '/' || !lpszDos) return 0;
+  std::string dos;
+  if (!w16::dos::HostPathToDos(w16::AnsiToUtf8(lpszHost), dos) || dos.size() + 1 > cbDos) return 0;
+  std::memcpy(lpszDos, dos.c_str(), dos.size() + 1);
+  return (UINT)dos.size();
+}

@@ -1,0 +1,15 @@
+// A host extension: the DOS path of a host path.
+//
+// A user on the host knows its paths ("/srv/apps/hello"); a DOS program
+// that takes a directory from the user calls this for a text that starts
+// with "/", so that such a path means what the user meant. It is not part
+// of <windows.h>: a program includes it by name.
+#pragma once
+#include "win16/types.h"
+
+// Puts the DOS path of the absolute host path lpszHost (ANSI text, as the
+// program holds it) into lpszDos: on the mapped drive whose host directory
+// holds it most closely (Z:, the host's root, holds every path), with the
+// 8.3 alias of a host name that has no 8.3 form. The path need not exist.
+// Returns its length, or 0 when no drive holds it or cbDos is too small.
+UINT WINAPI HostPathToDosPath(LPCSTR lpszHost, LPSTR lpszDos, UINT cbDos);
