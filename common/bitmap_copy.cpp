@@ -26,3 +26,38 @@ void DrawBitmapHandle(HDC hdc, int x, int y, HBITMAP hbm) {
   SelectObject(hdcMem, hbmOld);
   DeleteDC(hdcMem);
 }
+
+void DrawBitmapHandleClear(HDC hdc, int x, int y, HBITMAP hbm, COLORREF clear) {
+  HBITMAP hbmOld;
+  POINT size, origin;
+  HDC hdcMem = OpenBitmapHandleDC(hdc, hbm, &hbmOld, &size, &origin);
+  if (!hdcMem) return;
+  BITMAP bm;
+  if (!GetObject(hbm, sizeof(bm), &bm)) bm.bmWidth = bm.bmHeight = 0;
+  HDC hdcMask = CreateCompatibleDC(hdc);
+  HBITMAP mask = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, NULL);
+  if (hdcMask && mask) {
+    // The mask is white where the picture has the clear colour.
+    HBITMAP maskOld = (HBITMAP)SelectObject(hdcMask, mask);
+    SetMapMode(hdcMask, GetMapMode(hdc));
+    COLORREF oldBk = SetBkColor(hdcMem, clear);
+    BitBlt(hdcMask, origin.x, origin.y, size.x, size.y, hdcMem, origin.x, origin.y, SRCCOPY);
+    SetBkColor(hdcMem, oldBk);
+    // ((screen ^ picture) & mask) ^ picture: the screen where the mask is
+    // white, the picture elsewhere.
+    COLORREF oldText = SetTextColor(hdc, RGB(0, 0, 0));
+    oldBk = SetBkColor(hdc, RGB(255, 255, 255));
+    BitBlt(hdc, x, y, size.x, size.y, hdcMem, origin.x, origin.y, SRCINVERT);
+    BitBlt(hdc, x, y, size.x, size.y, hdcMask, origin.x, origin.y, SRCAND);
+    BitBlt(hdc, x, y, size.x, size.y, hdcMem, origin.x, origin.y, SRCINVERT);
+    SetBkColor(hdc, oldBk);
+    SetTextColor(hdc, oldText);
+    SelectObject(hdcMask, maskOld);
+  } else {
+    BitBlt(hdc, x, y, size.x, size.y, hdcMem, origin.x, origin.y, SRCCOPY);
+  }
+  if (mask) DeleteObject(mask);
+  if (hdcMask) DeleteDC(hdcMask);
+  SelectObject(hdcMem, hbmOld);
+  DeleteDC(hdcMem);
+}

@@ -12,3 +12,8 @@ HDC OpenBitmapHandleDC(HDC target, HBITMAP hbm, HBITMAP FAR* previous, POINT FAR
 
 // Copies the whole of `hbm` to (x, y), in logical units of `hdc`.
 void DrawBitmapHandle(HDC hdc, int x, int y, HBITMAP hbm);
+
+// Copies `hbm` to (x, y) as DrawBitmapHandle does, except its pixels of the
+// colour `clear`, where what was there before stays: a picture made on one
+// background drawn on another.
+void DrawBitmapHandleClear(HDC hdc, int x, int y, HBITMAP hbm, COLORREF clear);

@@ -47,7 +47,8 @@ static void OnConfirmPaint(HWND dialog) {
   HDC hdc = BeginPaint(dialog, &ps);
   GetClientRect(GetDlgItem(dialog, IDC_CW_SOURCE), &rc);
   WORD width = (WORD)rc.right;
-  DrawBitmap(hdc, 15, 25, BMP_REDQUERY);
+  // The picture is made on grey; the dialog's own background shows there.
+  DrawBitmapClear(hdc, 15, 25, BMP_REDQUERY, RGB(192, 192, 192));
   WORD source = SourceSide(ConfirmEntry->direction), target = TargetSide(ConfirmEntry->direction);
   ShowSidePath(dialog, hdc, IDC_CW_SOURCE, source, width);
   ShowSidePath(dialog, hdc, IDC_CW_TARGET, target, width);

@@ -90,7 +90,12 @@ static void DrawTotals(HDC hdc, int width) {
   int x0 = width / 2 - 130;
   for (int i = 0; i < 4; i++) {
     char text[8];
-    DrawBitmap(hdc, x0 + 65 * i, 1, icons[i]);
+    // The counts' own pictures are made on the bar's grey; those borrowed
+    // from the list lose the list's background.
+    if (icons[i] == BMP_EXCLUDED || icons[i] == BMP_COPYERR)
+      DrawBitmapClear(hdc, x0 + 65 * i, 1, icons[i], PALE_YELLOW);
+    else
+      DrawBitmap(hdc, x0 + 65 * i, 1, icons[i]);
     wsprintf(text, "%d", counts[i]);
     TextOut(hdc, x0 + 65 * i + 25, 0, text, lstrlen(text));
   }

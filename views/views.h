@@ -24,6 +24,7 @@ extern DateWindow Dates;
 
 #define BAR_GREY RGB(0xC0, 0xC0, 0xC0)
 #define DARK_GREY RGB(0x80, 0x80, 0x80)
+#define PALE_YELLOW RGB(0xFF, 0xFF, 0xC0)  // the list's background, and that of its pictures
 
 // ---------------------------------------------------------------------------
 // Start-up (winmain.cpp)

@@ -28,8 +28,6 @@ extern "C" const PROGRAMUSAGE ProgramUsage = {
 HBRUSH BackgroundBrush;
 HBRUSH BarBrush;
 
-#define PALE_YELLOW RGB(0xFF, 0xFF, 0xC0)
-
 // The bitmap resource of each slot of BitmapTable (slots 7 and 13 by the
 // colour test; 5 and 14 hold nothing).
 static LPCSTR SlotResource(int slot, BOOL mono) {

@@ -10,3 +10,7 @@ HDC OpenBitmapDC(HDC target, WORD slot, HBITMAP FAR* previous, POINT FAR* size, 
 }
 
 void DrawBitmap(HDC hdc, int x, int y, WORD slot) { DrawBitmapHandle(hdc, x, y, BitmapOf(slot)); }
+
+void DrawBitmapClear(HDC hdc, int x, int y, WORD slot, COLORREF clear) {
+  DrawBitmapHandleClear(hdc, x, y, BitmapOf(slot), clear);
+}

@@ -29,3 +29,6 @@ HDC OpenBitmapDC(HDC target, WORD slot, HBITMAP FAR* previous, POINT FAR* size, 
 
 // Copies the whole bitmap of `slot` to (x, y), in logical units of `hdc`.
 void DrawBitmap(HDC hdc, int x, int y, WORD slot);
+
+// The same, its pixels of the colour `clear` left out (DrawBitmapHandleClear).
+void DrawBitmapClear(HDC hdc, int x, int y, WORD slot, COLORREF clear);

@@ -232,4 +232,50 @@ TEST(DrawBitmapTest, DrawsTheWholeBitmapUnderAnotherMappingMode) {
   });
 }
 
+// Drawn with its background colour left out, a picture shows its own pixels
+// and, where it had the background, what was there (a pattern here, so
+// that nothing passes by chance); under a mapping mode too.
+TEST(DrawBitmapTest, ClearLeavesThePictureBackgroundOut) {
+  EngineHost host;
+  host.Now([] {
+    HDC screen = GetDC(0);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+    HBITMAP oldCanvas = (HBITMAP)SelectObject(target, canvas);
+    auto under = [](int x, int y) { return (x + y) % 2 ? RGB(0, 128, 128) : RGB(128, 0, 128); };
+    for (int y = 0; y < 100; y++)
+      for (int x = 0; x < 100; x++) SetPixel(target, x, y, under(x, y));
+    BitmapTable[BMP_REDQUERY] = LoadBitmap(ResInstance(), "RedQuery");
+    ASSERT_NE(BitmapTable[BMP_REDQUERY], 0);
+    const COLORREF grey = RGB(192, 192, 192);
+    for (int mode : {MM_TEXT, MM_LOMETRIC}) {
+      SCOPED_TRACE(mode);
+      SetMapMode(target, mode);
+      POINT at = {10, 20};
+      DPtoLP(target, &at, 1);
+      DrawBitmapClear(target, at.x, at.y, BMP_REDQUERY, grey);
+      SetMapMode(target, MM_TEXT);
+      HDC picture = CreateCompatibleDC(screen);
+      HBITMAP oldPicture = (HBITMAP)SelectObject(picture, BitmapTable[BMP_REDQUERY]);
+      int wrong = 0, clear = 0;
+      for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+          COLORREF own = GetPixel(picture, x, y);
+          clear += own == grey;
+          wrong += GetPixel(target, 10 + x, 20 + y) != (own == grey ? under(10 + x, 20 + y) : own);
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(clear, 100);
+      SelectObject(picture, oldPicture);
+      DeleteDC(picture);
+    }
+    SelectObject(target, oldCanvas);
+    DeleteObject(canvas);
+    DeleteDC(target);
+    ReleaseDC(0, screen);
+    DeleteObject(BitmapTable[BMP_REDQUERY]);
+    BitmapTable[BMP_REDQUERY] = 0;
+  });
+}
+
 }  // namespace
