@@ -48,7 +48,13 @@ BOOL CALLBACK ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(dialog, &ps);
-      DrawBitmap(hdc, 0, 0, BMP_LOGO);
+      // The box is a little smaller than the picture, which is centred on
+      // it so that its frame shows as wide on each side.
+      RECT rc;
+      BITMAP bm;
+      GetClientRect(dialog, &rc);
+      if (!BitmapTable[BMP_LOGO] || !GetObject(BitmapTable[BMP_LOGO], sizeof(bm), &bm)) bm.bmWidth = bm.bmHeight = 0;
+      DrawBitmap(hdc, (rc.right - bm.bmWidth) / 2, (rc.bottom - bm.bmHeight) / 2, BMP_LOGO);
       EndPaint(dialog, &ps);
       return TRUE;
     }

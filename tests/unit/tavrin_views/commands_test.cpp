@@ -331,4 +331,33 @@ TEST_F(CommandsTest, ARunThatStoppedLeavesAnEmptyList) {
   }
 }
 
+// The About box shows its picture centred: the frame round the picture's
+// panel is as wide on the right as on the left, and at the bottom as at
+// the top.
+TEST_F(CommandsTest, TheAboutBoxCentresItsPicture) {
+  app().Menu(IDM_ABOUT);
+  ASSERT_TRUE(app().WaitText("TANDREL FOR WINDOWS"));
+  RECT box = app().Get([] {
+    RECT r;
+    HWND about = GetActiveWindow();
+    GetClientRect(about, &r);
+    MapWindowPoints(about, 0, (POINT*)&r, 2);
+    return r;
+  });
+  const COLORREF panel = RGB(0xFF, 0xFF, 0xE0);
+  auto frame = [&](int x, int y, int dx, int dy) {
+    int n = 0;
+    while (n < 100 && app().Pixel(x + n * dx, y + n * dy) != panel) ++n;
+    return n;
+  };
+  const int midY = (box.top + box.bottom) / 2, nearLeft = box.left + 30;
+  int left = frame(box.left, midY, 1, 0), right = frame(box.right - 1, midY, -1, 0);
+  int top = frame(nearLeft, box.top, 0, 1), bottom = frame(nearLeft, box.bottom - 1, 0, -1);
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(left, right);
+  EXPECT_GT(top, 0);
+  EXPECT_EQ(top, bottom);
+  ASSERT_TRUE(app().Press("OK"));
+}
+
 }  // namespace
