@@ -1,6 +1,7 @@
 #include "kernel/clock.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "kernel/context.h"
 
@@ -52,6 +53,34 @@ void UseVirtualClock(int64_t startUnixSeconds) {
 }
 
 bool IsVirtual() { return State<ClockState>().isVirtual; }
+
+int64_t ParseLocalTime(const char* text) {
+  if (!text) return -1;
+  int year, month, day, hour, minute, second = 0, end = 0;
+  char sep;
+  if (std::sscanf(text, "%4d-%2d-%2d%c%2d:%2d%n", &year, &month, &day, &sep, &hour, &minute, &end) != 6 ||
+      (sep != ' ' && sep != 'T'))
+    return -1;
+  if (text[end] == ':') {
+    int more = 0;
+    if (std::sscanf(text + end, ":%2d%n", &second, &more) != 1) return -1;
+    end += more;
+  }
+  if (text[end] != 0 || year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return -1;
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  time_t v = mktime(&t);
+  if (v == (time_t)-1 || t.tm_mday != day) return -1;  // a day the month does not have
+  return (int64_t)v;
+}
 
 void Advance(uint32_t ms) {
   auto& s = State<ClockState>();

@@ -21,6 +21,9 @@ int64_t Now();
 // current time.
 void UseVirtualClock(int64_t startUnixSeconds = -1);
 bool IsVirtual();
+// A local date and time "YYYY-MM-DD HH:MM[:SS]" (or with "T" between them),
+// 1980 to 2107 as DOS holds them, as Unix seconds; -1 for any other text.
+int64_t ParseLocalTime(const char* text);
 // Moves the virtual clock forward; no effect on the host clock.
 void Advance(uint32_t ms);
 
