@@ -276,7 +276,7 @@ bool ListedGroupFile(const std::string& file) {
   std::vector<std::pair<std::string, std::string>> entries;
   profile::SectionEntries(IniText(kIni), "Groups", entries);
   for (const auto& entry : entries)
-    if (!entry.second.empty() && dos::FullPath(GroupFilePath(entry.second)) == file) return true;
+    if (!entry.second.empty() && GroupFilePath(entry.second) == file) return true;
   return false;
 }
 

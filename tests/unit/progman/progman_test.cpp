@@ -354,8 +354,8 @@ TEST_F(ProgmanTest, CreateGroupTurnsNoOtherFileIntoAGroup) {
 
 // An item added again with its caption and command (a reinstall) replaces
 // the one there: no second section, no second launcher, none of its old
-// fields left. A caption that differs only in punctuation or case, or
-// another command, is another item, with a launcher of its own.
+// fields left. A caption that differs only in punctuation or case is
+// another item, with a launcher of its own; so is another command.
 TEST_F(ProgmanTest, AddingAnItemAgainReplacesItAndEachItemHasItsLauncher) {
   TestContext t;
   w16test::WriteHostFile(t.prefix() + "/drive_c/sample/sample.exe", "#!/bin/sh\n");
