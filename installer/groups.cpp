@@ -284,6 +284,23 @@ BOOL CALLBACK WHICHGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
 static PMCONV CommandConv;
 static HWND ClosingServer;  // the server that the terminate went to
 static WORD CommandResult;  // the dialog's result once the server has let go
+static BOOL CommandRefused; // a command came back with a negative acknowledgement
+
+// The dialog's end. A command that Program Manager refused (a group file
+// that is another group's, a full group) is told to the user here, and
+// the step counts as failed; the installation goes on.
+static void EndUpdatePM(HWND hDlg) {
+  KillTimer(hDlg, PM_TIMER);
+  ClosingServer = 0;  // a late answer while the message is up ends nothing twice
+  if (CommandResult == IDOK && CommandRefused) {
+    char szGroup[sizeof(InstallInfo.GroupPath)], szApp[sizeof(InstallInfo.GroupPath)];
+    lstrcpyn(szGroup, InstallInfo.GroupName, sizeof(szGroup));
+    lstrcpyn(szApp, InstallInfo.AppName, sizeof(szApp));
+    MessageBoxFmt(hDlg, IDS_GROUPREFUSED, szGroup, szApp, MB_OK);
+    StepFailed = 1;
+  }
+  EndDialog(hDlg, CommandResult);
+}
 
 // Characters that the server reads as the syntax of a command: an argument
 // that holds one is sent in double quotes (a quote inside doubled), so that
@@ -379,23 +396,23 @@ BOOL CALLBACK UPDATEPMDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
       CommandConv.server = 0;
       CommandConv.initiating = FALSE;
       ClosingServer = 0;
+      CommandRefused = FALSE;
       CentreDialog(hDlg);
       PostMessage(hDlg, WM_COMMAND, IDM_PM_INITIATE, 0);
       return TRUE;
     case WM_DDE_ACK:
       // The answer to a command: its block comes back to be freed. A
-      // rejected command leaves the group incomplete, which the exit status
-      // tells.
+      // rejected command leaves the group incomplete, which the user is
+      // told when the conversation ends and the exit status tells.
       if (!OnInitiateAck(hDlg, &CommandConv, wParam, lParam)) {
-        if (!(LOWORD(lParam) & 0x8000)) StepFailed = 1;
+        if (!(LOWORD(lParam) & DDE_FACK)) CommandRefused = TRUE;
         GlobalFree((HGLOBAL)HIWORD(lParam));
       }
       return TRUE;
     case WM_DDE_TERMINATE:
       if ((HWND)wParam == ClosingServer) {
         // The server has answered every command before this.
-        KillTimer(hDlg, PM_TIMER);
-        EndDialog(hDlg, CommandResult);
+        EndUpdatePM(hDlg);
       } else if ((HWND)wParam == CommandConv.server) {
         CommandConv.server = 0;
         PostMessage((HWND)wParam, WM_DDE_TERMINATE, (WPARAM)hDlg, 0);
@@ -403,8 +420,7 @@ BOOL CALLBACK UPDATEPMDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_TIMER:
       // A server that never answers the terminate does not hold the wizard.
-      KillTimer(hDlg, PM_TIMER);
-      EndDialog(hDlg, CommandResult);
+      EndUpdatePM(hDlg);
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {
@@ -423,7 +439,7 @@ BOOL CALLBACK UPDATEPMDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
           CommandResult = (WORD)wParam;
           ClosingServer = CommandConv.server;
           if (!ClosingServer) {
-            EndDialog(hDlg, CommandResult);
+            EndUpdatePM(hDlg);
             return TRUE;
           }
           TerminateProgman(hDlg, &CommandConv);

@@ -69,6 +69,7 @@
 #define IDS_GROUPFILEDIR 80   // "The group file %s is not in the Windows directory %s. ..."
 #define IDS_GROUPFILENAME 81  // "%s cannot be a group file. ..."
 #define IDS_GROUPFILEPROPOSED 82  // "The group file %s that the information file proposes ..."
+#define IDS_GROUPREFUSED 83   // "Program Manager did not set up the group %s with the icon for %s. ..."
 // Expansion errors: LZRead's error n (-1 to -8) shows string IDS_LZERRORBASE - n.
 #define IDS_LZERRORBASE 63
 #define IDS_LZCORRUPT 66      // "The file %s has become corrupted. ...": names the source

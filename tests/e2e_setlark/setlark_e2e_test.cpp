@@ -226,16 +226,21 @@ TEST(SetlarkE2E, AReinstallLeavesOneItemAndOneLauncher) {
 // C:\WINDOWS) is never written. Proposed for a new group, the panel refuses
 // it, so an unattended install stops before any file is copied; proposed
 // where no panel asks (no choice in the information file), Program Manager
-// names the group's file and the installation goes on.
+// names the group's file and the installation goes on. Another group's
+// file is refused by Program Manager: the installation goes on without the
+// icon, and Main stays Main.
 TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
   const struct {
     const char* pmOption;
     const char* groupFile;
-    const char* told;    // what the console shows
+    const char* told;     // what the console shows
     bool installed;
+    const char* madeIn;   // the new group's file; null: no group
+    int status;
   } cases[] = {
-      {"203", "D:\\NOTES.TXT", "is not in the Windows directory C:\\WINDOWS.", false},
-      {"0", "D:\\SAMPLE\\SAMPLE.EXE", "that the information file proposes", true},
+      {"203", "D:\\NOTES.TXT", "is not in the Windows directory C:\\WINDOWS.", false, nullptr, 2},
+      {"0", "D:\\SAMPLE\\SAMPLE.EXE", "that the information file proposes", true, "SAMPLETO.GRP", 0},
+      {"203", "MAIN.GRP", "Program Manager did not set up the group Sample Tools", true, nullptr, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.groupFile);
@@ -244,6 +249,7 @@ TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
     SetInfoValues(in.dir / "dist/SETLARK.INF", {{"PMoption", c.pmOption}, {"DefaultGroupPath", c.groupFile}});
     auto run = in.Install({"--driver=console"});  // standard input is /dev/null
     EXPECT_TRUE(Has(run.out, c.told)) << run.out << run.err;
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(ReadHostFile(in.dir / "target/NOTES.TXT"), "my notes\r\n");
     if (!c.installed) {
       EXPECT_TRUE(Has(run.out, "Setlark has not completed installing Sample Editor.")) << run.out;
@@ -252,8 +258,14 @@ TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
     }
     EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
     EXPECT_EQ(ReadHostFile(FindNoCase(in.dir / "target", "SAMPLE/SAMPLE.EXE")), ReadHostFile(in.dir / "app/SAMPLE.EXE"));
-    EXPECT_TRUE(Has(ReadHostFile(in.Windows("PROGMAN.INI")), "C:\\WINDOWS\\SAMPLETO.GRP"));
-    std::string group = ReadHostFile(in.Windows("SAMPLETO.GRP"));
+    std::string progman = ReadHostFile(in.Windows("PROGMAN.INI"));
+    EXPECT_TRUE(Has(ReadHostFile(in.Windows("MAIN.GRP")), "Name=Main\r\n"));
+    if (!c.madeIn) {
+      EXPECT_FALSE(Has(progman, "Group5=")) << progman;
+      continue;
+    }
+    EXPECT_TRUE(Has(progman, std::string("Group5=C:\\WINDOWS\\") + c.madeIn)) << progman;
+    std::string group = ReadHostFile(in.Windows(c.madeIn));
     EXPECT_TRUE(Has(group, "Command=D:\\SAMPLE\\SAMPLE.EXE")) << group;
   }
 }

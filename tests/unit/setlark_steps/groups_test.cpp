@@ -295,4 +295,27 @@ TEST(UpdatePMStep, WithoutProgramManagerSaysSoAndLetsTheInstallationGoOn) {
   host.Now([] { EXPECT_EQ(Content("C:\\WINDOWS\\SAMPLE.GRP"), "<missing>"); });
 }
 
+// A command that Program Manager refuses (here a new group's file that is
+// Main's) is told to the user, and the step counts as failed: the
+// installation goes on without the icon.
+TEST(UpdatePMStep, ACommandProgramManagerRefusesIsToldAndTheStepFails) {
+  StepsHost host;
+  host.Now([] {
+    UseGroups();
+    lstrcpy(InstallInfo.GroupName, "My Tools");
+    lstrcpy(InstallInfo.GroupPath, "MAIN.GRP");
+  });
+  host.Run("UpdatePM", UPDATEPMDLGPROC);
+  EXPECT_EQ(host.Answer("OK"),
+            "Program Manager did not set up the group My Tools with the icon for Sample Editor.  You must complete "
+            "the installation yourself - see your Windows documentation for details.");
+  ASSERT_TRUE(host.WaitFinished());
+  EXPECT_EQ(host.Result(), 1);
+  EXPECT_EQ(host.app().Get([] { return (int)StepFailed; }), 1);
+  host.Now([] {
+    EXPECT_EQ(Content("C:\\WINDOWS\\MAIN.GRP"), "[Group]\r\nName=Main\r\nItems=0\r\n");
+    EXPECT_EQ(Profile("Groups", "Group4", "C:\\WINDOWS\\PROGMAN.INI"), "<none>");
+  });
+}
+
 }  // namespace

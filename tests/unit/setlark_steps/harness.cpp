@@ -33,6 +33,7 @@ LRESULT CALLBACK BackdropProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 bool StartSteps(HINSTANCE inst) {
   InitTextResources(inst);
   InstallInfo = INSTALLINFO{};
+  StepFailed = 0;
   AppInstance = inst;
   WindowsVersion = 0x030A;
   FillBrush = CreateSolidBrush(RGB(0, 0, 255));
