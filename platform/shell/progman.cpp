@@ -179,10 +179,18 @@ std::string OneLine(const std::string& s) {
 // A program's text (ANSI) as a desktop entry's value, in UTF-8.
 std::string EntryValue(const std::string& ansi) { return AnsiToUtf8(OneLine(ansi)); }
 
-// One argument of an Exec line, always quoted: inside the quotes '"', '`',
-// '$' and '\' are escaped with '\'; then the line itself is a string value,
-// in which '\' is escaped once more, and '%' is doubled for the field codes.
+// One argument of an Exec line, quoted only when it is empty or holds a
+// character the desktop entry rules reserve (readers that take the first
+// word as the program, as xdg-mime does, then find a plain path): inside the
+// quotes '"', '`', '$' and '\' are escaped with '\'; then the line itself is
+// a string value, in which '\' is escaped once more, and '%' is doubled for
+// the field codes.
 std::string ExecArgument(const std::string& utf8) {
+  if (!utf8.empty() && utf8.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos) {
+    std::string plain;
+    for (char c : utf8) plain += c == '%' ? "%%" : std::string(1, c);
+    return plain;
+  }
   std::string q = "\"";
   for (char c : utf8) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') q += '\\';

@@ -190,6 +190,16 @@ TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
   EXPECT_EQ(type, "application/x-win16-tds") << globs2;
   std::string chosen = DefaultFor(ReadHostFile(dir / "xdg/applications/mimeapps.list"), type);
   ASSERT_EQ(chosen, id);
+  // xdg-utils finds the same default application (it takes the first word
+  // of Exec as the program, so that word is a plain path).
+  if (std::string xdgMime = w16test::FindOnPath("xdg-mime"); !xdgMime.empty()) {
+    w16test::CommandOutcome q = w16test::RunCommand(
+        {xdgMime, "query", "default", type}, dir.path(),
+        {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID"},
+        {"XDG_DATA_HOME=" + (dir / "xdg"), "XDG_CONFIG_HOME=" + (dir / "config"), "XDG_CONFIG_DIRS=" + (dir / "config"),
+         "XDG_DATA_DIRS=" + (dir / "none")});
+    EXPECT_EQ(q.out, id + "\n") << q.err;
+  }
   std::vector<std::string> open = ExpandExec(Value(ReadHostFile(dir / "xdg/applications/" + chosen), "Exec"),
                                              dir / "data/Work.TDS");
   ASSERT_EQ(open.size(), 4u) << Join(open);

@@ -207,8 +207,7 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
   std::string launcher = ReadHostFile(xdg_.path() + "/applications/" + launchers[0]);
   ASSERT_FALSE(launcher.empty());
   EXPECT_NE(launcher.find("Name=Tandrel $HOME\n"), std::string::npos) << launcher;
-  EXPECT_NE(launcher.find("Exec=\"" + t.prefix() + "/drive_c/tandrel/tavrin.exe\" \"--prefix=" + t.prefix() +
-                          "\" \"--\" %f\n"),
+  EXPECT_NE(launcher.find("Exec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe --prefix=" + t.prefix() + " -- %f\n"),
             std::string::npos)
       << launcher;
   EXPECT_NE(launcher.find("TryExec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe\n"), std::string::npos) << launcher;
@@ -394,4 +393,23 @@ TEST_F(ProgmanTest, AddingAnItemAgainReplacesItAndEachItemHasItsLauncher) {
   EXPECT_EQ(std::count(launchers.begin(), launchers.end(), "win16-sample-tools-sample-editor.desktop"), 1);
   ASSERT_TRUE(Execute(client, server, "[DeleteGroup(Sample Tools)]"));
   EXPECT_TRUE(Launchers().empty());
+}
+
+// Exec words are quoted only where the desktop entry rules need it, so a
+// reader that takes the first word as the program finds a plain path.
+TEST(LauncherExec, QuotesOnlyWhatNeedsIt) {
+  w16test::TestContext t;
+  const std::string prefix = "--prefix=" + t.prefix();
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    std::string exec;
+  } cases[] = {
+      {"/opt/tandrel/tavrin", {}, "/opt/tandrel/tavrin " + prefix},
+      {"/opt/tandrel/tavrin", {"%1"}, "/opt/tandrel/tavrin " + prefix + " -- %f"},
+      {"/opt/my apps/tavrin", {"100%", "%1"}, "\"/opt/my apps/tavrin\" " + prefix + " -- 100%% %f"},
+      {"/opt/t", {"$HOME", "a\"b", "C:\\X"}, "/opt/t " + prefix + " -- \"\\\\$HOME\" \"a\\\\\"b\" \"C:\\\\\\\\X\""},
+      {"/opt/t", {""}, "/opt/t " + prefix + " -- \"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(w16::progman::LauncherExec(c.program, c.args), c.exec) << c.program;
 }
