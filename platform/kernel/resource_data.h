@@ -99,6 +99,16 @@ struct NamedBitmap {
   BitmapData data;
 };
 
+// The program's icon where tools find it without running the program (the
+// picture of a launcher that Program Manager writes for it): the first ICON
+// of a resource script is also kept in a section of the program file named
+// W16_ICON_SECTION, as 32-bit words: kIconRecordMagic, the width, the
+// height (each 1 to kIconRecordMaxSide), then the pixels 0xAARRGGBB by rows
+// from the top, alpha 0 where the icon is transparent and 0xFF elsewhere.
+#define W16_ICON_SECTION ".w16icon"
+constexpr uint32_t kIconRecordMagic = 0x4E434957;  // "WICN"
+constexpr uint32_t kIconRecordMaxSide = 64;
+
 // One string-table entry (ANSI text).
 struct StringEntry {
   WORD id;

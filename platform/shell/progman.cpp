@@ -19,6 +19,7 @@
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
 #include "kernel/codepage.h"
+#include "shell/program_icon.h"
 #include "kernel/profile_text.h"
 #include "win16/dde.h"
 
@@ -216,6 +217,31 @@ std::string Normalized(const std::string& command) {
   return out;
 }
 
+// The picture file of launcher `name`, beside the launchers.
+std::string IconFile(const std::string& name) {
+  return DataHome() + "/icons/" + name.substr(0, name.rfind('.')) + ".xpm";
+}
+
+// A launcher's Icon: the icon the item's program carries, written as a
+// picture beside the launchers; a program without one (a script, another
+// program) shows the desktop's picture of a program.
+std::string LauncherIcon(const std::string& name, const std::string& hostProgram) {
+  std::string path = IconFile(name);
+  ProgramIcon icon;
+  if (ReadProgramIcon(hostProgram, icon)) {
+    MakeHostDirectories(DataHome() + "/icons");
+    std::string tmp = path + ".tmp";
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      out << IconXpm(icon);
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) == 0) return path;
+    ::unlink(tmp.c_str());
+  }
+  ::unlink(path.c_str());
+  return "application-x-executable";
+}
+
 // The item's command is a DOS command line: the program's path, then its
 // arguments. The launcher runs the program's host file with this layer's
 // prefix, so the installed program finds its drives again, and ends with
@@ -233,13 +259,15 @@ void WriteLauncher(const std::string& group, const std::string& caption, const s
   if (!dos::DosPathToHost(dos::FullPath(words[0]), hostProgram) || CannotRunOnHost(hostProgram)) return;
   words.erase(words.begin());
   words.push_back("%1");
-  std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +
-                     "\nComment=" + EntryValue(group) + "\nExec=" + LauncherExec(hostProgram, words) +
-                     "\nTryExec=" + OneLine(hostProgram) + "\n";
+  std::string name = LauncherName(group, caption);
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) + "\nComment=" +
+                     EntryValue("Starts " + caption + " from the Program Manager group " + group) +
+                     "\nExec=" + LauncherExec(hostProgram, words) + "\nTryExec=" + OneLine(hostProgram) +
+                     "\nIcon=" + LauncherIcon(name, hostProgram) + "\n";
   std::string hostDir;
   if (!defDir.empty() && dos::DosPathToHost(dos::FullPath(defDir), hostDir)) text += "Path=" + hostDir + "\n";
   text += "Terminal=false\nCategories=Utility;\n";
-  WriteDesktopFile(LauncherName(group, caption), text);
+  WriteDesktopFile(name, text);
 }
 
 // An item's section number: a count read from a group file, which may be
@@ -377,8 +405,10 @@ bool DeleteGroup(const std::vector<std::string>& a) {
   std::string groupText = IniText(g.file);
   for (const std::string& section : profile::SectionNames(groupText)) {
     std::string caption = Value(groupText, section.c_str(), "Caption");
-    if (!caption.empty() && IsItemSection(section))
+    if (!caption.empty() && IsItemSection(section)) {
       ::unlink((LauncherDirectory() + "/" + LauncherName(g.name, caption)).c_str());
+      ::unlink(IconFile(LauncherName(g.name, caption)).c_str());
+    }
   }
   if (!WritePrivateProfileString("Groups", g.key.c_str(), nullptr, kIni)) return false;
   _unlink(g.file.c_str());

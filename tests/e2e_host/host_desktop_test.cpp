@@ -174,6 +174,17 @@ TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
   std::string launcher = ReadHostFile(dir / "xdg/applications/" + id);
   ASSERT_FALSE(launcher.empty());
   EXPECT_EQ(Value(launcher, "TryExec"), program);
+  // The launcher shows Tandrel's own icon, read from the program file, and
+  // a comment that is not just its name again.
+  EXPECT_EQ(Value(launcher, "Icon"), dir / "xdg/icons/win16-tandrel-tandrel.xpm");
+  std::string icon = ReadHostFile(Value(launcher, "Icon"));
+  EXPECT_EQ(icon.rfind("/* XPM */\nstatic const char *icon[] = {\n\"32 32 ", 0), 0u) << icon;
+  EXPECT_NE(Value(launcher, "Comment"), Value(launcher, "Name"));
+  if (std::string validate = w16test::FindOnPath("desktop-file-validate"); !validate.empty()) {
+    w16test::CommandOutcome v = w16test::RunCommand({validate, dir / ("xdg/applications/" + id)}, dir.path());
+    EXPECT_EQ(v.status, 0) << v.out << v.err;
+    EXPECT_EQ(v.out + v.err, "");
+  }
   std::string package = ReadHostFile(dir / "xdg/mime/packages/win16-tds.xml");
   EXPECT_TRUE(Has(package, "<mime-type type=\"application/x-win16-tds\">")) << package;
   EXPECT_TRUE(Has(package, "<glob pattern=\"*.tds\"/>")) << package;
@@ -220,6 +231,11 @@ TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "Tandrel")) << r.out;
   EXPECT_FALSE(Has(r.out, "Copied to")) << r.out;
+
+  // Deleting the group takes the launcher's picture with the launcher.
+  ASSERT_TRUE(w16::progman::Execute({"DeleteGroup", {"Tandrel"}}));
+  EXPECT_FALSE(w16test::HostExists(dir / ("xdg/applications/" + id)));
+  EXPECT_FALSE(w16test::HostExists(dir / "xdg/icons/win16-tandrel-tandrel.xpm"));
 }
 
 // Without SHELL.DLL or on Windows 3.00 the host hears of no association;

@@ -150,6 +150,24 @@ class Emitter {
     o << "};\n\n";
   }
 
+  // The first icon again, in the program file's icon section (see
+  // W16_ICON_SECTION), for launchers; an icon too large for it is left out.
+  void ProgramIcon(const Script& s) {
+    if (s.icons.empty()) return;
+    const Picture& p = s.icons[0].picture;
+    if (p.width < 1 || p.height < 1 || p.width > 64 || p.height > 64) return;
+    o << "__attribute__((section(W16_ICON_SECTION), used)) const uint32_t kProgramIcon[] = {\n"
+      << "    kIconRecordMagic, " << p.width << ", " << p.height << ",";
+    for (size_t k = 0; k < p.pixels.size(); ++k) {
+      if (k % 8 == 0) o << "\n   ";
+      bool clear = p.anyTransparent && k < p.mask.size() && p.mask[k];
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " 0x%08X,", clear ? 0u : 0xFF000000u | p.pixels[k]);
+      o << buf;
+    }
+    o << "\n};\n\n";
+  }
+
   void RcData(const Script& s) {
     if (s.rcdata.empty()) return;
     for (size_t i = 0; i < s.rcdata.size(); ++i) {
@@ -183,6 +201,7 @@ std::string Emit(const Script& s, const std::string& moduleName, const std::stri
   e.Accelerators(s);
   e.Pictures(s.bitmaps, "kBitmap");
   e.Pictures(s.icons, "kIcon");
+  e.ProgramIcon(s);
   e.RcData(s);
   e.o << "const Module kModule = {\n    " << Quote(moduleName) << ",\n"
       << "    " << e.Array("kStrings", s.strings.size()) << ",\n"

@@ -210,6 +210,11 @@ TEST_F(ProgmanTest, CommandsAreStoredWithLaunchers) {
   EXPECT_NE(launcher.find("Exec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe --prefix=" + t.prefix() + " -- %f\n"),
             std::string::npos)
       << launcher;
+  EXPECT_NE(launcher.find("Comment=Starts Tandrel $HOME from the Program Manager group Tandrel, (tools)\n"),
+            std::string::npos)
+      << launcher;
+  // A script carries no icon: the desktop's picture of a program.
+  EXPECT_NE(launcher.find("Icon=application-x-executable\n"), std::string::npos) << launcher;
   EXPECT_NE(launcher.find("TryExec=" + t.prefix() + "/drive_c/tandrel/tavrin.exe\n"), std::string::npos) << launcher;
 
   // A failing command in the middle stops the rest and is acknowledged
