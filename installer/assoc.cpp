@@ -63,7 +63,7 @@ BOOL CALLBACK ASSOCDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
-          EndDialog(hDlg, RegisterAssociation() ? 1 : 99);
+          EndDialog(hDlg, RegisterAssociation() ? IDOK : ASSOC_FAILED);
           return TRUE;
         case IDC_AS_NO:
           EndDialog(hDlg, 1);

@@ -20,7 +20,7 @@
 static LONG BytesCopied;   // every byte written by the step so far
 static WORD CopyCancelled;  // set by Cancel; seen before the next file
 static WORD CopyStopped;    // set by a close request from the host: stop now
-static WORD Copying;        // the files are being copied (inside command 202)
+static WORD Copying;        // the files are being copied (inside IDM_STEP_START)
 static WORD TimerCount;     // the dialog's timer events so far
 
 // The name under which a listed file lies in the source directory: its
@@ -315,7 +315,8 @@ WORD CopyFileTime(HWND owner, LPCSTR source, LPCSTR dest, LPCSTR compressed) {
 
 // Copies every listed file; the dialog ends with 2 at the first file
 // boundary after Cancel (also when Cancel came during the last file), with
-// 99 when a file fails, and with COPY_STOPPED at once on a close request.
+// COPY_FAILED when a file fails, and with COPY_STOPPED at once on a close
+// request.
 // After the last file the bar shows 100 % for two seconds.
 static void CopyAllFiles(HWND hDlg) {
   Copying = 1;
@@ -328,7 +329,7 @@ static void CopyAllFiles(HWND hDlg) {
   if (CopyStopped || result == FILE_STOPPED) {
     EndDialog(hDlg, COPY_STOPPED);
   } else if (result == FILE_FAILED) {
-    EndDialog(hDlg, 99);
+    EndDialog(hDlg, COPY_FAILED);
   } else if (CopyCancelled) {
     EndDialog(hDlg, IDCANCEL);
   } else {

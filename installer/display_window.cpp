@@ -129,8 +129,9 @@ static void StepInit(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "Init", INITDLGPROC, 0);
   if (result == IDCANCEL) {
     Fail(hwnd, IDS_NOTSETUP);
-  } else if (result == 97 || result == 98 || result == 99) {
-    EndRun(hwnd, RUN_NOTDONE, (WORD)(IDS_INFOMISSING + (result - 97)), ResString(IDS_INFOFILE), "");
+  } else if (result == INIT_MISSING || result == INIT_VERSION || result == INIT_FAULT) {
+    WORD message = result == INIT_MISSING ? IDS_INFOMISSING : result == INIT_VERSION ? IDS_INFOVERSION : IDS_INFOFAULT;
+    EndRun(hwnd, RUN_NOTDONE, message, ResString(IDS_INFOFILE), "");
   } else {
     char szCaption[MESSAGE_BUFFER];
     FormatMessageText(szCaption, IDS_TASKCAPTION, InstallInfo.AppName, "");
@@ -190,9 +191,9 @@ static void StepProgGroup(HWND hwnd) {
     return;
   }
   DispatchPendingMessages();
-  if (InstallInfo.PMoption == 202)
+  if (InstallInfo.PMoption == IDC_PG_EXISTING)
     Next(hwnd, WZ_WHICHGROUP);
-  else if (InstallInfo.PMoption == 203)
+  else if (InstallInfo.PMoption == IDC_PG_NEW)
     Next(hwnd, WZ_NEWGROUP);
   else
     Next(hwnd, WZ_COPY);
@@ -243,12 +244,12 @@ static void StepCopy(HWND hwnd) {
     EndRun(hwnd, RUN_NOTDONE, IDS_NOTCOMPLETE, InstallInfo.AppName, InstallInfo.AppName, FALSE);
     return;
   }
-  if (result == IDCANCEL || result == 99) {
+  if (result == IDCANCEL || result == COPY_FAILED) {
     Fail(hwnd, IDS_NOTCOMPLETE);
     return;
   }
   DispatchPendingMessages();
-  if (InstallInfo.PMoption != 201)
+  if (InstallInfo.PMoption != IDC_PG_NONE)
     Next(hwnd, WZ_UPDATEPM);
   else
     NextAfterIcon(hwnd);
@@ -277,7 +278,7 @@ static void StepUpdatePM(HWND hwnd) {
 static void StepAssoc(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "Assoc", ASSOCDLGPROC, 0);
   // A failed association is reported; the installation goes on.
-  if (result == 99) {
+  if (result == ASSOC_FAILED) {
     ShowWizardMessage(hwnd, IDS_ASSOCFAILED, "", "");
     StepFailed = 1;
   }
@@ -293,12 +294,12 @@ static void StepReadMe(HWND hwnd) {
   int result = RunWizardDialog(hwnd, "ReadMe", READMEDLGPROC, 0);
   DispatchPendingMessages();
   // A read-me that cannot be shown is reported; the installation stands.
-  if (result == 97 || result == 98 || result == 99) StepFailed = 1;
-  if (result == 97) {
+  if (result == README_MISSING || result == README_CHANGED || result == README_NOMEMORY) StepFailed = 1;
+  if (result == README_MISSING) {
     ShowWizardMessage(hwnd, IDS_READMEMISSING, InstallInfo.ReadMeFile, "");
-  } else if (result == 98) {
+  } else if (result == README_CHANGED) {
     ShowWizardMessage(hwnd, IDS_READMECORRUPT, InstallInfo.ReadMeFile, InstallInfo.AppName);
-  } else if (result == 99) {
+  } else if (result == README_NOMEMORY) {
     RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)README_NO_MEMORY);
   }
   Next(hwnd, WZ_DONE);

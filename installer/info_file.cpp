@@ -176,11 +176,11 @@ BOOL CALLBACK INITDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
           DispatchPendingMessages();
           WORD version = CheckInfoVersion(InstallInfo.InfoPath);
           if (version == 1)
-            EndDialog(hDlg, 97);
+            EndDialog(hDlg, INIT_MISSING);
           else if (version == 2)
-            EndDialog(hDlg, 98);
+            EndDialog(hDlg, INIT_VERSION);
           else if (!ReadInstallInfo(&InstallInfo) || !located)
-            EndDialog(hDlg, 99);
+            EndDialog(hDlg, INIT_FAULT);
           else
             PostMessage(hDlg, WM_COMMAND, IDOK, 0);
           return TRUE;

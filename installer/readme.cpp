@@ -15,37 +15,37 @@ WORD ReadReadMe(HWND dialog, HWND view) {
   HFILE file;
   JoinPath(szPath, InstallInfo.DestDir, InstallInfo.ReadMeFile);
   while ((file = OpenFile(szPath, &of, OF_READ)) == HFILE_ERROR)
-    if (ReportInstallDiskError(dialog, InstallInfo.DestDir, InstallInfo.ReadMeFile)) return 97;
+    if (ReportInstallDiskError(dialog, InstallInfo.DestDir, InstallInfo.ReadMeFile)) return README_MISSING;
 
   LONG size = _llseek(file, 0, 2);
   if (size < 0 || _llseek(file, 0, 0) != 0) {
     _lclose(file);
-    return 97;
+    return README_MISSING;
   }
   // A file of 64 KB or more cannot be checked whole: it counts as changed.
   if (size >= README_LIMIT) {
     _lclose(file);
-    return 98;
+    return README_CHANGED;
   }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (DWORD)size + 1);
   if (!block) {
     _lclose(file);
-    return 99;
+    return README_NOMEMORY;
   }
   LPSTR text = (LPSTR)GlobalLock(block);
   if (!text) {
     GlobalFree(block);
     _lclose(file);
-    return 99;
+    return README_NOMEMORY;
   }
   UINT got = _lread(file, text, (UINT)size);
   _lclose(file);
 
-  WORD result = 96;
+  WORD result = README_SHOWN;
   if (got != (UINT)size)
-    result = 97;
+    result = README_MISSING;
   else if (Crc16((const BYTE FAR*)text, (WORD)size) != InstallInfo.ReadMeCheckSum)
-    result = 98;
+    result = README_CHANGED;
   else
     SetWindowText(view, text);
   GlobalUnlock(block);
@@ -99,7 +99,7 @@ BOOL CALLBACK READMEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       switch (wParam) {
         case IDM_STEP_START: {
           WORD result = ReadReadMe(hDlg, GetDlgItem(hDlg, IDC_RM_VIEW));
-          if (result != 96) EndDialog(hDlg, result);
+          if (result != README_SHOWN) EndDialog(hDlg, result);
           return TRUE;
         }
         case IDOK:

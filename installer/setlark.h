@@ -20,7 +20,7 @@ typedef struct tagINSTALLINFO {
   char FileNames[MAX_INSTALL_FILES][13];  // installed (8.3) names
   long FileSizes[MAX_INSTALL_FILES];      // installed (expanded) sizes
   long SpaceRequired;     // bytes needed at the destination; 100 % of the copy
-  BYTE PMoption;          // 201 no icon, 202 existing group, 203 new group
+  BYTE PMoption;          // IDC_PG_NONE, IDC_PG_EXISTING or IDC_PG_NEW
   char GroupName[31];
   char GroupPath[81];     // group file of a new group
   char GroupCaption[41];  // the icon's caption
@@ -64,7 +64,7 @@ extern WORD ProgressVisible;  // 1 while the COPY dialog is open
 // Moves a dialog so that it is centred horizontally on the screen with its
 // top 20 pixels below the vertically centred position, and repaints it.
 void CentreDialog(HWND dialog);
-// The texts of the wizard's panels, formatted whole: string 37 with a
+// The texts of the wizard's panels, formatted whole: IDS_WELCOME with a
 // 39-character name alone comes to 262 characters, more than the 255 of a
 // message box's text.
 #define PANEL_BUFFER 512
@@ -118,7 +118,7 @@ BOOL IsPlainFileName(LPCSTR name);
 BOOL NormalizePath(LPCSTR text, LPSTR field);
 // Enters or makes every level of `path`; 0 when a level can be neither.
 BOOL MakeDirectoryPath(LPCSTR path);
-// The question of an unreachable source (string 36) for the MAKEDIR panel
+// The question of an unreachable source (IDS_NOSOURCE) for the MAKEDIR panel
 // `hDlg`, into `text` (PANEL_BUFFER bytes): the source is shortened to the
 // same width as the destination in the panel's own texts.
 void FormatSourceQuestion(HWND hDlg, LPSTR text);
@@ -166,8 +166,9 @@ WORD CopyFileTime(HWND owner, LPCSTR source, LPCSTR dest, LPCSTR compressed);
 WORD RegisterAssociation(void);
 
 // The README step: shows DestDir's read-me in `view` when its CRC is
-// ReadMeCheckSum. 96 shown; 97 not accessible; 98 changed, damaged or of
-// 65536 bytes or more; 99 not enough memory.
+// ReadMeCheckSum. README_SHOWN, README_MISSING (not accessible),
+// README_CHANGED (changed, damaged or of 65536 bytes or more) or
+// README_NOMEMORY.
 WORD ReadReadMe(HWND dialog, HWND view);
 // The read-me view's window procedure: a read-only text without caret or
 // selection, scrolled by the arrow keys.

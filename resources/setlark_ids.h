@@ -93,3 +93,14 @@
 #define IDC_CP_PERCENT 204
 #define COPY_STOPPED 100      // Copy's result when the host asked the program to end
 
+// Results of the panels beyond OK (1) and Cancel (2).
+#define INIT_MISSING 97       // Init: no information file, or no VersionNumber in it
+#define INIT_VERSION 98       // Init: a file of another version
+#define INIT_FAULT 99         // Init: a fault (CheckSum, limits, safe forms)
+#define COPY_FAILED 99        // Copy: a file failed (the user has been told)
+#define ASSOC_FAILED 99       // Assoc: the association could not be written
+#define README_SHOWN 96       // ReadMe: the file is shown
+#define README_MISSING 97     // ReadMe: the file cannot be read
+#define README_CHANGED 98     // ReadMe: changed, damaged, or 64 KB or more
+#define README_NOMEMORY 99    // ReadMe: no memory to show it
+
