@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -90,7 +91,8 @@ void MarkOpen(int fd, int access) {
 }
 
 HostFile::HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper, std::shared_ptr<OpenHere> openHere)
-    : fd_(fd), identity_(HostIdentity(st)), openedTime_((int64_t)st.st_mtime), mode_((unsigned)(st.st_mode & 0777)),
+    : fd_(fd), identity_(HostIdentity(st)), openedTime_((int64_t)st.st_mtime), knownSize_((int64_t)st.st_size),
+      mode_((unsigned)(st.st_mode & 0777)),
       reaper_(std::move(reaper)), openHere_(std::move(openHere)) {
   openHere_->Add(identity_);
 }
@@ -111,6 +113,10 @@ int HostFile::Read(void* buf, unsigned n, unsigned& got) {
     if (r == 0) break;
     got += (unsigned)r;
     pos_ += r;
+    // A read that stops short where the file ended when it was opened (or
+    // last written here) has met its end: asking again would only be told
+    // so.
+    if (got < n && pos_ >= knownSize_) break;
   }
   return 0;
 }
@@ -140,6 +146,7 @@ int HostFile::Write(const void* buf, unsigned n, unsigned& put) {
     put += (unsigned)r;
     pos_ += r;
   }
+  knownSize_ = std::max(knownSize_, pos_);
   if (put) wroteAfterTime_ = wrote_ = true;
   return 0;
 }
