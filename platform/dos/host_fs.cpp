@@ -225,6 +225,13 @@ class HostFileSystem : public FileSystem {
       fd = ::open(r.host.c_str(), flags, mode);
     }
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST) names_.Noted(r.host, true, DT_UNKNOWN);  // made by someone else since the walk
+    if (fd < 0 && errno == EEXIST && req.disposition != Disposition::CreateNew) {
+      if (int rc = Walk(path, creating, r)) return rc;
+      if (int rc = refused()) return rc;
+      flags &= ~(O_CREAT | O_EXCL);
+      fd = ::open(r.host.c_str(), flags, mode);
+    }
     if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
     struct stat st;
     if (int rc = RegularFileOpened(fd, st)) return rc;
@@ -320,7 +327,7 @@ class HostFileSystem : public FileSystem {
       return DOSERR_ACCESSDENIED;
     }
     if (InUseElsewhere(a)) return DOSERR_SHARING;
-    if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
+    if (int rc = RenameWithoutReplacing(a.host, b.host)) return rc;
     names_.Noted(a.host, false);
     names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
     Vacated(a.host);
@@ -505,6 +512,20 @@ class HostFileSystem : public FileSystem {
     return busy;
   }
 
+  // DOS renames only to a name that is free. The walk found it free; the
+  // host is told not to replace a file that someone else has made there
+  // since (where it cannot be told, the rename is a plain one).
+  int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) rc = ::rename(from.c_str(), to.c_str());
+    if (rc == 0) return 0;
+    if (errno == EEXIST) {
+      names_.Noted(to, true, DT_UNKNOWN);
+      return DOSERR_ACCESSDENIED;
+    }
+    return HostErrorCode(errno);
+  }
+
   // Remembers the host spelling of a file listed or opened under its DOS
   // name, for a new file of that DOS name (see WalkParts): a copy keeps the
   // spelling of the file it was copied from. A lower-case spelling is what a
@@ -550,14 +571,16 @@ class HostFileSystem : public FileSystem {
 
   int WalkHost(const Path& path, bool creating, Resolved& r, Look look) {
     if (int rc = Ready(path.drive)) return rc;
-    HostNameIndex::Walking walking(names_);
+    HostNameIndex::Walking walking(names_, creating);
     unsigned long changes = names_.Changes();
     int rc = WalkParts(path, creating, r, look);
     if ((rc != 0 || !r.exists) && names_.Changes() != changes) rc = WalkParts(path, creating, r, look);
     // A miss may come from a root that has gone, or been replaced by another
     // directory, since Ready last looked; a root whose watch has just been
-    // read without a word of it is where it was.
-    if (rc == 0 && !r.exists && names_.SeenInPlace(roots_[path.drive])) return 0;
+    // read without a word of it is where it was, and so is one that Ready
+    // has found in place a moment ago when the name missed is one this
+    // backend has just removed.
+    if (rc == 0 && !r.exists && (names_.SeenInPlace(roots_[path.drive]) || names_.OwnMiss())) return 0;
     if (rc != 0 || !r.exists) {
       ReadyRoot before = ready_[path.drive];
       if (CheckRoot(path.drive) != 0) return DOSERR_NOTREADY;

@@ -14,6 +14,14 @@
 
 namespace w16::dos {
 
+namespace {
+
+// The backend's own changes after which the reports are read all the same:
+// each makes one or two reports, and this many fit one read.
+constexpr unsigned kOwnChangesBeforeRead = 200;
+
+}  // namespace
+
 HostNameIndex::~HostNameIndex() {
   if (notify_ >= 0) ::close(notify_);
 }
@@ -106,6 +114,7 @@ int HostNameIndex::Watch(const std::string& dir) {
 // Applies the changes reported since the last call to the indexes.
 void HostNameIndex::ApplyReportedChanges() {
   if (notify_ < 0) return;
+  ownChanges_ = 0;
   alignas(struct inotify_event) char buf[16384];
   constexpr ssize_t kLargestEvent = (ssize_t)sizeof(struct inotify_event) + NAME_MAX + 1;
   for (bool more = true; more;) {
@@ -149,6 +158,7 @@ void HostNameIndex::ApplyReportedChanges() {
         // A directory renamed or removed takes the indexes below it along
         // (a new one of the same name is read afresh).
         if (!added && (ev->mask & IN_ISDIR)) DropIndexesUnder(JoinHost(dir, host));
+        if (added) ownRemovals_.erase(JoinHost(dir, Upper(ansi)));
         auto found = index_.find(dir);
         if (found == index_.end()) continue;
         NoteName(found->second, ansi, host, added, type, keepType);
@@ -184,7 +194,8 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     return true;
   };
   if (walking_ && !reportsRead_) {
-    // Without the reports: a name of one spelling that is there.
+    // Without the reports: a name of one spelling that is there, or one
+    // that the backend itself has just removed.
     std::string key = Upper(name);
     NameTable::Spelling one;
     if (ix->names.Only(key, one)) {
@@ -192,6 +203,10 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
         hostName = one.host;
         return true;
       }
+    } else if (making_ && look == Look::Stat && ownChanges_ < kOwnChangesBeforeRead && Make83(name) == key &&
+               ix->names.All(key).empty() && ownRemovals_.count(JoinHost(dir, key))) {
+      ownMiss_ = true;
+      return false;
     }
     ApplyReportedChanges();
     reportsRead_ = true;
@@ -312,6 +327,16 @@ void HostNameIndex::Noted(const std::string& hostPath, bool added, unsigned char
     return;
   }
   DirIndex& ix = found->second;
+  if (ix.watch >= 0) {
+    std::string key = JoinHost(dir, Upper(ansi));
+    if (added) {
+      ownRemovals_.erase(key);
+    } else {
+      if (ownRemovals_.size() >= 4096) ownRemovals_.clear();
+      ownRemovals_.insert(std::move(key));
+    }
+    ++ownChanges_;
+  }
   if (ix.watch < 0) {  // a watched index has the change reported as well
     struct stat ds;
     if (::stat(dir.c_str(), &ds) != 0) {

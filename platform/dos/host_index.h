@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/name_table.h"
@@ -76,6 +77,16 @@ class HostNameIndex {
   // renamed.
   bool SeenInPlace(const std::string& dir) const { return reportsRead_ && WatchedDir(dir); }
 
+  // Whether the current walk, one that is to make its last name, missed a
+  // name that the backend itself had removed from a watched directory
+  // (deleted or renamed away, Noted) and that no report read since has
+  // shown made again.
+  // Such a miss is answered without reading them: a program that replaces
+  // files makes again the names it has just moved away all the time (its
+  // work files, the file it replaces), and someone else's new file of that
+  // name is never replaced, as the creation or rename that follows fails.
+  bool OwnMiss() const { return ownMiss_; }
+
   // Lets a listing that the backend makes of `dir` anyway (with `ds`, the
   // directory's stat) give the directory its index when it has none yet,
   // instead of the directory's being read again for it. Made before the
@@ -111,9 +122,12 @@ class HostNameIndex {
   // (Changes), since a directory on its way may be the one that changed.
   class Walking {
    public:
-    explicit Walking(HostNameIndex& names) : names_(names) {
+    // `making`: the walk is to create (or rename to) its last name.
+    explicit Walking(HostNameIndex& names, bool making = false) : names_(names) {
       names_.walking_ = true;
+      names_.making_ = making;
       names_.reportsRead_ = false;
+      names_.ownMiss_ = false;
     }
     ~Walking() { names_.walking_ = false; }
     Walking(const Walking&) = delete;
@@ -156,6 +170,15 @@ class HostNameIndex {
   std::unordered_map<std::string, DirIndex> index_;
   bool walking_ = false;      // a Walking lives: lookups read the reports when they need them
   bool reportsRead_ = false;  // the reports have been read during the current walk
+  bool making_ = false;       // the walk is to make its last name (Walking)
+  bool ownMiss_ = false;      // see OwnMiss
+  // Names (directory + "/" + upper-case ANSI name) the backend has removed
+  // from watched directories and that no report has shown made again since,
+  // and how many changes it has made to them since the reports were last
+  // read: they are read once that many are waiting, so that the queue
+  // never fills.
+  std::unordered_set<std::string> ownRemovals_;
+  unsigned ownChanges_ = 0;
   unsigned long changes_ = 0;
   int notify_ = -2;  // the inotify descriptor; -2 before the first watch, -1 when there is none
   std::unordered_map<int, std::set<std::string>> watched_;  // watch -> directories it serves

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -437,6 +438,70 @@ TEST_F(HostDos, AFileOpenInAnotherProcessIsNeitherRenamedNorDeletedNorOverwritte
     EXPECT_EQ(k.run(), 0u);
   }
   EXPECT_EQ(_unlink("D:\\MOVED.TXT"), 0);
+}
+
+// A name the program has just removed and another process has made again
+// at once is that process's file: a rename to it is refused (5) and a new
+// file of that name is refused (80), both leaving it as it is; creating
+// over it opens it as DOS does, unless that process holds it open (32).
+TEST_F(HostDos, ANameRemovedHereAndMadeAgainElsewhereIsTheirFile) {
+  struct Case {
+    const char* what;
+    unsigned (*run)();
+    unsigned code;
+    const char* left;  // what the other process's file holds afterwards
+    bool held;
+  };
+  const Case cases[] = {
+      {"rename to it", [] { return _rename("D:\\MINE.TXT", "D:\\GONE.TXT") ? (unsigned)dosexterr(nullptr) : 0u; },
+       DOSERR_ACCESSDENIED, "theirs", false},
+      {"a new file of that name",
+       [] {
+         int h = 0;
+         unsigned rc = _dos_creatnew("D:\\GONE.TXT", _A_NORMAL, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       },
+       DOSERR_FILEEXISTS, "theirs", false},
+      {"created over while held",
+       [] {
+         int h = 0;
+         unsigned rc = _dos_creat("D:\\GONE.TXT", _A_NORMAL, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       },
+       DOSERR_SHARING, "theirs", true},
+      {"created over",
+       [] {
+         int h = 0;
+         unsigned rc = _dos_creat("D:\\GONE.TXT", _A_NORMAL, &h);
+         if (rc == 0) _dos_close(h);
+         return rc;
+       },
+       0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile(d_ / "mine.txt", "mine");
+    int h = 0;
+    ASSERT_EQ(_dos_creat("D:\\GONE.TXT", _A_NORMAL, &h), 0u);
+    _dos_close(h);
+    ASSERT_EQ(_unlink("D:\\GONE.TXT"), 0);
+    WriteHostFile(d_ / "gone.txt", "theirs");
+    struct stat before;
+    ASSERT_EQ(stat((d_ / "gone.txt").c_str(), &before), 0);
+    {
+      std::unique_ptr<w16test::HeldOpen> other;
+      if (c.held) other = std::make_unique<w16test::HeldOpen>(d_ / "gone.txt", O_RDONLY);
+      EXPECT_EQ(c.run(), c.code);
+    }
+    EXPECT_EQ(ReadHostFile(d_ / "gone.txt"), c.left);
+    struct stat after;
+    ASSERT_EQ(stat((d_ / "gone.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadHostFile(d_ / "mine.txt"), "mine");
+    ::unlink((d_ / "gone.txt").c_str());
+  }
 }
 
 TEST_F(HostDos, SharingModesBetweenHandles) {
