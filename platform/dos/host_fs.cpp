@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <dos.h>
 
@@ -235,7 +236,10 @@ class HostFileSystem : public FileSystem {
     if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
     struct stat st;
     if (int rc = RegularFileOpened(fd, st)) return rc;
-    if (!r.exists) names_.Noted(r.host, true, DT_REG);
+    if (!r.exists) {
+      names_.Noted(r.host, true, DT_REG);
+      MadeHere(r.host);
+    }
     // As under DOS with SHARE, a file that another process has open is
     // neither overwritten nor opened for writing (nor opened exclusively).
     bool replacing = r.exists && (creating || access != O_RDONLY) && !openHere_->Has(HostIdentity(r.st));
@@ -294,9 +298,14 @@ class HostFileSystem : public FileSystem {
     if (!r.exists) return DOSERR_FILENOTFOUND;
     if (int rc = RefuseSpecialFile(r.st)) return rc;  // a device is no file to delete
     if (S_ISDIR(r.st.st_mode) || !(r.st.st_mode & S_IWUSR)) return DOSERR_ACCESSDENIED;
-    // The descriptor of the sharing test is the one the Reaper holds.
+    // The descriptor of the sharing test is the one the Reaper holds. A
+    // file this backend has just renamed here after its own sharing test
+    // (the older copy that a program moves aside before it deletes it) is
+    // not tested again.
     int held = -1;
-    if (InUseElsewhere(r, &held)) return DOSERR_SHARING;
+    bool tested = justTested_.valid && justTested_.host == r.host && MonotonicNs() - justTested_.at < kFreshNs;
+    justTested_.valid = false;
+    if (!tested && InUseElsewhere(r, &held)) return DOSERR_SHARING;
     if (held < 0) held = ::open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);  // see Reaper
     if (::unlink(r.host.c_str()) != 0) {
       int rc = HostErrorCode(errno);
@@ -305,6 +314,7 @@ class HostFileSystem : public FileSystem {
     }
     if (held >= 0) reaper_->Hand(held);
     names_.Noted(r.host, false);
+    madeHere_.erase(r.host);
     Vacated(r.host);
     return 0;
   }
@@ -326,11 +336,20 @@ class HostFileSystem : public FileSystem {
       if (b.st.st_dev == a.st.st_dev && b.st.st_ino == a.st.st_ino) return 0;
       return DOSERR_ACCESSDENIED;
     }
-    if (InUseElsewhere(a)) return DOSERR_SHARING;
+    // A file that this backend made and has not moved since is a program's
+    // own work file, known to nobody else: it needs no sharing test.
+    bool made = madeHere_.count(a.host) != 0;
+    bool tested = !made && S_ISREG(a.st.st_mode) && !openHere_->Has(HostIdentity(a.st));
+    if (!made && InUseElsewhere(a)) return DOSERR_SHARING;
     if (int rc = RenameWithoutReplacing(a.host, b.host)) return rc;
     names_.Noted(a.host, false);
     names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
+    madeHere_.erase(a.host);
     Vacated(a.host);
+    if (tested)
+      justTested_ = JustTested{true, b.host, MonotonicNs()};
+    else if (justTested_.host == a.host || justTested_.host == b.host)
+      justTested_.valid = false;
     return 0;
   }
 
@@ -345,6 +364,9 @@ class HostFileSystem : public FileSystem {
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
     names_.Noted(a.host, false);
     names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
+    madeHere_.erase(a.host);
+    madeHere_.erase(b.host);
+    if (justTested_.host == a.host || justTested_.host == b.host) justTested_.valid = false;
     return 0;
   }
 
@@ -526,6 +548,12 @@ class HostFileSystem : public FileSystem {
     return HostErrorCode(errno);
   }
 
+  // A file that Open has made as a new one (see Rename).
+  void MadeHere(const std::string& hostPath) {
+    if (madeHere_.size() >= 4096) madeHere_.clear();
+    madeHere_.insert(hostPath);
+  }
+
   // Remembers the host spelling of a file listed or opened under its DOS
   // name, for a new file of that DOS name (see WalkParts): a copy keeps the
   // spelling of the file it was copied from. A lower-case spelling is what a
@@ -667,6 +695,15 @@ class HostFileSystem : public FileSystem {
   ReadyRoot ready_[26];
   WalkMemo memo_;
   HostNameIndex names_;
+  // The files Open has made as new ones and that have not been renamed or
+  // deleted since, by host path.
+  std::unordered_set<std::string> madeHere_;
+  // The last file renamed after a sharing test, where it went and when.
+  struct JustTested {
+    bool valid = false;
+    std::string host;
+    int64_t at = 0;
+  } justTested_;
 };
 
 }  // namespace

@@ -440,6 +440,23 @@ TEST_F(HostDos, AFileOpenInAnotherProcessIsNeitherRenamedNorDeletedNorOverwritte
   EXPECT_EQ(_unlink("D:\\MOVED.TXT"), 0);
 }
 
+// A work file that the program has just made is renamed into place without
+// a sharing test; once moved, it is a file like any other, and another
+// process holding it keeps it from being renamed or deleted.
+TEST_F(HostDos, AFileMadeHereIsTestedAgainOnceItHasBeenMoved) {
+  int h = 0;
+  ASSERT_EQ(_dos_creatnew("D:\\~WORK.TMP", _A_NORMAL, &h), 0u);
+  _dos_close(h);
+  ASSERT_EQ(_rename("D:\\~WORK.TMP", "D:\\PLACED.TXT"), 0);
+  w16test::HeldOpen other(d_ / "placed.txt", O_RDONLY);
+  ASSERT_TRUE(other.holding());
+  EXPECT_NE(_rename("D:\\PLACED.TXT", "D:\\AGAIN.TXT"), 0);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_SHARING);
+  EXPECT_NE(_unlink("D:\\PLACED.TXT"), 0);
+  EXPECT_EQ(dosexterr(nullptr), DOSERR_SHARING);
+  EXPECT_TRUE(w16test::HostExists(d_ / "placed.txt"));
+}
+
 // A name the program has just removed and another process has made again
 // at once is that process's file: a rename to it is refused (5) and a new
 // file of that name is refused (80), both leaving it as it is; creating
