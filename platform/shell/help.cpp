@@ -303,9 +303,11 @@ void LayOut() {
   st.layingOut = true;
   RECT r;
   GetClientRect(st.text, &r);
-  bool barShown = (GetWindowLong(st.text, GWL_STYLE) & WS_VSCROLL) != 0;
+  // The view's width without a bar: inside its border.
+  RECT wr;
+  GetWindowRect(st.text, &wr);
   int cxBar = GetSystemMetrics(SM_CXVSCROLL);
-  int full = r.right + (barShown ? cxBar : 0);
+  int full = (wr.right - wr.left) - 2 * GetSystemMetrics(SM_CXBORDER);
 
   HDC dc = GetDC(st.text);
   HGDIOBJ old = SelectObject(dc, st.textFont);
