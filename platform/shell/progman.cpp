@@ -231,11 +231,10 @@ std::string LauncherIcon(const std::string& name, const std::string& hostProgram
   if (ReadProgramIcon(hostProgram, icon)) {
     MakeHostDirectories(DataHome() + "/icons");
     std::string tmp = path + ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      out << IconXpm(icon);
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) == 0) return path;
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << IconXpm(icon);
+    out.close();
+    if (out && std::rename(tmp.c_str(), path.c_str()) == 0) return path;
     ::unlink(tmp.c_str());
   }
   ::unlink(path.c_str());
@@ -263,7 +262,7 @@ void WriteLauncher(const std::string& group, const std::string& caption, const s
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) + "\nComment=" +
                      EntryValue("Starts " + caption + " from the Program Manager group " + group) +
                      "\nExec=" + LauncherExec(hostProgram, words) + "\nTryExec=" + OneLine(hostProgram) +
-                     "\nIcon=" + LauncherIcon(name, hostProgram) + "\n";
+                     "\nIcon=" + OneLine(LauncherIcon(name, hostProgram)) + "\n";
   std::string hostDir;
   if (!defDir.empty() && dos::DosPathToHost(dos::FullPath(defDir), hostDir)) text += "Path=" + hostDir + "\n";
   text += "Terminal=false\nCategories=Utility;\n";
