@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "kernel/ansi.h"
+#include "kernel/clock.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
@@ -432,7 +433,12 @@ ConsoleDriver::ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive)
     : in_(in),
       out_(out),
       interactive_(interactive && in != nullptr),
-      outTerminal_(out != nullptr && ::fileno(out) >= 0 && ::isatty(::fileno(out)) != 0) {}
+      outTerminal_(out != nullptr && ::fileno(out) >= 0 && ::isatty(::fileno(out)) != 0) {
+  // Without a person at a terminal nobody can press Cancel while a panel's
+  // timer runs, so its pause gives nothing: the program runs on the
+  // virtual clock, and a timer is due as soon as the program waits for it.
+  if (!interactive_ && !clock::IsVirtual()) clock::UseVirtualClock();
+}
 
 bool ConsoleDriver::Automated() const { return !Ctx().options().automate.empty(); }
 
@@ -959,8 +965,12 @@ void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {
       return;
     }
   }
-  // Nothing but a timer can wake the program: sleep until it is due.
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<uint32_t>(timeoutMs, 1)));
+  // Nothing but a timer can wake the program: sleep until it is due, or
+  // on the virtual clock move on to it.
+  if (clock::IsVirtual())
+    clock::Advance(std::max<uint32_t>(timeoutMs, 1));
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<uint32_t>(timeoutMs, 1)));
 }
 
 }  // namespace w16

@@ -195,7 +195,9 @@ TEST(SetlarkInterrupted, ASignalDuringALargeFileKeepsTheEarlierVersion) {
     SCOPED_TRACE(signals);
     Distribution d;
     d.Add("HELLO.SH", 18, 'h');
-    d.Add("HUGE.BIN", 64L << 20);
+    // A gigabyte of zeros, stored sparse: the copy takes long enough (most
+    // of a second) for the signal to come in the middle of it.
+    d.Add("HUGE.BIN", 1L << 30);
     const std::string earlier(1 << 20, 'E');
     WriteHostFile(d.Installed("HUGE.BIN"), earlier);
     struct timespec t[2] = {{800000000, 0}, {800000000, 0}};
