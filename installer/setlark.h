@@ -105,12 +105,16 @@ WORD CheckInfoVersion(LPCSTR path);
 // either way).
 BOOL ReadInstallInfo(INSTALLINFO FAR* info);
 // Splits a file line ("NAME,SIZE") into entry `index`; 0 when the line has
-// no comma or its name is not a plain 8.3 name.
+// no comma, its name is not a plain 8.3 name or its size does not fit 32
+// bits signed (the size is then 0).
 BOOL ParseFileLine(LPCSTR text, INSTALLINFO FAR* info, int index);
 // Whether `name` is a plain 8.3 file name: 1 to 8 characters, optionally a
 // full stop and 1 to 3 more, none of them a drive, path or wildcard
 // character or one that DOS forbids.
 BOOL IsPlainFileName(LPCSTR name);
+// AppExecName is a program's name, perhaps followed by a blank and its
+// arguments: the length of the name.
+int ProgramNameLength(LPCSTR execName);
 
 // Directories and space.
 // Interprets `text` against the current value of `field` (67 bytes) and

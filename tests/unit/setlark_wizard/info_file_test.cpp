@@ -72,13 +72,48 @@ TEST(InfoFile, VersionsChecksumAndSafeFormsDecideWhetherTheFileIsAccepted) {
        },
        kFault},
       {"a program name with a path", [](InfoFile& f) { f.execName = "\\BIN\\A.EXE"; }, kFault},
-      {"a program name cut to 12", [](InfoFile& f) { f.execName = "SAMPLEAB.EXEX"; }, kFault},
+      {"a program name with a path and an argument", [](InfoFile& f) { f.execName = "\\B\\A.EXE /S"; }, kFault},
+      {"a program with an argument", [](InfoFile& f) { f.execName = "APP.EXE /S"; }, kWelcome},
+      {"an argument with a control character", [](InfoFile& f) { f.execName = "APP.EXE \x1b]0"; }, kFault},
+      {"a program name cut to 12", [](InfoFile& f) { f.execName = "SAMPLEAB.EXEX"; }, kWelcome},
+      {"a program name DOS allows", [](InfoFile& f) { f.execName = "$RUN~1.EX_"; }, kWelcome},
       {"a read-me with a slash", [](InfoFile& f) { f.readMe = "DOC/READ.ME"; }, kFault},
       {"a plain read-me", [](InfoFile& f) { f.readMe = "README.TXT"; }, kWelcome},
-      {"an association with a full stop", [](InfoFile& f) { f.assoc = "S.P"; }, kFault},
-      {"an association of six letters", [](InfoFile& f) { f.assoc = "SMPSMP"; }, kFault},
-      {"an association with a blank", [](InfoFile& f) { f.assoc = "S P"; }, kFault},
+      {"a read-me cut to 12", [](InfoFile& f) { f.readMe = "README12.TXTX"; }, kWelcome},
+      {"a size of 2^31 - 1", [](InfoFile& f) { f.files[1].size = 2147483647L; }, kWelcome},
+      {"a size of -2^31", [](InfoFile& f) { f.files[1].size = -2147483647L - 1; }, kWelcome},
+      // Sizes that do not fit 32 bits, with a CheckSum over the rendering
+      // of what a wider reader would keep of them.
+      {"a size of 2^31",
+       [](InfoFile& f) {
+         f.rawLines = {"BIG.DAT,2147483648"};
+         f.rawTerms = {{"BIG.DAT", "-2147483648"}};
+       },
+       kFault},
+      {"a size of 2^32 + 131072",
+       [](InfoFile& f) {
+         f.rawLines = {"BIG.DAT,4295098368"};
+         f.rawTerms = {{"BIG.DAT", "131072"}};
+       },
+       kFault},
+      {"a size of 2^64 + 5",
+       [](InfoFile& f) {
+         f.rawLines = {"BIG.DAT,18446744073709551621"};
+         f.rawTerms = {{"BIG.DAT", "5"}};
+       },
+       kFault},
       {"an association of letters and digits", [](InfoFile& f) { f.assoc = "Smp1"; }, kWelcome},
+      {"an association of six letters, cut to five", [](InfoFile& f) { f.assoc = "SMPSMP"; }, kWelcome},
+      {"an association TX_", [](InfoFile& f) { f.assoc = "TX_"; }, kWelcome},
+      {"an association $$$", [](InfoFile& f) { f.assoc = "$$$"; }, kWelcome},
+      {"an association with a full stop", [](InfoFile& f) { f.assoc = "S.P"; }, kWelcome},
+      {"an association with a backslash", [](InfoFile& f) { f.assoc = "S\\P"; }, kFault},
+      {"an association with [", [](InfoFile& f) { f.assoc = "S[P"; }, kFault},
+      {"an association with ]", [](InfoFile& f) { f.assoc = "S]P"; }, kFault},
+      {"an association with =", [](InfoFile& f) { f.assoc = "S=P"; }, kFault},
+      {"an association with ;", [](InfoFile& f) { f.assoc = "S;P"; }, kFault},
+      {"an association with a blank", [](InfoFile& f) { f.assoc = "S P"; }, kFault},
+      {"an association with a control character", [](InfoFile& f) { f.assoc = "S\x1bP"; }, kFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,6 +121,17 @@ TEST(InfoFile, VersionsChecksumAndSafeFormsDecideWhetherTheFileIsAccepted) {
     c.change(info);
     SetlarkRun run(info);
     EXPECT_EQ(FirstPanel(run), c.panel);
+  }
+}
+
+TEST(InfoFile, KeysUnderADamagedSectionHeaderAreAFaultNotAMissingFile) {
+  const char* headers[] = {"Setlark]", "[Setlrak]", "{Setlark}", "", "[Other]"};
+  for (const char* header : headers) {
+    SCOPED_TRACE(header);
+    std::string text = InfoFile().Text();
+    text.replace(0, std::string("[Setlark]").size(), header);
+    SetlarkRun run([text](w16::dos::MemoryFileSystem& fs) { fs.AddFile(setlarktest::kInfoPath, text); });
+    EXPECT_EQ(FirstPanel(run), kFault);
   }
 }
 
