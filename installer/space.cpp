@@ -9,7 +9,10 @@
 
 #define SPACE_TIMER 1
 #define SPACE_DELAY 1000
-#define FIGURE_BUFFER 16
+#define FIGURE_BUFFER 32  // the digits and commas of any long
+
+// The sum of the sizes needs more than 32 bits (see ComputeSpace).
+static_assert(sizeof(long) >= 8, "a long holds the sum of 20 sizes");
 
 WORD DriveNumber(LPCSTR text, WORD base) {
   char szFirst[2] = {text[0], 0};
@@ -18,20 +21,22 @@ WORD DriveNumber(LPCSTR text, WORD base) {
 }
 
 void FormatThousands(long value, LPSTR buffer, int size) {
-  char szDigits[16];
-  for (int i = 0; i < size; i++) buffer[i] = 0;
   // The digits of the magnitude, computed unsigned so that the most
-  // negative value has one too.
+  // negative value has one too, and for the whole of a long: the figure
+  // shown is the one compared.
+  char szDigits[24];
+  int digits = 0;
   unsigned long magnitude = value < 0 ? 0 - (unsigned long)value : (unsigned long)value;
-  wsprintf(szDigits, "%lu", magnitude);
-  int digits = lstrlen(szDigits), out = 0;
+  do {
+    szDigits[digits++] = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  for (int i = 0; i < size; i++) buffer[i] = 0;
+  int out = 0;
   if (value < 0 && out < size - 1) buffer[out++] = '-';
-  for (int i = 0; i < digits && out < size - 1; i++) {
-    if (i > 0 && (digits - i) % 3 == 0) {
-      buffer[out++] = ',';
-      if (out >= size - 1) break;
-    }
+  for (int i = digits; i-- > 0 && out < size - 1;) {
     buffer[out++] = szDigits[i];
+    if (i > 0 && i % 3 == 0 && out < size - 1) buffer[out++] = ',';
   }
 }
 
@@ -48,7 +53,9 @@ BOOL ComputeSpace(HWND owner, long FAR* available) {
   *available = (long)(cluster * (unsigned long)df.df_avail);
   long required = 0;
   // Every file takes its size rounded up to whole clusters, and one whole
-  // cluster more when the size is an exact multiple (0 included).
+  // cluster more when the size is an exact multiple (0 included). The
+  // sizes fit 32 bits; their sum is taken in a long, which holds it for
+  // any 20 of them, so that a large total cannot wrap to "enough".
   for (int i = 0; i < InstallInfo.NumSourceFiles; i++)
     required += (InstallInfo.FileSizes[i] / (long)cluster + 1) * (long)cluster;
   InstallInfo.SpaceRequired = required;

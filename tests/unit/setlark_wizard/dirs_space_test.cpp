@@ -106,6 +106,26 @@ TEST(ComputeSpace, CountsWholeClustersAndOneMoreForAnExactMultiple) {
   }
 }
 
+TEST(ComputeSpace, ATotalBeyond32BitsIsNeverEnough) {
+  // Two files of 2^31 - 1 bytes on the largest drive DOS reports: the sum
+  // would wrap in 32 bits.
+  Host host;
+  host.Now([&] {
+    w16::dos::MemoryFileSystem::DriveConfig d;
+    d.bytesPerSector = 512;
+    d.sectorsPerCluster = 64;
+    d.freeClusters = 65535;
+    Host::Fs().AddDrive('D', d);
+    lstrcpy(InstallInfo.DestDir, "D:\\APP");
+    InstallInfo.NumSourceFiles = 2;
+    InstallInfo.FileSizes[0] = InstallInfo.FileSizes[1] = 2147483647L;
+    long available = -1;
+    EXPECT_FALSE(ComputeSpace(0, &available));
+    EXPECT_EQ(InstallInfo.SpaceRequired, 4294967296L);
+    EXPECT_EQ(available, 2147450880L);
+  });
+}
+
 TEST(ComputeSpace, AGivenUpQueryIsNotEnough) {
   Host host;
   host.Start([] {
@@ -137,11 +157,12 @@ TEST(FormatThousands, PutsACommaBeforeEachGroupOfThree) {
       {2147483647L, 16, "2,147,483,647"},
       {-2147483647L - 1, 16, "-2,147,483,648"},
       {1234567, 6, "1,234"},  // cut to the buffer
+      {4294967296L + 65536, 24, "4,295,032,832"},  // beyond 32 bits, as compared
   };
   Host host;
   for (const Case& c : cases) {
     host.Now([&] {
-      char buffer[16];
+      char buffer[24];
       std::memset(buffer, 'x', sizeof buffer);
       FormatThousands(c.value, buffer, c.size);
       EXPECT_STREQ(buffer, c.text) << c.value;
