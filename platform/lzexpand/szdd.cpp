@@ -7,6 +7,9 @@
 #include <system_error>
 #include <thread>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace w16::szdd {
 
 const uint8_t kMagic[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
@@ -110,7 +113,9 @@ size_t Decoder::Decode(const uint8_t* in, size_t inLen, size_t* consumed, uint8_
 // segment finds exactly the matches a single pass would find and the output
 // does not depend on the number of threads. Each segment writes its tokens
 // as a stream of its own; joining the streams regroups the flag bits of a
-// segment that does not start on a flag-byte boundary.
+// segment that does not start on a flag-byte boundary. The threads take
+// the segments of one batch at a time, which holds the 4 KiB before it, so
+// memory does not grow with the input.
 
 namespace {
 
@@ -122,6 +127,10 @@ constexpr unsigned kHashBits = 14;
 constexpr size_t kBlock = size_t(1) << 16;
 // Blocks handed to a thread at a time.
 constexpr size_t kSegmentBlocks = 4;
+constexpr size_t kSegment = kBlock * kSegmentBlocks;
+// Segments a batch holds per thread: enough that the threads rarely wait
+// for the slowest segment of a batch.
+constexpr size_t kBatchSegments = 4;
 constexpr uint32_t kLiteralCost = 9;   // flag bit + byte
 constexpr uint32_t kPairCost = 17;     // flag bit + two bytes
 // Bytes readable past the end of the text, so that matches compare words.
@@ -163,6 +172,14 @@ class TokenWriter {
         p += 2;
       }
     }
+  }
+  // Moves the stream before the flag group being filled to `to`; that
+  // group stays, as its flag byte is not complete.
+  void Drain(std::vector<uint8_t>& to) {
+    const size_t done = bits_ == 8 ? out_.size() : flagAt_;
+    to.insert(to.end(), out_.begin(), out_.begin() + (std::ptrdiff_t)done);
+    out_.erase(out_.begin(), out_.begin() + (std::ptrdiff_t)done);
+    flagAt_ -= done < flagAt_ ? done : flagAt_;
   }
 
  private:
@@ -281,51 +298,171 @@ void ParseSegment(const uint8_t* v, size_t total, size_t b, size_t e, TokenWrite
 
 }  // namespace
 
-void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads) {
-  // The text as the decoder sees it: a window of blanks, then the data. The
-  // blanks can be matched like any earlier data; v[j] sits at window
-  // position (j - 16) mod 4096.
-  const size_t pre = kWindowSize;
-  const size_t total = pre + n;
-  std::vector<uint8_t> v(total + kSlack, ' ');
-  if (n) std::memcpy(v.data() + pre, data, n);
-
-  const size_t segment = kBlock * kSegmentBlocks;
-  const size_t segments = (n + segment - 1) / segment;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = (unsigned)std::min<size_t>(threads, std::max<size_t>(segments, 1));
-
-  std::vector<std::vector<uint8_t>> streams(segments);
-  std::vector<TokenWriter> writers;
-  writers.reserve(segments);
-  for (auto& s : streams) writers.emplace_back(s);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t s; (s = next.fetch_add(1)) < segments;) {
-      const size_t b = pre + s * segment;
-      streams[s].reserve(segment / 2);
-      ParseSegment(v.data(), total, b, std::min(total, b + segment), writers[s]);
-    }
+// The text as the decoder sees it is a window of blanks, then the data; the
+// blanks can be matched like any earlier data, and text position j sits at
+// window position (j - 16) mod 4096. A batch holds the 4096 text bytes
+// before it, then whole segments: batches start at multiples of the
+// segment size past the blanks, so batch offsets keep the window positions
+// and each segment sees what it would see in the whole text.
+//
+// Two batches take turns: while the threads parse one, the caller fills
+// the other, and the streams of the one before are joined to the output.
+struct Compressor::State {
+  struct Batch {
+    std::vector<uint8_t> text;  // the 4 KiB before the batch, the batch, slack
+    size_t fill = kWindowSize;  // end of the text held
+    std::vector<std::vector<uint8_t>> streams;
+    std::vector<TokenWriter> writers;
+    size_t segments = 0;
   };
+  unsigned threads = 1;
+  size_t batchBytes = 0;  // data bytes of a full batch
+  Batch batches[2];
+  int current = 0;           // the batch being filled
+  bool parsing = false;      // the other one is being parsed
+  std::atomic<size_t> next{0};
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running do the rest
+  std::vector<uint8_t> pending;  // stream not yet handed out
+  TokenWriter writer{pending};
+
+  ~State() { Wait(); }
+
+  // Starts the threads on the segments of batch b.
+  void Launch(Batch& b) {
+    b.segments = (b.fill - kWindowSize + kSegment - 1) / kSegment;
+    b.writers.clear();
+    for (size_t s = 0; s < b.segments; ++s) {
+      b.streams[s].clear();
+      b.writers.emplace_back(b.streams[s]);
+    }
+    next = 0;
+    auto work = [this, &b] {
+      for (size_t s; (s = next.fetch_add(1)) < b.segments;) {
+        const size_t at = kWindowSize + s * kSegment;
+        ParseSegment(b.text.data(), b.fill, at, std::min(b.fill, at + kSegment), b.writers[s]);
+      }
+    };
+    const unsigned use = (unsigned)std::min<size_t>(threads, b.segments);
+    for (unsigned t = 0; t < use; ++t) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones running do the rest
+      }
+    }
+    if (pool.empty()) work();
+    parsing = true;
+  }
+  // Until the batch being parsed is done; then joins its streams.
+  void Wait() {
+    for (auto& t : pool) t.join();
+    pool.clear();
+    if (!parsing) return;
+    parsing = false;
+    Batch& b = batches[1 - current];
+    for (size_t s = 0; s < b.segments; ++s) writer.Append(b.streams[s], b.writers[s]);
+  }
+};
+
+Compressor::Compressor(unsigned threads) : state_(std::make_unique<State>()) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  State& st = *state_;
+  st.threads = threads;
+  st.batchBytes = kSegment * kBatchSegments * threads;
+  for (State::Batch& b : st.batches) {
+    b.streams.resize(kBatchSegments * threads);
+    b.writers.reserve(b.streams.size());
+    b.text.assign(kWindowSize, ' ');
+  }
+}
+
+Compressor::~Compressor() = default;
+
+void Compressor::Add(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
+  State& st = *state_;
+  while (n > 0) {
+    State::Batch& b = st.batches[st.current];
+    // A batch's buffer grows to its full size only for data that fills it.
+    const size_t end = kWindowSize + st.batchBytes;
+    const size_t take = std::min(n, end - b.fill);
+    if (b.text.size() < b.fill + take + kSlack)
+      b.text.resize(std::min(end, std::max(b.fill + take, 2 * b.text.size())) + kSlack);
+    std::memcpy(b.text.data() + b.fill, data, take);
+    b.fill += take;
+    data += take;
+    n -= take;
+    if (b.fill == end) {
+      st.Wait();
+      st.Launch(b);
+      State::Batch& following = st.batches[1 - st.current];
+      if (following.text.size() < kWindowSize + kSlack) following.text.resize(kWindowSize + kSlack);
+      std::memcpy(following.text.data(), b.text.data() + b.fill - kWindowSize, kWindowSize);
+      following.fill = kWindowSize;
+      st.current = 1 - st.current;
+      st.writer.Drain(out);
     }
   }
-  work();
-  for (auto& t : pool) t.join();
+}
 
-  size_t bytes = 0;
-  for (const auto& s : streams) bytes += s.size();
-  out.reserve(out.size() + bytes + segments);
-  TokenWriter writer(out);
-  for (size_t s = 0; s < segments; ++s) {
-    writer.Append(streams[s], writers[s]);
-    std::vector<uint8_t>().swap(streams[s]);
+void Compressor::Finish(std::vector<uint8_t>& out) {
+  State& st = *state_;
+  State::Batch& b = st.batches[st.current];
+  if (b.fill > kWindowSize) {
+    st.Wait();
+    st.Launch(b);
+    st.current = 1 - st.current;
   }
+  st.Wait();
+  out.insert(out.end(), st.pending.begin(), st.pending.end());
+  st.pending.clear();
+}
+
+void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads) {
+  Compressor c(threads);
+  c.Add(data, n, out);
+  c.Finish(out);
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= (size_t)w;
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t CompressFile(int in, int out, uint8_t lastChar, uint32_t length, unsigned threads, bool (*stop)()) {
+  std::vector<uint8_t> piece(size_t(1) << 20), packed(kHeaderSize);
+  WriteHeader(packed.data(), lastChar, length);
+  Compressor c(threads);
+  int64_t total = 0;
+  for (;;) {
+    if (stop && stop()) {
+      errno = EINTR;
+      return -1;
+    }
+    ssize_t got = ::read(in, piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    total += got;
+    c.Add(piece.data(), (size_t)got, packed);
+    if (!WriteAll(out, packed.data(), packed.size())) return -1;
+    packed.clear();
+  }
+  c.Finish(packed);
+  if (!WriteAll(out, packed.data(), packed.size())) return -1;
+  return total;
 }
 
 bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8_t>& out, unsigned threads) {

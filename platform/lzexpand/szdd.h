@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace w16::szdd {
@@ -77,6 +78,35 @@ class Decoder {
 // parsed on `threads` threads (0: one per processor); the output is the
 // same for any number.
 void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads = 0);
+
+// The same stream made from data given in pieces, in memory bounded by the
+// threads' work whatever the length: the data is parsed a batch of
+// segments at a time, and the stream is handed out as it is made. The
+// output is CompressStream's of all the pieces joined, byte for byte.
+class Compressor {
+ public:
+  explicit Compressor(unsigned threads = 0);
+  ~Compressor();
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+  // Takes data[0..n); appends to `out` the stream of what is complete.
+  void Add(const uint8_t* data, size_t n, std::vector<uint8_t>& out);
+  // Parses what is left and appends the rest of the stream. The
+  // compressor is then spent.
+  void Finish(std::vector<uint8_t>& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Compresses what descriptor `in` gives up to its end into descriptor
+// `out`, header first with `length` as the expanded length, through a
+// Compressor: memory stays bounded whatever the file's size. Returns the
+// bytes read, or -1 when a read or write fails (errno says why) or when
+// `stop`, asked between pieces, says to stop (errno EINTR).
+int64_t CompressFile(int in, int out, uint8_t lastChar, uint32_t length, unsigned threads = 0,
+                     bool (*stop)() = nullptr);
 
 // Header and stream. False (and `out` untouched) when the data is too long
 // for the 32-bit length field.

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "lz_data.h"
 #include "lzexpand/szdd.h"
+#include "test_support.h"
 
 using namespace w16::szdd;
 using lztest::Kind;
@@ -157,6 +161,48 @@ TEST(SzddCompressor, GivesOneStreamOnAnyNumberOfThreads) {
   CompressStream(random.data(), random.size(), a, 2);
   CompressStream(repeated.data(), repeated.size(), b, 2);
   EXPECT_LT(b.size() - a.size(), 4000u * 2 / 18 + 50);
+}
+
+// The compressor that takes its data in pieces parses a batch of segments
+// at a time (1 MiB per thread): batches of other sizes, pieces of any size
+// and the file form all give the one stream.
+TEST(SzddCompressor, GivesTheSameStreamInPiecesAndBatches) {
+  std::vector<uint8_t> data;
+  uint32_t seed = 3;
+  for (Kind k : {Kind::kText, Kind::kBinary, Kind::kRandom, Kind::kText, Kind::kZeros, Kind::kBinary}) {
+    auto part = lztest::Make(k, 500000 + 1111 * seed, seed);
+    data.insert(data.end(), part.begin(), part.end());
+    ++seed;
+  }
+  std::vector<uint8_t> whole;
+  CompressStream(data.data(), data.size(), whole, 16);  // one batch
+  std::mt19937 rng(11);
+  for (unsigned threads : {1u, 2u}) {
+    for (size_t piece : {size_t(1) << 20, size_t(4093), size_t(0)}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " + std::to_string(piece));
+      Compressor c(threads);
+      std::vector<uint8_t> got;
+      for (size_t at = 0; at < data.size();) {
+        size_t n = std::min(data.size() - at, piece ? piece : 1 + rng() % 300000);
+        c.Add(data.data() + at, n, got);
+        at += n;
+      }
+      c.Finish(got);
+      EXPECT_TRUE(got == whole);
+    }
+  }
+
+  w16test::TempDir dir;
+  w16test::WriteHostFile(dir / "in", std::string(data.begin(), data.end()));
+  int in = ::open((dir / "in").c_str(), O_RDONLY), out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(CompressFile(in, out, 'Q', (uint32_t)data.size(), 1), (int64_t)data.size());
+  ::close(in);
+  ::close(out);
+  std::vector<uint8_t> packed;
+  ASSERT_TRUE(Compress(data.data(), data.size(), 'Q', packed));
+  EXPECT_TRUE(w16test::ReadHostFile(dir / "out") == std::string(packed.begin(), packed.end()));
 }
 
 TEST(SzddDecoder, GivesTheSameBytesInPiecesOfAnySize) {
