@@ -3,6 +3,10 @@
 // lzpack expand IN OUT:   expands a compressed IN into OUT; a file without
 //                         the SZDD header is copied unchanged.
 // Exit status 0, or 1 after a one-line message on standard error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +65,53 @@ uint8_t LastNameChar(const char* path) {
   return p.empty() ? 0 : (uint8_t)p.back();
 }
 
+// Compresses IN into OUT a piece at a time, so that memory does not grow
+// with the file. The header records the bytes actually read (an input
+// whose size is not known beforehand, such as a pipe, gets its length
+// written once it has been read).
+bool CompressPath(const char* in, const char* out, std::string& error) {
+  int src = ::open(in, O_RDONLY | O_CLOEXEC);
+  if (src < 0) {
+    error = std::string("cannot open ") + in + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  uint64_t size = ::fstat(src, &st) == 0 && S_ISREG(st.st_mode) ? (uint64_t)st.st_size : 0;
+  if (size > 0xFFFFFFFFu) {
+    ::close(src);
+    error = std::string(in) + ": too large to compress (4 GiB at most)";
+    return false;
+  }
+  int dst = ::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (dst < 0) {
+    error = std::string("cannot create ") + out + ": " + std::strerror(errno);
+    ::close(src);
+    return false;
+  }
+  int64_t got = w16::szdd::CompressFile(src, dst, LastNameChar(in), (uint32_t)size);
+  int err = errno;
+  ::close(src);
+  bool ok = got >= 0;
+  if (ok && (uint64_t)got > 0xFFFFFFFFu) {
+    ok = false;
+    error = std::string(in) + ": too large to compress (4 GiB at most)";
+  } else if (ok && (uint64_t)got != size) {
+    uint8_t header[w16::szdd::kHeaderSize];
+    w16::szdd::WriteHeader(header, LastNameChar(in), (uint32_t)got);
+    ok = ::pwrite(dst, header, sizeof header, 0) == (ssize_t)sizeof header;
+    err = errno;
+  }
+  if (::close(dst) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    if (error.empty()) error = std::string("cannot compress ") + in + " into " + out + ": " + std::strerror(err);
+    std::remove(out);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,21 +121,17 @@ int main(int argc, char** argv) {
   const char* in = argv[2];
   const char* out = argv[3];
   std::string error;
+  if (compress) return CompressPath(in, out, error) ? 0 : Fail(error);
   std::vector<uint8_t> data, result;
   if (!ReadAll(in, data, error)) return Fail(error);
-  if (compress) {
-    if (!w16::szdd::Compress(data.data(), data.size(), LastNameChar(in), result))
-      return Fail(std::string(in) + ": too large to compress (4 GiB at most)");
-  } else {
-    switch (w16::szdd::Expand(data.data(), data.size(), result)) {
-      case w16::szdd::ExpandResult::kExpanded:
-      case w16::szdd::ExpandResult::kPlain:
-        break;
-      case w16::szdd::ExpandResult::kUnknownMode:
-        return Fail(std::string(in) + ": unknown compression mode");
-      case w16::szdd::ExpandResult::kDamaged:
-        return Fail(std::string(in) + ": damaged or truncated compressed file");
-    }
+  switch (w16::szdd::Expand(data.data(), data.size(), result)) {
+    case w16::szdd::ExpandResult::kExpanded:
+    case w16::szdd::ExpandResult::kPlain:
+      break;
+    case w16::szdd::ExpandResult::kUnknownMode:
+      return Fail(std::string(in) + ": unknown compression mode");
+    case w16::szdd::ExpandResult::kDamaged:
+      return Fail(std::string(in) + ": damaged or truncated compressed file");
   }
   if (!WriteAll(out, result, error)) return Fail(error);
   return 0;
