@@ -44,24 +44,23 @@ struct Installation {
     WriteHostFile(dir / "app/SAMPLE.EXE", "#!/bin/sh\necho sample \"$@\"\n");
     WriteHostFile(dir / "app/NOTES.TXT", std::string(5000, 'n') + "\r\nend\r\n");
     WriteHostFile(dir / "app/README.TXT", "Sample Editor read-me\r\n");
-    for (const char* f : {"app/SAMPLE.EXE", "app/NOTES.TXT", "app/README.TXT"}) {
+    WriteHostFile(dir / "app/caf\xc3\xa9.txt", "a name with a letter of code page 1252\r\n");
+    for (const char* f : {"app/SAMPLE.EXE", "app/NOTES.TXT", "app/README.TXT", "app/caf\xc3\xa9.txt"}) {
       struct timespec t[2] = {{kStamp, 0}, {kStamp, 0}};
       ::utimensat(AT_FDCWD, (dir / f).c_str(), t, 0);
     }
     auto pack = RunCommand({std::string(W16_BINARY_DIR) + "/setlark-pack", "--out", dir / "dist", "--app-name",
-                            "Sample Editor", "--exec", "SAMPLE.EXE", "--dest", "D:\\SAMPLE", "--group",
+                            "Sample Editor", "--exec", "SAMPLE.EXE", "--dest", "C:\\SAMPLE", "--group",
                             "Sample Tools", "--group-file", "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor",
                             "--assoc", "SMP", "--readme", "README.TXT", dir / "app/SAMPLE.EXE",
-                            dir / "app/NOTES.TXT", dir / "app/README.TXT"},
+                            dir / "app/NOTES.TXT", dir / "app/README.TXT", dir / "app/caf\xc3\xa9.txt"},
                            dir.path());
     EXPECT_EQ(pack.status, 0) << pack.err;
-    std::filesystem::create_directories(dir / "target");
     std::filesystem::create_directories(dir / "xdg");
   }
-  // Runs the distribution's SETLARK.EXE with drive D: as the target.
+  // Runs the distribution's SETLARK.EXE; it installs on C:, in the prefix.
   w16test::CommandOutcome Install(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {dir / "dist/SETLARK.EXE", "--prefix=" + (dir / "prefix"),
-                                     "--drive=D:" + (dir / "target")};
+    std::vector<std::string> args = {dir / "dist/SETLARK.EXE", "--prefix=" + (dir / "prefix")};
     args.insert(args.end(), options.begin(), options.end());
     return RunCommand(args, dir.path(), {}, {"XDG_DATA_HOME=" + (dir / "xdg")});
   }
@@ -69,9 +68,10 @@ struct Installation {
 
   // What every complete installation leaves behind.
   void CheckInstalled() const {
-    for (const char* name : {"SAMPLE.EXE", "NOTES.TXT", "README.TXT"}) {
+    // The layer names new files in lower case.
+    for (const char* name : {"SAMPLE.EXE", "NOTES.TXT", "README.TXT", "caf\xc3\xa9.txt"}) {
       SCOPED_TRACE(name);
-      std::string got = FindNoCase(dir / "target", std::string("sample/") + name);
+      std::string got = FindNoCase(dir / "prefix/drive_c", std::string("sample/") + name);
       ASSERT_FALSE(got.empty());
       EXPECT_EQ(ReadHostFile(got), ReadHostFile(dir / (std::string("app/") + name)));
       struct stat st {};
@@ -86,7 +86,7 @@ struct Installation {
     std::string group = ReadHostFile(Windows("SAMPLE.GRP"));
     EXPECT_TRUE(Has(group, "Sample Tools")) << group;
     EXPECT_TRUE(Has(group, "Sample Editor")) << group;
-    EXPECT_TRUE(Has(group, "D:\\SAMPLE\\SAMPLE.EXE")) << group;
+    EXPECT_TRUE(Has(group, "C:\\SAMPLE\\SAMPLE.EXE")) << group;
 
     std::string launcher = ReadHostFile(dir / "xdg/applications/win16-sample-tools-sample-editor.desktop");
     EXPECT_TRUE(Has(launcher, "Name=Sample Editor")) << launcher;
@@ -96,11 +96,11 @@ struct Installation {
   // The association, in the layer and on the host.
   void CheckAssociation() const {
     std::string winIni = ReadHostFile(Windows("WIN.INI"));
-    EXPECT_TRUE(Has(winIni, "SMP=D:\\SAMPLE\\SAMPLE.EXE ^.SMP")) << winIni;
+    EXPECT_TRUE(Has(winIni, "SMP=C:\\SAMPLE\\SAMPLE.EXE ^.SMP")) << winIni;
     std::string registry;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(Windows("WIN.INI")).parent_path()))
       if (Has(ReadHostFile(e.path()), "shell\\open\\command")) registry = ReadHostFile(e.path());
-    EXPECT_TRUE(Has(registry, "D:\\SAMPLE\\SAMPLE.EXE %1")) << registry;
+    EXPECT_TRUE(Has(registry, "C:\\SAMPLE\\SAMPLE.EXE %1")) << registry;
 
     std::string mime;
     for (const auto& e : std::filesystem::directory_iterator(dir / "xdg/mime/packages"))
@@ -175,6 +175,23 @@ TEST(SetlarkE2E, InstallsUnattendedOnTheConsoleWithoutATerminal) {
   EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
   in.CheckInstalled();
   in.CheckAssociation();
+}
+
+// A distribution whose directory is longer than the 66 characters of a DOS
+// directory cannot be read whole: it is faulty, although its information
+// file is there.
+TEST(SetlarkE2E, ADistributionInATooLongDirectoryIsAFault) {
+  Installation in;
+  std::string deep = in.dir / "dist";
+  for (const char* level : {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE", "FFFFFFFF", "GGGGGGGG"})
+    deep += std::string("/") + level;
+  std::filesystem::create_directories(deep);
+  for (const char* f : {"SETLARK.EXE", "SETLARK.INF"})
+    std::filesystem::copy(in.dir / (std::string("dist/") + f), deep + "/" + f);
+  auto run = RunCommand({deep + "/SETLARK.EXE", "--prefix=" + (in.dir / "prefix"), "--driver=console"}, in.dir.path(),
+                        {}, {"XDG_DATA_HOME=" + (in.dir / "xdg")});
+  EXPECT_TRUE(Has(run.out, "There is a fault in the information")) << run.out << run.err;
+  EXPECT_FALSE(Has(run.out, "is missing")) << run.out;
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 // checksum the installer verifies; SETLARK.EXE is a copy of the setlark
 // program. Everything is checked before anything is written, the
 // distribution is built in a temporary directory beside DIR and renamed to
-// DIR at the end, so DIR either appears complete or not at all.
+// DIR at the end, so DIR either appears complete or not at all; SIGINT,
+// SIGTERM and SIGHUP remove the temporary directory before they end the
+// program. Files are compressed a piece at a time, so memory does not grow
+// with their size.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +41,8 @@ namespace fs = std::filesystem;
 const char kUsage[] =
     "usage: setlark-pack --out DIR --app-name NAME --exec FILE --dest DIR --group NAME\n"
     "                    --group-file PATH --caption TEXT [--pm 201|202|203] [--assoc EXT]\n"
-    "                    [--readme FILE] [--setlark PROGRAM] FILE...\n";
+    "                    [--readme FILE] [--setlark PROGRAM] FILE...\n"
+    "       setlark-pack --help | --version\n";
 
 const char kHelp[] =
     "\n"
@@ -50,11 +55,11 @@ const char kHelp[] =
     "  --app-name NAME   the application's name as the installer shows it (39 characters)\n"
     "  --exec FILE       the application's program file: one of the FILEs by name, or\n"
     "                    a file to add\n"
-    "  --dest DIR        the proposed destination, a DOS path such as C:\\SAMPLE\n"
-    "                    (66 characters)\n"
-    "  --group NAME      the proposed Program Manager group (30 characters)\n"
-    "  --group-file PATH the group file of a new group, such as C:\\WINDOWS\\SAMPLE.GRP\n"
-    "                    (80 characters)\n"
+    "  --dest DIR        the proposed destination, a DOS path on drive C: such as\n"
+    "                    C:\\SAMPLE (65 characters)\n"
+    "  --group NAME      the proposed Program Manager group (29 characters)\n"
+    "  --group-file FILE the group file of a new group, a .GRP file in C:\\WINDOWS:\n"
+    "                    SAMPLE.GRP or C:\\WINDOWS\\SAMPLE.GRP\n"
     "  --caption TEXT    the caption of the program's icon (40 characters)\n"
     "  --pm N            the proposed Program Manager choice: 201 no icon, 202 an\n"
     "                    existing group, 203 a new group (the default)\n"
@@ -65,18 +70,39 @@ const char kHelp[] =
     "  --setlark PROGRAM the setlark program to copy (default: the one beside\n"
     "                    setlark-pack)\n"
     "  --help            shows this text\n"
+    "  --version         shows the version of the information files it writes\n"
     "\n"
     "A FILE's installed name is its host name in upper case, which must be a plain\n"
-    "DOS 8.3 name; at most 20 files. Texts are converted to code page 1252.\n"
+    "DOS 8.3 name; at most 20 files, together at most 2,147,450,880 bytes (the most\n"
+    "free space a drive reports to Setlark). Texts are converted to code page 1252.\n"
     "Exit status 0, or 1 after a one-line message when the input is refused or\n"
     "writing fails; then nothing is left behind.\n";
 
-// The installer reads the information file with these capacities (the
-// terminator included); a value must fit to be read back whole.
-constexpr size_t kAppNameCap = 40, kDestCap = 67, kGroupNameCap = 31, kGroupPathCap = 81,
-                 kCaptionCap = 41, kAssocCap = 6;
+// The installer keeps values of at most these sizes (the terminator
+// included), in its record or, for the destination and the group name, in
+// the fields of its Directories and New Group panels; a value must fit to
+// reach the installation whole.
+constexpr size_t kAppNameCap = 40, kDestCap = 66, kGroupNameCap = 30, kCaptionCap = 41, kAssocCap = 6;
 constexpr size_t kMaxReadMe = 65535;
-constexpr uint64_t kMaxFileSize = 0x7FFFFFFF;  // sizes are signed 32-bit
+// The most free space the installer ever sees on a drive: 65535 clusters
+// of 32 KiB. A larger distribution could never install.
+constexpr uint64_t kMaxTotal = 65535ull * 32768;
+// The version of the information files written, as the installer checks it.
+const char kVersion[] = "1.02";
+
+// A signal that asked the program to end, once the temporary directory
+// exists; it is honoured between steps (see Interrupted).
+volatile std::sig_atomic_t gSignal = 0;
+
+void NoteSignal(int signo) { gSignal = signo; }
+
+bool Stopping() { return gSignal != 0; }
+
+struct Interrupted {};
+
+void CheckSignal() {
+  if (Stopping()) throw Interrupted{};
+}
 
 struct Refusal {
   std::string message;
@@ -172,11 +198,9 @@ std::string AnsiText(const std::string& what, const std::string& utf8, size_t ca
   return ansi;
 }
 
-// A DOS path: a drive, a colon, a backslash and plain 8.3 names; or, when
-// `plainNameToo`, a plain 8.3 name alone.
-std::string DosPath(const std::string& what, const std::string& utf8, size_t cap, bool plainNameToo) {
+// A DOS path: a drive, a colon, a backslash and plain 8.3 names.
+std::string DosPath(const std::string& what, const std::string& utf8, size_t cap) {
   std::string path = w16::dos::Upper(AnsiText(what, utf8, cap));
-  if (plainNameToo && w16::dos::IsValid83(path)) return path;
   bool drive = path.size() >= 3 && path[0] >= 'A' && path[0] <= 'Z' && path[1] == ':' && path[2] == '\\';
   if (!drive) Refuse(what + " \"" + utf8 + "\" is not a DOS path such as C:\\NAME");
   size_t at = 3;
@@ -190,6 +214,25 @@ std::string DosPath(const std::string& what, const std::string& utf8, size_t cap
     if (end + 1 == path.size()) Refuse(what + " \"" + utf8 + "\" ends in a backslash");
   }
   return path;
+}
+
+// The destination: on C:, the only drive every user has (the installer
+// cannot make one that is missing).
+std::string Destination(const std::string& utf8) {
+  std::string dest = DosPath("--dest", utf8, kDestCap);
+  if (dest[0] != 'C') Refuse("--dest \"" + utf8 + "\" is not on drive C: (the only drive every user has)");
+  return dest;
+}
+
+// The group file: a .GRP file in the Windows directory, where Program
+// Manager keeps its groups, named bare or with the directory.
+std::string GroupFile(const std::string& utf8) {
+  const std::string windows = "C:\\WINDOWS\\";
+  std::string name = w16::dos::Upper(AnsiText("--group-file", utf8, 256));
+  if (name.compare(0, windows.size(), windows) == 0) name.erase(0, windows.size());
+  if (!w16::dos::IsValid83(name) || name.size() < 5 || name.compare(name.size() - 4, 4, ".GRP") != 0)
+    Refuse("--group-file \"" + utf8 + "\" is not a .GRP file in C:\\WINDOWS, such as SAMPLE.GRP");
+  return windows + name;
 }
 
 // The installed name of a host file: its name in upper case, which must be
@@ -217,7 +260,6 @@ Item Examine(const std::string& host) {
   if (::stat(host.c_str(), &st) != 0) Refuse(host + ": " + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) Refuse(host + ": not a regular file");
   if (::access(host.c_str(), R_OK) != 0) Refuse(host + ": " + std::strerror(errno));
-  if ((uint64_t)st.st_size > kMaxFileSize) Refuse(host + ": larger than 2 GiB");
   item.size = (uint64_t)st.st_size;
   item.mtime = st.st_mtim;
   return item;
@@ -247,12 +289,13 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& data) {
 
 // Writes a new file completely (and to the disk) or fails.
 void WriteFile(const std::string& path, const void* data, size_t n, mode_t mode) {
+  CheckSignal();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) Refuse("cannot create " + path + ": " + std::strerror(errno));
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EINTR && !Stopping()) continue;
     if (w <= 0) {
       int err = w < 0 ? errno : ENOSPC;
       ::close(fd);
@@ -264,6 +307,36 @@ void WriteFile(const std::string& path, const void* data, size_t n, mode_t mode)
   int err = ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (err) Refuse("cannot write " + path + ": " + std::strerror(err));
+}
+
+// Compresses the item into the new file `path` with the item's date-time;
+// returns the compressed size.
+uint64_t PackFile(const Item& item, const std::string& path) {
+  int in = ::open(item.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Refuse("cannot read " + item.host + ": " + std::strerror(errno));
+  int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    Refuse("cannot create " + path + ": " + std::strerror(err));
+  }
+  int64_t got = w16::szdd::CompressFile(in, out, (uint8_t)item.name.back(), (uint32_t)item.size, 0, Stopping);
+  int err = errno;
+  ::close(in);
+  struct stat st {};
+  bool ok = got >= 0 && ::fsync(out) == 0 && ::fstat(out, &st) == 0;
+  if (got >= 0 && !ok) err = errno;
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  CheckSignal();
+  if (!ok) Refuse("cannot pack " + item.host + " into " + path + ": " + std::strerror(err));
+  if ((uint64_t)got != item.size) Refuse(item.host + " changed while it was packed");
+  const struct timespec times[2] = {item.mtime, item.mtime};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    Refuse("cannot set the date-time of " + path + ": " + std::strerror(errno));
+  return (uint64_t)st.st_size;
 }
 
 WORD CrcOf(const std::string& text) { return Crc16((const BYTE*)text.data(), (WORD)text.size()); }
@@ -295,7 +368,7 @@ Info Describe(const Values& v, const std::vector<Item>& items) {
     info.keys.emplace_back(k, value);
     info.summed.push_back(value);
   };
-  key("VersionNumber", "1.02");
+  key("VersionNumber", kVersion);
   key("DefaultDestDir", v.dest);
   key("AppName", v.app);
   key("AppExecName", v.exec);
@@ -338,9 +411,9 @@ int Pack(const Request& r) {
   // Every check first.
   Values v;
   v.app = AnsiText("--app-name", r.appName, kAppNameCap);
-  v.dest = DosPath("--dest", r.dest, kDestCap, false);
+  v.dest = Destination(r.dest);
   v.group = AnsiText("--group", r.group, kGroupNameCap);
-  v.groupFile = DosPath("--group-file", r.groupFile, kGroupPathCap, true);
+  v.groupFile = GroupFile(r.groupFile);
   v.caption = AnsiText("--caption", r.caption, kCaptionCap);
   v.pm = r.pm;
   if (!r.assoc.empty()) {
@@ -361,6 +434,10 @@ int Pack(const Request& r) {
   }
   if (items.size() > MAX_INSTALL_FILES)
     Refuse(std::to_string(items.size()) + " files: a distribution holds at most 20");
+  uint64_t total = 0;
+  for (const Item& item : items) total += item.size;
+  if (total > kMaxTotal)
+    Refuse(std::to_string(total) + " bytes in total: more than 2,147,450,880, the most free space Setlark sees");
   for (size_t i = 0; i < items.size(); ++i)
     for (size_t j = 0; j < i; ++j) {
       if (items[i].name == items[j].name)
@@ -389,13 +466,19 @@ int Pack(const Request& r) {
   fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
   if (!fs::is_directory(parent, ec)) Refuse("no directory " + parent.string() + " to create " + r.out + " in");
 
-  // Then the writing, in a temporary directory beside DIR.
+  // Then the writing, in a temporary directory beside DIR, which a signal
+  // that ends the program removes first.
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signo, &action, nullptr);
   std::string tmpl = (parent / ("." + out.filename().string() + ".XXXXXX")).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) Refuse("cannot create a directory beside " + r.out + ": " + std::strerror(errno));
   const fs::path tmp = buf.data();
   try {
+    CheckSignal();
     // mkdtemp makes the directory private; the distribution gets the usual
     // permissions.
     mode_t mask = ::umask(0);
@@ -403,19 +486,14 @@ int Pack(const Request& r) {
     if (::chmod(tmp.c_str(), 0777 & ~mask) != 0) Refuse("cannot create " + tmp.string() + ": " + std::strerror(errno));
     uint64_t installed = 0, stored = 0;
     for (const Item& item : items) {
-      std::vector<uint8_t> data, packed;
-      if (!ReadFile(item.host, data)) Refuse("cannot read " + item.host + ": " + std::strerror(errno));
-      if (data.size() != item.size) Refuse(item.host + " changed while it was packed");
-      w16::szdd::Compress(data.data(), data.size(), (uint8_t)item.name.back(), packed);
-      const std::string path = (tmp / item.packed).string();
-      WriteFile(path, packed.data(), packed.size(), 0644);
-      const struct timespec times[2] = {item.mtime, item.mtime};
-      if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-        Refuse("cannot set the date-time of " + path + ": " + std::strerror(errno));
-      std::printf("%-12s %10llu bytes, stored as %-12s %10zu bytes  (%s)\n", Display(item.name).c_str(),
-                  (unsigned long long)item.size, Display(item.packed).c_str(), packed.size(), item.host.c_str());
+      // The host name in UTF-8, as the layer reads host names.
+      const uint64_t packed = PackFile(item, (tmp / Display(item.packed)).string());
+      std::printf("%-12s %10llu bytes, stored as %-12s %10llu bytes  (%s)\n", Display(item.name).c_str(),
+                  (unsigned long long)item.size, Display(item.packed).c_str(), (unsigned long long)packed,
+                  item.host.c_str());
+      std::fflush(stdout);  // progress reaches a pipe as it is made
       installed += item.size;
-      stored += packed.size();
+      stored += packed;
     }
     WriteFile((tmp / "SETLARK.INF").string(), infText.data(), infText.size(), 0644);
     std::printf("%-12s the information file\n", "SETLARK.INF");
@@ -423,6 +501,7 @@ int Pack(const Request& r) {
     if (!ReadFile(setlark, program)) Refuse("cannot read " + setlark + ": " + std::strerror(errno));
     WriteFile((tmp / "SETLARK.EXE").string(), program.data(), program.size(), 0755);
     std::printf("%-12s the installer  (%s)\n", "SETLARK.EXE", setlark.c_str());
+    CheckSignal();
     if (::rename(tmp.c_str(), out.c_str()) != 0) Refuse("cannot create " + r.out + ": " + std::strerror(errno));
     std::printf("setlark-pack: wrote %s: %zu files, %llu bytes installed, %llu bytes stored\n", r.out.c_str(),
                 items.size(), (unsigned long long)installed, (unsigned long long)stored);
@@ -441,9 +520,20 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       std::fputs(kHelp, stdout);
       return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+      std::printf("setlark-pack %s\n", kVersion);
+      return 0;
     }
   try {
     return Pack(ParseArguments(argc, argv));
+  } catch (const Interrupted&) {
+    // Nothing is left behind; the signal then ends the program as it would
+    // have.
+    std::fflush(stdout);
+    std::fprintf(stderr, "setlark-pack: interrupted; nothing was written\n");
+    std::signal(gSignal, SIG_DFL);
+    std::raise(gSignal);
+    return 1;
   } catch (const Refusal& refusal) {
     std::fflush(stdout);
     std::fprintf(stderr, "setlark-pack: %s\n", refusal.message.c_str());

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +125,42 @@ TEST(SetlarkPack, WritesADistributionTheInstallerAccepts) {
   EXPECT_EQ(::access((s.dir / "out/dist/SETLARK.EXE").c_str(), X_OK), 0);
 }
 
+// What the installer keeps whole: a destination of 65 characters, a group
+// name of 29, a group file named bare (it lies in C:\WINDOWS), and a host
+// name with a letter of code page 1252, stored as the layer reads host
+// names (UTF-8) and listed in the information file in code page 1252.
+TEST(SetlarkPack, WritesValuesAndNamesAsTheInstallerFindsThem) {
+  Sample s;
+  WriteHostFile(s.dir / "in/caf\xc3\xa9.txt", "coffee");
+  std::string dest65 = "C:";
+  for (int i = 0; i < 6; ++i) dest65 += "\\" + std::string(8, 'D');
+  dest65 += "\\DDDDDDDD";
+  ASSERT_EQ(dest65.size(), 65u);
+  const std::string group29(29, 'g');
+  auto run = RunCommand(
+      s.Args({"--group-file", "sample.grp", "--dest", dest65, "--group", group29, s.dir / "in/caf\xc3\xa9.txt"}),
+      s.dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadHostFile(s.dir / "out/dist/CAF\xc3\x89.TX_").substr(0, 4), "SZDD");
+
+  w16::Options o;
+  o.drives = {{'D', s.dir / "out/dist"}};
+  w16test::TestContext ctx(o);
+  INSTALLINFO info{};
+  std::strcpy(info.InfoPath, "D:\\SETLARK.INF");
+  ASSERT_EQ(ReadInstallInfo(&info), TRUE);
+  EXPECT_STREQ(info.GroupPath, "C:\\WINDOWS\\SAMPLE.GRP");
+  EXPECT_EQ(std::string(info.DestDir), dest65);
+  EXPECT_EQ(std::string(info.GroupName), group29);
+  ASSERT_EQ(info.NumSourceFiles, 3);
+  EXPECT_STREQ(info.FileNames[1], "CAF\xc9.TXT");  // after the FILEs, the read-me
+  // The installer opens it by its DOS name.
+  OFSTRUCT of;
+  HFILE f = OpenFile("D:\\CAF\xc9.TX_", &of, OF_READ);
+  EXPECT_NE(f, HFILE_ERROR);
+  if (f != HFILE_ERROR) _lclose(f);
+}
+
 TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
   Sample s;
   WriteHostFile(s.dir / "in/LONGNAME1.TXT", "x");
@@ -134,15 +173,18 @@ TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
     many.push_back(s.dir / ("in/F" + std::to_string(i)));
     WriteHostFile(many.back(), "f");
   }
-  const std::string n40(40, 'n'), n31(31, 'g'), n41(41, 'c');
-  const std::string path81 = "C:\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" +
-                             std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" +
-                             std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\XY.GRP";
-  const std::string dest67 = "C:\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') +
-                             "\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') + "\\" + std::string(8, 'D') +
-                             "\\" + std::string(8, 'D') + "\\X";
-  ASSERT_EQ(path81.size(), 81u);
-  ASSERT_EQ(dest67.size(), 67u);
+  // Two files that make 2,147,450,881 bytes with the sample's 48,137 (sparse:
+  // they take no room).
+  for (auto [name, size] : {std::pair{"in/HUGE1.DAT", 2147401863L}, std::pair{"in/HUGE2.DAT", 881L}}) {
+    WriteHostFile(s.dir / name, "");
+    ASSERT_EQ(::truncate((s.dir / name).c_str(), size), 0);
+  }
+  const std::string n40(40, 'n'), n30(30, 'g'), n41(41, 'c');
+  // The Directories panel keeps 65 characters of a destination.
+  std::string dest66 = "C:";
+  for (int i = 0; i < 6; ++i) dest66 += "\\" + std::string(8, 'D');
+  dest66 += "\\DDDDDDD.E";
+  ASSERT_EQ(dest66.size(), 66u);
   const struct {
     std::vector<std::string> extra;  // options or files added to the sample's
     const char* message;
@@ -155,13 +197,22 @@ TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
       {{s.dir / "in/other"}, "not a regular file"},
       {many, "at most 20"},
       {{"--app-name", n40}, "longer than 39"},
-      {{"--group", n31}, "longer than 30"},
-      {{"--group-file", path81}, "longer than 80"},
+      {{"--group", n30}, "longer than 29"},
+      {{"--group-file", "C:\\WINDOWS\\SAMPLE.TXT"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", "C:\\SAMPLE.GRP"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", "C:\\WINDOWS\\SYSTEM\\S.GRP"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", "D:\\WINDOWS\\SAMPLE.GRP"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", "Z:\\ETC\\PASSWD"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", ".GRP"}, "is not a .GRP file in C:\\WINDOWS"},
+      {{"--group-file", "C:\\WINDOWS\\" + std::string(40, 'G') + ".GRP"}, "is not a .GRP file in C:\\WINDOWS"},
       {{"--caption", n41}, "longer than 40"},
       {{"--caption", "Sample "}, "does not read back"},
       {{"--app-name", "\xe6\x97\xa5\xe6\x9c\xac"}, "outside code page 1252"},
       {{"--app-name", "tab\there"}, "control character"},
-      {{"--dest", dest67}, "longer than 66"},
+      {{"--dest", dest66}, "longer than 65"},
+      {{"--dest", "D:\\APPS\\ONE"}, "is not on drive C:"},
+      {{"--dest", "Z:\\ETC"}, "is not on drive C:"},
+      {{s.dir / "in/HUGE1.DAT", s.dir / "in/HUGE2.DAT"}, "2147450881 bytes in total: more than 2,147,450,880"},
       {{"--dest", "SAMPLE"}, "is not a DOS path"},
       {{"--dest", "C:\\..\\WINDOWS"}, "is not a plain DOS 8.3 name"},
       {{"--assoc", "TOOLNG"}, "longer than 5"},
@@ -199,6 +250,38 @@ TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(s.dir / "out/dist"));
 }
 
+// A signal while a file is being packed (after the program has told of the
+// one before it) removes the hidden directory and ends the program as the
+// signal does. The file is 2,000,000,000 bytes of a sparse file, which take
+// seconds to pack and no room.
+TEST(SetlarkPack, ASignalLeavesNothingBehind) {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    Sample s;
+    WriteHostFile(s.dir / "in/HUGE.DAT", "");
+    ASSERT_EQ(::truncate((s.dir / "in/HUGE.DAT").c_str(), 2000000000L), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = w16test::StartCommand(s.Args({s.dir / "in/HUGE.DAT"}), s.dir.path(), {}, {}, -1, out[1]);
+    ::close(out[1]);
+    ASSERT_GT(pid, 0);
+    std::string said;
+    char buf[256];
+    ssize_t got;
+    while (said.find("SAMPLE.EX_") == std::string::npos && (got = ::read(out[0], buf, sizeof buf)) > 0)
+      said.append(buf, (size_t)got);
+    ::kill(pid, signo);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) GTEST_SKIP() << "setlark-pack finished before the signal came";
+    ASSERT_TRUE(WIFSIGNALED(status)) << said << ReadHostFile(s.dir / "stderr.txt");
+    EXPECT_EQ(WTERMSIG(status), signo);
+    EXPECT_EQ(ReadHostFile(s.dir / "stderr.txt"), "setlark-pack: interrupted; nothing was written\n");
+    EXPECT_TRUE(s.Entries().empty());
+  }
+}
+
 TEST(SetlarkPack, HelpExplainsTheCommand) {
   TempDir dir;
   auto run = RunCommand({Pack(), "--help"}, dir.path());
@@ -206,6 +289,12 @@ TEST(SetlarkPack, HelpExplainsTheCommand) {
   EXPECT_EQ(run.out.rfind("usage: setlark-pack --out DIR", 0), 0u) << run.out;
   for (const char* option : {"--app-name", "--exec", "--dest", "--group-file", "--pm", "--assoc", "--readme"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  // The version is that of the information files it writes.
+  for (const char* flag : {"--version", "-v"}) {
+    run = RunCommand({Pack(), flag}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "setlark-pack 1.02\n") << flag;
+  }
 }
 
 }  // namespace
