@@ -138,22 +138,22 @@ constexpr size_t kSlack = 24;
 
 class TokenWriter {
  public:
-  explicit TokenWriter(std::vector<uint8_t>& out) : out_(out) {}
+  explicit TokenWriter(std::vector<uint8_t>& out) : out_(&out) {}
   void Literal(uint8_t c) {
     Flag(true);
-    out_.push_back(c);
+    out_->push_back(c);
   }
   void Pair(unsigned windowPos, unsigned length) {
     Flag(false);
-    out_.push_back((uint8_t)(windowPos & 0xFF));
-    out_.push_back((uint8_t)(((windowPos >> 4) & 0xF0) | (length - kMinMatch)));
+    out_->push_back((uint8_t)(windowPos & 0xFF));
+    out_->push_back((uint8_t)(((windowPos >> 4) & 0xF0) | (length - kMinMatch)));
   }
   // Appends the tokens of another writer's stream, which started on a
   // flag-byte boundary.
   void Append(const std::vector<uint8_t>& stream, const TokenWriter& from) {
     if (bits_ == 8) {  // on a boundary too: the stream fits as it is
-      const size_t at = out_.size();
-      out_.insert(out_.end(), stream.begin(), stream.end());
+      const size_t at = out_->size();
+      out_->insert(out_->end(), stream.begin(), stream.end());
       flagAt_ = at + from.flagAt_;
       bits_ = from.bits_;
       tokens_ += from.tokens_;
@@ -167,33 +167,40 @@ class TokenWriter {
         Literal(*p++);
       } else {
         Flag(false);
-        out_.push_back(p[0]);
-        out_.push_back(p[1]);
+        out_->push_back(p[0]);
+        out_->push_back(p[1]);
         p += 2;
       }
     }
   }
-  // Moves the stream before the flag group being filled to `to`; that
-  // group stays, as its flag byte is not complete.
-  void Drain(std::vector<uint8_t>& to) {
-    const size_t done = bits_ == 8 ? out_.size() : flagAt_;
-    to.insert(to.end(), out_.begin(), out_.begin() + (std::ptrdiff_t)done);
-    out_.erase(out_.begin(), out_.begin() + (std::ptrdiff_t)done);
-    flagAt_ -= done < flagAt_ ? done : flagAt_;
+  // Moves the flag group being filled, whose flag byte is not complete,
+  // from the end of the stream to `carry`, so that the stream before it
+  // can be handed out.
+  void Hold(std::vector<uint8_t>& carry) {
+    carry.clear();
+    if (bits_ == 8) return;
+    carry.assign(out_->begin() + (std::ptrdiff_t)flagAt_, out_->end());
+    out_->resize(flagAt_);
+  }
+  // Goes on in `out`, after the group that Hold took.
+  void Resume(std::vector<uint8_t>& out, const std::vector<uint8_t>& carry) {
+    out_ = &out;
+    flagAt_ = out.size();
+    out.insert(out.end(), carry.begin(), carry.end());
   }
 
  private:
   void Flag(bool literal) {
     if (bits_ == 8) {
-      flagAt_ = out_.size();
-      out_.push_back(0);
+      flagAt_ = out_->size();
+      out_->push_back(0);
       bits_ = 0;
     }
-    if (literal) out_[flagAt_] |= (uint8_t)(1u << bits_);
+    if (literal) (*out_)[flagAt_] |= (uint8_t)(1u << bits_);
     ++bits_;
     ++tokens_;
   }
-  std::vector<uint8_t>& out_;
+  std::vector<uint8_t>* out_;
   size_t flagAt_ = 0;   // the flag byte of the group being filled
   unsigned bits_ = 8;   // its bits used; 8: the next token starts a group
   size_t tokens_ = 0;
@@ -307,6 +314,8 @@ void ParseSegment(const uint8_t* v, size_t total, size_t b, size_t e, TokenWrite
 //
 // Two batches take turns: while the threads parse one, the caller fills
 // the other, and the streams of the one before are joined to the output.
+// The output is handed out but for its last flag group, which is carried
+// over until its flag byte is complete.
 struct Compressor::State {
   struct Batch {
     std::vector<uint8_t> text;  // the 4 KiB before the batch, the batch, slack
@@ -322,10 +331,10 @@ struct Compressor::State {
   bool parsing = false;      // the other one is being parsed
   std::atomic<size_t> next{0};
   std::vector<std::thread> pool;
-  std::vector<uint8_t> pending;  // stream not yet handed out
-  TokenWriter writer{pending};
+  std::vector<uint8_t> carry;  // the flag group not yet handed out
+  TokenWriter writer{carry};
 
-  ~State() { Wait(); }
+  ~State() { Join(); }
 
   // Starts the threads on the segments of batch b.
   void Launch(Batch& b) {
@@ -353,14 +362,20 @@ struct Compressor::State {
     if (pool.empty()) work();
     parsing = true;
   }
-  // Until the batch being parsed is done; then joins its streams.
-  void Wait() {
+  void Join() {
     for (auto& t : pool) t.join();
     pool.clear();
+  }
+  // Until the batch being parsed is done; then appends its streams to
+  // `out`.
+  void Collect(std::vector<uint8_t>& out) {
+    Join();
     if (!parsing) return;
     parsing = false;
     Batch& b = batches[1 - current];
+    writer.Resume(out, carry);
     for (size_t s = 0; s < b.segments; ++s) writer.Append(b.streams[s], b.writers[s]);
+    writer.Hold(carry);
   }
 };
 
@@ -392,14 +407,13 @@ void Compressor::Add(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
     data += take;
     n -= take;
     if (b.fill == end) {
-      st.Wait();
+      st.Collect(out);
       st.Launch(b);
       State::Batch& following = st.batches[1 - st.current];
       if (following.text.size() < kWindowSize + kSlack) following.text.resize(kWindowSize + kSlack);
       std::memcpy(following.text.data(), b.text.data() + b.fill - kWindowSize, kWindowSize);
       following.fill = kWindowSize;
       st.current = 1 - st.current;
-      st.writer.Drain(out);
     }
   }
 }
@@ -408,13 +422,13 @@ void Compressor::Finish(std::vector<uint8_t>& out) {
   State& st = *state_;
   State::Batch& b = st.batches[st.current];
   if (b.fill > kWindowSize) {
-    st.Wait();
+    st.Collect(out);
     st.Launch(b);
     st.current = 1 - st.current;
   }
-  st.Wait();
-  out.insert(out.end(), st.pending.begin(), st.pending.end());
-  st.pending.clear();
+  st.Collect(out);
+  out.insert(out.end(), st.carry.begin(), st.carry.end());
+  st.carry.clear();
 }
 
 void CompressStream(const uint8_t* data, size_t n, std::vector<uint8_t>& out, unsigned threads) {
