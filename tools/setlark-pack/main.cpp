@@ -1,7 +1,7 @@
 // setlark-pack: prepares a distribution directory that Setlark installs.
 //
 //   setlark-pack --out DIR --app-name NAME --exec FILE --dest DIR
-//                --group NAME --group-file PATH --caption TEXT
+//                --group NAME --group-file FILE --caption TEXT
 //                [--pm 201|202|203] [--assoc EXT] [--readme FILE]
 //                [--setlark PROGRAM] FILE...
 //
@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 
 const char kUsage[] =
     "usage: setlark-pack --out DIR --app-name NAME --exec FILE --dest DIR --group NAME\n"
-    "                    --group-file PATH --caption TEXT [--pm 201|202|203] [--assoc EXT]\n"
+    "                    --group-file FILE --caption TEXT [--pm 201|202|203] [--assoc EXT]\n"
     "                    [--readme FILE] [--setlark PROGRAM] FILE...\n"
     "       setlark-pack --help | --version\n";
 
