@@ -56,11 +56,14 @@ struct Installation {
                             dir / "app/NOTES.TXT", dir / "app/README.TXT", dir / "app/caf\xc3\xa9.txt"},
                            dir.path());
     EXPECT_EQ(pack.status, 0) << pack.err;
+    std::filesystem::create_directories(dir / "target");
     std::filesystem::create_directories(dir / "xdg");
   }
-  // Runs the distribution's SETLARK.EXE; it installs on C:, in the prefix.
+  // Runs the distribution's SETLARK.EXE; it installs on C:, in the prefix,
+  // with a second drive D: for the user's own files.
   w16test::CommandOutcome Install(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {dir / "dist/SETLARK.EXE", "--prefix=" + (dir / "prefix")};
+    std::vector<std::string> args = {dir / "dist/SETLARK.EXE", "--prefix=" + (dir / "prefix"),
+                                     "--drive=D:" + (dir / "target")};
     args.insert(args.end(), options.begin(), options.end());
     return RunCommand(args, dir.path(), {}, {"XDG_DATA_HOME=" + (dir / "xdg")});
   }
@@ -263,7 +266,8 @@ TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
     SCOPED_TRACE(c.groupFile);
     Installation in;
     WriteHostFile(in.dir / "target/NOTES.TXT", "my notes\r\n");
-    SetInfoValues(in.dir / "dist/SETLARK.INF", {{"PMoption", c.pmOption}, {"DefaultGroupPath", c.groupFile}});
+    SetInfoValues(in.dir / "dist/SETLARK.INF",
+                  {{"PMoption", c.pmOption}, {"DefaultGroupPath", c.groupFile}, {"DefaultDestDir", "D:\\SAMPLE"}});
     auto run = in.Install({"--driver=console"});  // standard input is /dev/null
     EXPECT_TRUE(Has(run.out, c.told)) << run.out << run.err;
     EXPECT_EQ(run.status, c.status);
