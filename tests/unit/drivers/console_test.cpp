@@ -10,6 +10,7 @@
 
 #include "drivers/console.h"
 #include "host_program.h"
+#include "kernel/clock.h"
 #include "kernel/codepage.h"
 #include "kernel/resource_data.h"
 #include "test_support.h"
@@ -477,6 +478,48 @@ int PASCAL ClockMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   return w16test::RunMessageLoop();
 }
 
+// A dialog that waits ten ticks of a one-minute timer of its own, then
+// ends, and keeps how long its clock says it waited and on which clock.
+DWORD waitedMs;
+DWORD startedAt;
+int patientTicks;
+bool onVirtualClock;
+BOOL CALLBACK PatientDialogProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      startedAt = GetTickCount();
+      SetTimer(dlg, 1, 60000, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (++patientTicks < 10) return TRUE;
+      waitedMs = GetTickCount() - startedAt;
+      onVirtualClock = w16::clock::IsVirtual();
+      KillTimer(dlg, 1);
+      EndDialog(dlg, 1);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT CALLBACK PatientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      PostMessage(hwnd, kStart, 0, 0);
+      return 0;
+    case kStart:
+      DialogBox(GetWindowWord(hwnd, GWW_HINSTANCE), "Busy", hwnd, PatientDialogProc);
+      DestroyWindow(hwnd);
+      return 0;
+  }
+  return w16test::HostWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int PASCAL PatientMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
+  RegisterWhiteClass(inst, "Patient", PatientProc);
+  ShowMainWindow(inst, "Patient", show);
+  return w16test::RunMessageLoop();
+}
+
 class ConsoleProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -516,6 +559,19 @@ class ConsoleProgram : public ::testing::Test {
     return t;
   }
 };
+
+// Without a terminal nobody can act while a timer runs: the program is on
+// the virtual clock, and its ten-minute timer is due as soon as it waits
+// (ten real minutes would outlast the test's timeout).
+TEST_F(ConsoleProgram, WithoutATerminalATimerIsDueAsSoonAsTheProgramWaits) {
+  waitedMs = 0;
+  patientTicks = 0;
+  onVirtualClock = false;
+  Transcript t = Run("", false, PatientMain);
+  EXPECT_EQ(t.code, 0) << t.text;
+  EXPECT_GE(waitedMs, 600000u);
+  EXPECT_TRUE(onVirtualClock);
+}
 
 TEST_F(ConsoleProgram, WithoutATerminalTheDefaultAnswersThenTheScreenIsPrintedAndTheWindowCloses) {
   Transcript t = Run("y\n", false);  // not read: nobody is at a terminal
