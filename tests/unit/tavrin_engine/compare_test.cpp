@@ -262,6 +262,37 @@ TEST_F(CompareTest, ADirectoryClusterIsChargedForTheFirstEntryAndEvery32ndAfterI
   }
 }
 
+TEST_F(CompareTest, AnUpdateReusesTheClustersOfTheFileItReplaces) {
+  // E:\TWO\BIG.TXT (older) is replaced by D:\ONE\BIG.TXT on a disk with
+  // almost nothing free: the old file's clusters come free for the new one.
+  const struct {
+    uint32_t oldSize, newSize;
+    unsigned freeE;
+    BYTE status;
+  } cases[] = {
+      {5000, 5000, 0, FS_NEEDSUPDATE},  // the same 10 clusters
+      {5000, 5500, 1, FS_NEEDSUPDATE},  // one cluster more, one free
+      {5000, 5500, 0, FS_NOROOM},       // one cluster more, none free
+      {9000, 100, 0, FS_NEEDSUPDATE},   // a smaller file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.oldSize) + " -> " + std::to_string(c.newSize) + " with " +
+                 std::to_string(c.freeE) + " free");
+    Prepare({{"D:\\ONE\\BIG.TXT", c.newSize, kDay, PackTime(12, 0, 0), _A_ARCH},
+             {"E:\\TWO\\BIG.TXT", c.oldSize, kDay, PackTime(8, 0, 0), _A_ARCH}},
+            c.freeE);
+    Scan();
+    StartCompare();
+    if (c.status == FS_NOROOM) {
+      ASSERT_TRUE(host_.app().Wait("Tandrel"));
+      ASSERT_TRUE(host_.app().Press("Yes"));
+    }
+    ASSERT_TRUE(host_.WaitFinished());
+    EXPECT_EQ(compared, COMPARE_GO);
+    EXPECT_EQ(Entry("BIG.TXT").status, c.status);
+  }
+}
+
 TEST_F(CompareTest, AnUnreadableDriveFailsTheComparison) {
   Prepare({{"D:\\ONE\\A.TXT", 1, kDay, 0, _A_ARCH}});
   Scan();
