@@ -119,18 +119,22 @@ TEST_F(CopyTest, ConfirmationsAskPerKindAndYesToAllStopsTheQuestionsOfItsKind) {
     }
     Add("D:\\ONE\\C1.TXT", "c1", 12);
     Add("D:\\ONE\\C2.TXT", "c2", 12);
+    Add("D:\\ONE\\W1.TXT", "w1", 12);
     ::Setup.ConfirmCopies = 1;
     ::Setup.ConfirmOverWrites = 1;
   });
   Judge();
   StartCopy();
-  // List order: C1, C2, U1, U2, U3.
+  // List order: C1, C2, U1, U2, U3, W1. Yes to All for the updates leaves
+  // the copy after them still to be asked about.
   ASSERT_TRUE(host_.app().Wait("Confirm Copy"));
   ASSERT_TRUE(host_.app().Press("No"));
   ASSERT_TRUE(host_.app().Wait("Confirm Copy"));
   ASSERT_TRUE(host_.app().Press("Yes"));
   ASSERT_TRUE(host_.app().Wait("Confirm Update"));
   ASSERT_TRUE(host_.app().Press("Yes to All"));
+  ASSERT_TRUE(host_.app().Wait("Confirm Copy"));
+  ASSERT_TRUE(host_.app().Press("No"));
   ASSERT_TRUE(host_.WaitFinished());
   EXPECT_EQ(copied, 1);
   EXPECT_EQ(Status("C1.TXT"), FS_NOTCOPIED);
@@ -138,7 +142,8 @@ TEST_F(CopyTest, ConfirmationsAskPerKindAndYesToAllStopsTheQuestionsOfItsKind) {
   for (const char* n : {"U1.TXT", "U2.TXT", "U3.TXT"}) EXPECT_EQ(Status(n), FS_UPDATED) << n;
   EXPECT_EQ(Content("E:\\TWO\\C1.TXT"), "<missing>");
   EXPECT_EQ(Content("E:\\TWO\\U3.TXT"), "new");
-  EXPECT_EQ(Totals().notDone, 1);
+  EXPECT_EQ(Status("W1.TXT"), FS_NOTCOPIED);
+  EXPECT_EQ(Totals().notDone, 2);
   EXPECT_EQ(Totals().copied, 4);
 }
 
