@@ -2,9 +2,11 @@
 // test may not mount).
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <windows.h>
 #include <dos.h>
 
+#include <algorithm>
 #include <string>
 
 #include "test_support.h"
@@ -16,14 +18,18 @@ namespace {
 
 class SmallDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // 64 pages of 4 KiB.
-    if (::mount("w16test", dir_.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+  // 64 pages of 4 KiB, unless a test mounts another size.
+  void SetUp() override { Mount("size=256k"); }
+  void TearDown() override { Unmount(); }
+  void Mount(const char* size) {
+    Unmount();
+    if (::mount("w16test", dir_.path().c_str(), "tmpfs", 0, size) != 0)
       GTEST_SKIP() << "no tmpfs can be mounted here";
     mounted_ = true;
   }
-  void TearDown() override {
+  void Unmount() {
     if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+    mounted_ = false;
   }
   TempDir dir_;
   bool mounted_ = false;
@@ -41,7 +47,8 @@ unsigned Fill(const char* path, unsigned n) {
   if (_dos_creat(path, _A_NORMAL, &h) != 0) return 0;
   std::string data(n, 'x');
   unsigned put = 0;
-  _dos_write(h, data.data(), n, &put);
+  // A full disk is a short write, not an error.
+  EXPECT_EQ(_dos_write(h, data.data(), n, &put), 0u);
   _dos_close(h);
   return put;
 }
@@ -73,5 +80,33 @@ TEST_F(SmallDisk, TheRoomOfADeletedFileIsThereAtOnce) {
     SCOPED_TRACE(round);
     ASSERT_EQ(Fill("D:\\BIG.DAT", big), big);
     ASSERT_EQ(_unlink("D:\\BIG.DAT"), 0);
+  }
+}
+
+// The free clusters are the host's free bytes in clusters, at most 65535,
+// as a FAT16 drive counts them.
+TEST_F(SmallDisk, FreeClustersAreTheFreeBytesInClustersAtMost65535) {
+  // A small disk counts all its free bytes; 4 GiB in the largest clusters
+  // (32 KiB) are 131072 of them, counted as 65535.
+  struct Case {
+    const char* size;
+    bool overLimit;
+  } cases[] = {{"size=256k", false}, {"size=4g", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Mount(c.size);
+    if (!mounted_) return;
+    w16::Options o;
+    o.drives.emplace_back('D', dir_.path());
+    TestContext t(o);
+    struct statvfs vs;
+    ASSERT_EQ(statvfs(dir_.path().c_str(), &vs), 0);
+    struct dfree d;
+    getdfree('D' - 'A' + 1, &d);
+    ASSERT_EQ(d.df_bsec, 512u);
+    unsigned long long clusters = (unsigned long long)vs.f_bavail * vs.f_frsize / (512ull * d.df_sclus);
+    EXPECT_EQ(clusters > 65535, c.overLimit);
+    EXPECT_EQ(d.df_avail, std::min(clusters, 65535ull));
+    EXPECT_LE(d.df_avail, d.df_total);
   }
 }
