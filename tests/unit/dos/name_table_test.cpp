@@ -42,8 +42,10 @@ void ExpectSame(const NameTable& t, const Model& m, const std::vector<std::strin
 TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   // Many names growing the table through several sizes, removals that
   // close gaps in runs of slots (and across the end of the table), and
-  // names of several spellings, some too long to be kept in a slot.
+  // names of several spellings, some too long to be kept in a slot; names
+  // that begin with every letter, spelled in lower case or capitalised.
   std::vector<std::string> keys;
+  for (char c = 'A'; c <= 'Z'; ++c) keys.push_back(std::string(1, c) + "ETA.TXT");
   for (int i = 0; i < 600; ++i) keys.push_back("F" + std::to_string(i) + ".DAT");
   keys.push_back("A-NAME-LONGER-THAN-SIXTEEN.TXT");
   std::mt19937 random(1234);
@@ -52,10 +54,13 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   const unsigned char types[] = {DT_REG, DT_DIR, DT_UNKNOWN};
   for (int step = 0; step < 20000; ++step) {
     const std::string& key = keys[random() % (step < 5000 ? keys.size() : 40)];
-    // The name itself, its lower case, another spelling, one that is long.
+    // The name itself, its lower case, capitalised, another spelling, one
+    // that is long.
     std::string host = key;
     if (random() % 3 == 0)
       for (char& c : host) c = (char)std::tolower((unsigned char)c);
+    else if (random() % 2 == 0)
+      for (size_t i = 1; i < host.size(); ++i) host[i] = (char)std::tolower((unsigned char)host[i]);
     if (random() % 3 == 0) host[0] = 'f';
     if (random() % 5 == 0) host += "-long-host-spelling";
     unsigned char type = types[random() % 3];
