@@ -7,7 +7,15 @@
 //
 // What a user or a script must see (failed automation steps, a driver that
 // cannot start) is not a trace and is written as it always was.
+//
+// The channel "fixme" lists what the layer only partly implements: each
+// place that meets a flag, style, index or message it does not handle says
+// so once per process, naming the API ("win16[fixme]: DrawText: ...").
+// W16_TRACE=fixme thus shows what a new program would miss.
+//
+//   W16_FIXME("GetDeviceCaps", "index %d", index);
 #pragma once
+#include <atomic>
 
 namespace w16::trace {
 
@@ -21,4 +29,11 @@ void Write(const char* channel, const char* format, ...) __attribute__((format(p
 #define W16_TRACE(channel, ...)                                                    \
   do {                                                                             \
     if (::w16::trace::Enabled(channel)) ::w16::trace::Write(channel, __VA_ARGS__); \
+  } while (0)
+
+#define W16_FIXME(api, format, ...)                                                              \
+  do {                                                                                           \
+    static std::atomic<bool> w16_fixme_told_{false};                                             \
+    if (::w16::trace::Enabled("fixme") && !w16_fixme_told_.exchange(true))                       \
+      ::w16::trace::Write("fixme", "%s: " format, api __VA_OPT__(, ) __VA_ARGS__);                \
   } while (0)
