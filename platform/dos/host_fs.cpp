@@ -30,6 +30,7 @@
 #include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 
 namespace w16::dos {
 
@@ -376,6 +377,8 @@ class HostFileSystem : public FileSystem {
     if (!r.exists) return DOSERR_FILENOTFOUND;
     if (int rc = RefuseSpecialFile(r.st)) return rc;  // /dev/null made read-only would hurt the host
     if (attrib & (_A_VOLID | _A_SUBDIR)) return DOSERR_ACCESSDENIED;
+    if (attrib & (_A_HIDDEN | _A_SYSTEM))
+      W16_FIXME("_dos_setfileattr", "the hidden and system attributes are not kept on host files");
     if (S_ISDIR(r.st.st_mode)) return 0;  // directories keep their host bits
     mode_t mode = r.st.st_mode & 07777;
     if (attrib & _A_RDONLY) {

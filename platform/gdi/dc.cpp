@@ -11,6 +11,7 @@
 #include "gdi/gdi_state.h"
 #include "kernel/arith.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 
 namespace w16::gdi {
 namespace {
@@ -285,7 +286,9 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE: return 0;
     case NUMRESERVED: return 0;
     case COLORRES: return mono ? 1 : 24;
-    default: return 0;
+    default:
+      W16_FIXME("GetDeviceCaps", "index %d is not known (0 returned)", index);
+      return 0;
   }
 }
 

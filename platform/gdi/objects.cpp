@@ -8,6 +8,7 @@
 
 #include "gdi/gdi_state.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 
 namespace w16::gdi {
 namespace {
@@ -233,7 +234,11 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp) {
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lb) {
   if (!lb) return 0;
   if (lb->lbStyle == BS_PATTERN) return CreatePatternBrush(HBITMAP(lb->lbHatch));
-  if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL && lb->lbStyle != BS_HATCHED) return 0;
+  if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL && lb->lbStyle != BS_HATCHED) {
+    if (lb->lbStyle == BS_DIBPATTERN || lb->lbStyle == BS_INDEXED)
+      W16_FIXME("CreateBrushIndirect", "brush style %d is not made", (int)lb->lbStyle);
+    return 0;
+  }
   if (lb->lbStyle == BS_HATCHED && (lb->lbHatch < HS_HORIZONTAL || lb->lbHatch > HS_DIAGCROSS)) return 0;
   auto o = std::make_unique<Object>();
   o->kind = Kind::Brush;

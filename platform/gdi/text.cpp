@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
+#include "kernel/trace.h"
 
 namespace w16::gdi {
 namespace {
@@ -356,6 +357,7 @@ int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, LPRECT rc, UINT fmt) {
   tabs.every = (tabChars ? tabChars : 8) * tm.tmAveCharWidth;
   const bool prefix = !(fmt & DT_NOPREFIX);
   const bool single = fmt & DT_SINGLELINE;
+  if (fmt & DT_INTERNAL) W16_FIXME("DrawText", "DT_INTERNAL: the text is measured in the selected font");
 
   RECT sr = RectToSurface(*dc, rc->left, rc->top, rc->right, rc->bottom);
   const int limit = sr.right - sr.left;

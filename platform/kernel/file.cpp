@@ -9,6 +9,7 @@
 #include "dos/dos_internal.h"
 #include "dos/dos_state.h"
 #include "kernel/clock.h"
+#include "kernel/trace.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
                                            : std::string(lpszFileName ? lpszFileName : "");
   of->cBytes = (BYTE)sizeof(OFSTRUCT);
   of->nErrCode = 0;
+  if (fuMode & (OF_PROMPT | OF_CANCEL))
+    W16_FIXME("OpenFile", "OF_PROMPT and OF_CANCEL: no dialog box asks for the file");
   auto fail = [&](unsigned code) {
     of->nErrCode = (UINT)code;
     w16::dos::SetLastError((int)code);

@@ -9,6 +9,7 @@
 
 #include "kernel/builtin_modules.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 
 namespace {
 
@@ -90,9 +91,13 @@ HMODULE WINAPI GetModuleHandle(LPCSTR lpszModuleName) {
 FARPROC WINAPI GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName) {
   auto* l = Lookup(hinst);
   if (!l || !lpszProcName) return nullptr;
-  for (const w16::BuiltinExport* e = l->module->exports; e->name; ++e) {
-    if (IS_INTRESOURCE(lpszProcName)) continue;  // no ordinals in our tables
-    if (strcasecmp(e->name, lpszProcName) == 0) return e->proc;  // exported names are matched without case
+  if (IS_INTRESOURCE(lpszProcName)) {  // no ordinals in our tables
+    W16_FIXME("GetProcAddress", "%s: exports are not found by ordinal (#%u)", l->module->name,
+              (unsigned)(uintptr_t)lpszProcName);
+    return nullptr;
   }
+  for (const w16::BuiltinExport* e = l->module->exports; e->name; ++e)
+    if (strcasecmp(e->name, lpszProcName) == 0) return e->proc;  // exported names are matched without case
+  W16_FIXME("GetProcAddress", "%s does not export %s", l->module->name, lpszProcName);
   return nullptr;
 }

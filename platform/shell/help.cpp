@@ -15,6 +15,7 @@
 
 #include "dos/dos_internal.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "shell/help_internal.h"
 
 namespace w16::help {
@@ -740,6 +741,7 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, LPARAM dwDat
       if (HWND w = Window()) DestroyWindow(w);
       return TRUE;
     case HELP_SETINDEX:
+      W16_FIXME("WinHelp", "HELP_SETINDEX: the index stays the list of topics");
       return TRUE;
     case HELP_HELPONHELP: {
       View v;
@@ -768,5 +770,6 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, LPARAM dwDat
       return Show(std::move(v));
     }
   }
+  W16_FIXME("WinHelp", "command 0x%04X is not carried out", fuCommand);
   return FALSE;
 }

@@ -17,6 +17,7 @@
 #include "dos/dos_internal.h"
 #include "dos/fs.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "kernel/profile_text.h"
 #include "kernel/codepage.h"
 #include "shell/program_icon.h"
@@ -650,6 +651,7 @@ bool Execute(const Command& c) {
   if (EqualNoCase(c.name, "ShowGroup")) return ShowGroup(c.args);
   if (EqualNoCase(c.name, "AddItem")) return AddItem(c.args);
   if (EqualNoCase(c.name, "DeleteGroup")) return DeleteGroup(c.args);
+  W16_FIXME("Program Manager", "the DDE command [%s] is refused", c.name.c_str());
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "drivers/driver.h"
 #include "kernel/context.h"
 #include "kernel/resource_data.h"
+#include "kernel/trace.h"
 #include "user/input.h"
 #include "user/user_state.h"
 
@@ -181,6 +182,7 @@ int WINAPI GetSystemMetrics(int i) {
     case SM_DBCSENABLED: return 0;
     case SM_CMOUSEBUTTONS: return 3;
   }
+  W16_FIXME("GetSystemMetrics", "index %d is not known (0 returned)", i);
   return 0;
 }
 
@@ -208,7 +210,10 @@ void WINAPI SetSysColors(int n, const int FAR* which, const COLORREF FAR* values
 HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR name) {
   // Programs have no cursor resources of their own here: only the system
   // cursors load, and a program cursor is the classic failure 0.
-  if (hinst || !IS_INTRESOURCE(name)) return 0;
+  if (hinst || !IS_INTRESOURCE(name)) {
+    if (hinst) W16_FIXME("LoadCursor", "a program's own cursor resources are not loaded");
+    return 0;
+  }
   int id = (int)(uintptr_t)name;
   for (int k = 0; k < kCursorCount; ++k)
     if (kCursorIds[k] == id) return (HCURSOR)(kCursorBase + k);

@@ -16,6 +16,7 @@
 
 #include "kernel/ansi.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/dirlist.h"
 #include "user/window_internal.h"
 #include "win16/dialog.h"
@@ -605,6 +606,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   int index = (short)wParam;
   switch (msg) {
     case WM_CREATE:
+      if (Style(hwnd) & LBS_MULTICOLUMN) W16_FIXME("LISTBOX", "LBS_MULTICOLUMN: the items are shown in one column");
       lb->hasVBar = (Style(hwnd) & WS_VSCROLL) != 0;
       RememberHeight(hwnd, *lb);
       LoadMetrics(hwnd, *lb);

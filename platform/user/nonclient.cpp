@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/menu_internal.h"
 #include "user/user_state.h"
 
@@ -420,6 +421,7 @@ LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_SIZE:
       return menu::MoveSizeCommand(h, cmd, lParam);
   }
+  W16_FIXME("DefWindowProc", "WM_SYSCOMMAND 0x%04X is not carried out", (unsigned)(cmd & 0xFFF0));
   return 0;
 }
 

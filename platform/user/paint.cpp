@@ -8,6 +8,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/user_state.h"
 
 namespace w16::user {
@@ -400,7 +401,10 @@ HDC WINAPI GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
 
 int WINAPI ReleaseDC(HWND, HDC hdc) { return CloseDisplayDC(hdc) ? 1 : 0; }
 
-BOOL WINAPI LockWindowUpdate(HWND) { return TRUE; }
+BOOL WINAPI LockWindowUpdate(HWND hwnd) {
+  if (hwnd) W16_FIXME("LockWindowUpdate", "drawing in the window is not held back");
+  return TRUE;
+}
 
 int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN hrgnUpdate,
                           LPRECT rcUpdate, UINT flags) {

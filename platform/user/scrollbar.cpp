@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/dialog_internal.h"
 #include "user/scroll_layout.h"
 #include "user/user_state.h"
@@ -175,7 +176,11 @@ void SetRange(HWND hwnd, Bar* b, int lo, int hi, bool redraw) {
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) State<BarState>().bars[hwnd] = std::make_unique<Bar>();
+  if (msg == WM_NCCREATE) {
+    State<BarState>().bars[hwnd] = std::make_unique<Bar>();
+    if (GetWindowLong(hwnd, GWL_STYLE) & (SBS_SIZEBOX | SBS_TOPALIGN | SBS_BOTTOMALIGN))
+      W16_FIXME("SCROLLBAR", "SBS_SIZEBOX and the alignment styles are not carried out");
+  }
   Bar* b = Find(hwnd);
   if (!b) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {

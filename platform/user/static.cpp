@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/dialog_internal.h"
 #include "user/user_state.h"
 
@@ -106,6 +107,8 @@ void OnPaint(HWND hwnd, Static* s) {
     if (s->icon) DrawIcon(hdc, 0, 0, s->icon);
   } else if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
     PaintShape(hdc, r, type);
+  } else {
+    W16_FIXME("STATIC", "style 0x%X is not drawn", type);
   }
   EndPaint(hwnd, &ps);
 }

@@ -12,6 +12,7 @@
 #include "gdi/gdi_internal.h"
 #include "kernel/ansi.h"
 #include "kernel/context.h"
+#include "kernel/trace.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -328,6 +329,8 @@ std::shared_ptr<WndClass> FindOrProvideClass(LPCSTR name) {
       b->registrar();
       return FindClass(name);
     }
+  for (const char* system : {"COMBOBOX", "MDICLIENT"})
+    if (key == system) W16_FIXME("CreateWindow", "the system class %s is not provided", system);
   return nullptr;
 }
 
@@ -717,6 +720,9 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD sty
   UserState& s = US();
   auto cls = FindOrProvideClass(clsName);
   if (!cls) return 0;
+  if (exStyle & (WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_ACCEPTFILES))
+    W16_FIXME("CreateWindowEx", "extended style 0x%04lX is not carried out",
+              (unsigned long)(exStyle & (WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_ACCEPTFILES)));
   Window* pw = nullptr;
   HWND owner = 0;
   if (style & WS_CHILD) {
