@@ -41,12 +41,7 @@ static BOOL IsProgramName(LPCSTR name) {
     if (lstrcmpi(ext, ".EXE") == 0 || lstrcmpi(ext, ".COM") == 0 || lstrcmpi(ext, ".BAT") == 0) return TRUE;
   }
   char szProgram[sizeof(InstallInfo.AppExecName)];
-  lstrcpyn(szProgram, InstallInfo.AppExecName, sizeof(szProgram));
-  for (LPSTR p = szProgram; *p; p = AnsiNext(p))
-    if (*p == ' ') {
-      *p = 0;
-      break;
-    }
+  lstrcpyn(szProgram, InstallInfo.AppExecName, ProgramNameLength(InstallInfo.AppExecName) + 1);
   return szProgram[0] && lstrcmpi(szProgram, name) == 0;
 }
 
