@@ -114,7 +114,12 @@ bool CanBeAlias(const std::string& dosName) {
   return true;
 }
 
-bool FindAlias(const std::string& hostDir, const std::string& dosName, std::string& hostName, struct stat& st) {
+bool FindAlias(const std::string& hostDir, const std::string& name, std::string& hostName, struct stat& st) {
+  // A name longer than 8.3 is cut to it first, as DOS cuts it (and as a new
+  // entry under that name would be called), so that "ANOTHE~1XY" names the
+  // directory ANOTHE~1 names rather than a file beside it.
+  std::string cut = Make83(name);
+  const std::string& dosName = cut.empty() ? name : cut;
   // Reading the directory is the costly part: names that no alias can be
   // (a program's "~TMP0001.TMP") are turned away first.
   if (!CanBeAlias(dosName)) return false;

@@ -39,8 +39,9 @@ std::string AliasInDir(const std::string& hostDir, const std::string& longName);
 // one character.
 bool CanBeAlias(const std::string& dosName);
 
-// The host directory of `hostDir` whose alias is `dosName` (upper case
-// ANSI); false when there is none. `st` is its stat.
-bool FindAlias(const std::string& hostDir, const std::string& dosName, std::string& hostName, struct stat& st);
+// The host directory of `hostDir` whose alias is `name` (upper case ANSI),
+// cut to 8.3 first when it is longer; false when there is none. `st` is
+// its stat.
+bool FindAlias(const std::string& hostDir, const std::string& name, std::string& hostName, struct stat& st);
 
 }  // namespace w16::dos

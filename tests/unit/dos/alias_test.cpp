@@ -68,6 +68,10 @@ TEST(Alias, PathsGoThroughAliases) {
   EXPECT_EQ(w16test::ReadHostFile(host), "x");
   EXPECT_FALSE(w16::dos::DosPathToHost("D:\\ALONGD~2\\INNERD~1\\FILE.TXT", host) &&
                w16test::HostExists(host));
+  // A longer name is cut to 8.3 as DOS cuts it, and then names the
+  // directory its alias names, not a new entry of that name beside it.
+  ASSERT_TRUE(w16::dos::DosPathToHost("D:\\ALONGD~1XYZ\\INNERD~12\\FILE.TXT", host));
+  EXPECT_EQ(w16test::ReadHostFile(host), "x");
   // A file with a long name gets no alias.
   EXPECT_FALSE(w16::dos::DosPathToHost("D:\\ALONGF~1.TXT", host) && w16test::HostExists(host));
 }
