@@ -756,8 +756,14 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD sty
     }
   }
 
-  if (s.nextHandle < 0x2000) s.nextHandle = 0x2000;
-  while (s.windows.count(s.nextHandle)) ++s.nextHandle;
+  // Handles from 0x2000 up, the free ones again after the last; never
+  // 0xFFFE and 0xFFFF, which stand for HWND_NOTOPMOST and for HWND_BROADCAST
+  // (a message sent there goes to every top-level window) and HWND_TOPMOST.
+  auto outside = [&] { return s.nextHandle < 0x2000 || s.nextHandle >= 0xFFFE; };
+  for (int tried = 0; outside() || s.windows.count(s.nextHandle); ++tried) {
+    if (tried > 0x10000) return 0;  // every handle is taken
+    s.nextHandle = outside() ? 0x2000 : s.nextHandle + 1;
+  }
   HWND h = s.nextHandle++;
   auto owned = std::make_unique<Window>();
   Window* w = owned.get();

@@ -1,5 +1,8 @@
 // Windows and classes: creation and destruction order, the tree, texts,
 // window words, subclassing, nested sends.
+#include <set>
+
+#include "user/user_state.h"
 #include "user_fixture.h"
 
 using namespace usertest;
@@ -46,6 +49,27 @@ TEST_F(WindowTest, CreationSendsMessagesInWindowsOrderAndShowSizesAndMoves) {
   char buf[16];
   EXPECT_EQ(GetWindowText(h, buf, sizeof buf), 5);
   EXPECT_STREQ(buf, "Hello");
+}
+
+// Handles run on from the last one given and start again after the end:
+// never at the values that send to every top-level window (HWND_BROADCAST)
+// or stand for a place in the z-order, where a window's own messages would
+// go astray.
+TEST_F(WindowTest, HandlesStartAgainAfterTheEndWithoutTheReservedValues) {
+  w16::user::US().nextHandle = 0xFFFC;
+  std::set<HWND> made;
+  for (int i = 0; i < 4; ++i) {
+    HWND h = CreateWindow("Rec", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0x0100, nullptr);
+    ASSERT_TRUE(IsWindow(h));
+    EXPECT_TRUE(h != 0xFFFE && h != 0xFFFF) << std::hex << h;
+    SetWindowText(h, "mine");
+    char text[8] = "";
+    GetWindowText(h, text, sizeof text);
+    EXPECT_STREQ(text, "mine") << std::hex << h;
+    made.insert(h);
+  }
+  EXPECT_EQ(made.size(), 4u);
+  EXPECT_TRUE(made.count(0xFFFC) && made.count(0xFFFD));
 }
 
 TEST_F(WindowTest, CreateReturningMinusOneDestroysTheWindow) {
