@@ -163,6 +163,45 @@ TEST(SzddCompressor, GivesOneStreamOnAnyNumberOfThreads) {
   EXPECT_LT(b.size() - a.size(), 4000u * 2 / 18 + 50);
 }
 
+// The tokens in an LZSS stream: a flag byte, then eight literals (one byte)
+// or pairs (two bytes).
+static size_t TokensIn(const std::vector<uint8_t>& stream) {
+  size_t tokens = 0;
+  for (size_t at = 0; at < stream.size();) {
+    unsigned flags = stream[at++];
+    for (int bit = 0; bit < 8 && at < stream.size(); ++bit, ++tokens) at += (flags >> bit & 1) ? 1 : 2;
+  }
+  return tokens;
+}
+
+// A first segment (256 KiB) may end anywhere in a group of eight flags:
+// joined to the next segment's stream at each of the eight phases, the
+// stream still expands to the input.
+TEST(SzddCompressor, JoinsSegmentsThatEndAtEveryFlagPhase) {
+  const size_t kSegment = 262144;
+  const std::vector<uint8_t> first = lztest::Make(Kind::kRandom, kSegment, 3);
+  const std::vector<uint8_t> next = lztest::Make(Kind::kText, 50000, 4);
+  bool phases[8] = {};
+  // A run of zeros of a varying length at the end of the first segment
+  // changes its token count.
+  for (size_t run = 0; run < 64; ++run) {
+    std::vector<uint8_t> data = first;
+    std::fill(data.end() - (std::ptrdiff_t)run, data.end(), 0);
+    std::vector<uint8_t> alone;
+    CompressStream(data.data(), data.size(), alone, 1);
+    size_t phase = TokensIn(alone) % 8;
+    if (phases[phase]) continue;
+    phases[phase] = true;
+    SCOPED_TRACE("phase " + std::to_string(phase));
+    data.insert(data.end(), next.begin(), next.end());
+    std::vector<uint8_t> packed, back;
+    ASSERT_TRUE(Compress(data.data(), data.size(), 'X', packed, 2));
+    ASSERT_EQ(Expand(packed.data(), packed.size(), back), ExpandResult::kExpanded);
+    EXPECT_TRUE(back == data);
+  }
+  for (int phase = 0; phase < 8; ++phase) EXPECT_TRUE(phases[phase]) << "no first segment ends at phase " << phase;
+}
+
 // The compressor that takes its data in pieces parses a batch of segments
 // at a time (1 MiB per thread): batches of other sizes, pieces of any size
 // and the file form all give the one stream.
