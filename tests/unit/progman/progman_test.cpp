@@ -415,6 +415,9 @@ TEST(LauncherExec, QuotesOnlyWhatNeedsIt) {
       {"/opt/my apps/tavrin", {"100%", "%1"}, "\"/opt/my apps/tavrin\" " + prefix + " -- 100%% %f"},
       {"/opt/t", {"$HOME", "a\"b", "C:\\X"}, "/opt/t " + prefix + " -- \"\\\\$HOME\" \"a\\\\\"b\" \"C:\\\\\\\\X\""},
       {"/opt/t", {""}, "/opt/t " + prefix + " -- \"\""},
+      // A quoted word doubles its '%' too, and a '\' at its end does not
+      // escape the closing quote.
+      {"/opt/t", {"50% off", "C:\\DIR\\"}, "/opt/t " + prefix + " -- \"50%% off\" \"C:\\\\\\\\DIR\\\\\\\\\""},
   };
   for (const auto& c : cases) EXPECT_EQ(w16::progman::LauncherExec(c.program, c.args), c.exec) << c.program;
 }
