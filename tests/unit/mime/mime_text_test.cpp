@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/mime_text.h"
 
+using w16::shell::AssociatedExtension;
 using w16::shell::MimeAppsEdit;
 
 namespace {
@@ -79,4 +81,28 @@ TEST(MimeAppsEdit, AFailedWriteEndsTheEdit) {
   edit.Text(many);
   EXPECT_EQ(edit.End(), 39);
   EXPECT_EQ(calls, 1);
+}
+
+// Only a key EXT\shell\open\command associates, for an extension of one
+// to eight letters and digits, named in lower case.
+TEST(AssociatedExtension, OnlyTheOpenCommandOfAPlainExtension) {
+  const struct {
+    std::vector<std::string> path;
+    const char* ext;
+  } cases[] = {
+      {{".txt", "shell", "open", "command"}, "txt"},
+      {{"SMP", "Shell", "OPEN", "Command"}, "smp"},
+      {{".abcdefgh", "shell", "open", "command"}, "abcdefgh"},
+      {{".abcdefghi", "shell", "open", "command"}, ""},
+      {{".a-b", "shell", "open", "command"}, ""},
+      {{".", "shell", "open", "command"}, ""},
+      {{".txt", "shell", "open", "command", "extra"}, ""},
+      {{".txt", "shell", "open"}, ""},
+      {{".txt", "shell", "print", "command"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& p : c.path) joined += p + "\\";
+    EXPECT_EQ(AssociatedExtension(c.path), c.ext) << joined;
+  }
 }
