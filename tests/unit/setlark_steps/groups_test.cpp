@@ -61,6 +61,27 @@ TEST(ProgGroupStep, ChecksTheInformationFilesChoiceAndStoresTheOneClicked) {
   EXPECT_EQ(host.app().Get([] { return (int)InstallInfo.PMoption; }), 203);
 }
 
+// Each of the information file's choices, the default (a new group)
+// included, shows its button checked and only that one.
+TEST(ProgGroupStep, ShowsEachChoiceChecked) {
+  for (int choice : {IDC_PG_NONE, IDC_PG_EXISTING, IDC_PG_NEW}) {
+    SCOPED_TRACE(choice);
+    StepsHost host;
+    host.Now([choice] {
+      stepstest::UseSampleInstall();
+      InstallInfo.PMoption = (BYTE)choice;
+    });
+    host.Run("ProgGroup", PROGGROUPDLGPROC);
+    ASSERT_TRUE(host.app().WaitText("would you like an icon"));
+    for (int id : {IDC_PG_NONE, IDC_PG_EXISTING, IDC_PG_NEW})
+      EXPECT_EQ(host.app().Get([id] { return IsDlgButtonChecked(GetActiveWindow(), id); }), id == choice ? 1u : 0u)
+          << id;
+    ASSERT_TRUE(host.app().Press("Continue"));
+    ASSERT_TRUE(host.WaitFinished());
+    EXPECT_EQ(host.app().Get([] { return (int)InstallInfo.PMoption; }), choice);
+  }
+}
+
 TEST(WhichGroupStep, ListsTheServersGroupsSortedAndTakesTheOneChosen) {
   StepsHost host;
   host.Now(UseGroups);
@@ -260,6 +281,43 @@ TEST(UpdatePMStep, NamesWithCommasParenthesesBracketsAndQuotesStayOneArgument) {
     EXPECT_EQ(Profile("Item1", "Command", "C:\\WINDOWS\\SAMPLE.GRP"), "C:\\SAMPLE\\SAMPLE.EXE");
     EXPECT_EQ(Profile("Groups", "Group1", "C:\\WINDOWS\\PROGMAN.INI"), "C:\\WINDOWS\\MAIN.GRP");
   });
+}
+
+// A name of one syntax character alone is quoted as well.
+TEST(UpdatePMStep, ANameOfOneSyntaxCharacterStaysOneArgument) {
+  for (const char* name : {")", "(", ",", "[", "]", "\""}) {
+    SCOPED_TRACE(name);
+    StepsHost host;
+    host.Now([name] {
+      UseGroups();
+      lstrcpy(InstallInfo.GroupName, name);
+      lstrcpy(InstallInfo.GroupCaption, name);
+    });
+    host.Run("UpdatePM", UPDATEPMDLGPROC);
+    ASSERT_TRUE(host.WaitFinished());
+    EXPECT_EQ(host.Result(), 1);
+    host.Now([name] {
+      EXPECT_EQ(Profile("Group", "Name", "C:\\WINDOWS\\SAMPLE.GRP"), name);
+      EXPECT_EQ(Profile("Item1", "Caption", "C:\\WINDOWS\\SAMPLE.GRP"), name);
+    });
+  }
+}
+
+// Captions of 32 lengths in a row: whatever the command's length, its
+// block holds it and its end (the sanitizers see a byte too few).
+TEST(UpdatePMStep, CommandsOfEveryLengthArriveWhole) {
+  for (size_t length = 1; length <= 32; ++length) {
+    SCOPED_TRACE(length);
+    const std::string caption(length, 'c');
+    StepsHost host;
+    host.Now([&] {
+      UseGroups();
+      lstrcpy(InstallInfo.GroupCaption, caption.c_str());
+    });
+    host.Run("UpdatePM", UPDATEPMDLGPROC);
+    ASSERT_TRUE(host.WaitFinished());
+    host.Now([&] { EXPECT_EQ(Profile("Item1", "Caption", "C:\\WINDOWS\\SAMPLE.GRP"), caption); });
+  }
 }
 
 // A program path of 80 characters and a caption of 40 give an AddItem
