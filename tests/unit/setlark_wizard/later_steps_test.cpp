@@ -74,6 +74,31 @@ TEST(LaterSteps, CancellingTheGroupListEndsBeforeAnyFileIsCopied) {
   EndsWith(run, kNotComplete, 2);
 }
 
+TEST(LaterSteps, AnExistingGroupChosenGetsTheIcon) {
+  InfoFile info;
+  info.pmOption = "202";
+  SetlarkRun run(info, [](w16::dos::MemoryFileSystem& fs) {
+    SourceFiles(fs);
+    fs.AddFile("C:\\WINDOWS\\PROGMAN.INI", "[Groups]\r\nGroup1=C:\\WINDOWS\\TOOLS.GRP\r\n");
+    fs.AddFile("C:\\WINDOWS\\TOOLS.GRP", "[Group]\r\nName=Tools\r\nItems=0\r\n");
+  });
+  ThroughSpace(run);
+  ASSERT_TRUE(run.app().WaitText("Program Manager"));
+  ASSERT_TRUE(run.app().Press("Continue"));
+  ASSERT_TRUE(run.app().WaitItem(IDC_WG_LIST, "Tools"));
+  ASSERT_TRUE(run.app().Select(IDC_WG_LIST, "Tools"));
+  ASSERT_TRUE(run.app().Press("Continue"));
+  ASSERT_TRUE(run.WaitPanel(IDC_WZ_TEXT, "Setlark has successfully"));
+  std::string group = run.app().Get([] {
+    std::string text;
+    return SetlarkRun::Fs().ReadFile("C:\\WINDOWS\\TOOLS.GRP", text) ? text : std::string();
+  });
+  EXPECT_NE(group.find("[Item1]"), std::string::npos) << group;
+  EXPECT_NE(group.find("Command=C:\\SAMPLE\\SAMPLE.EXE"), std::string::npos) << group;
+  EXPECT_FALSE(run.Exists("C:\\WINDOWS\\SAMPLE.GRP"));
+  EndsWith(run, kInstalled, 0);
+}
+
 TEST(LaterSteps, AFailedAssociationIsReportedAndTheInstallStillSucceeds) {
   InfoFile info;
   info.assoc = "SMP";
