@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "setlark_ids.h"
+#include "user/user_state.h"
 
 using stepstest::Logged;
 using stepstest::StepsHost;
@@ -131,6 +132,14 @@ TEST_F(ReadMeView, CtrlInsertCopiesNothingEvenWithAWordSelectedByMouse) {
   ASSERT_TRUE(host_.app().Key("Ctrl+C"));
   EXPECT_EQ(Clipboard(), "CLIP!");
   EXPECT_EQ(Text(), text_);
+}
+
+// The view has the focus but no caret: there is nowhere to type.
+TEST_F(ReadMeView, HasTheFocusButNoCaret) {
+  EXPECT_NE(host_.app().Get([] { return w16::user::US().painting.caret.hwnd; }), view_);
+  ASSERT_TRUE(host_.app().Key("Tab"));
+  ASSERT_TRUE(host_.app().Key("Tab"));
+  EXPECT_NE(host_.app().Get([] { return w16::user::US().painting.caret.hwnd; }), view_);
 }
 
 TEST_F(ReadMeView, ArrowsScrollByOneLine) {
