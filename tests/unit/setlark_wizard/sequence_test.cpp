@@ -264,6 +264,11 @@ TEST(Sequence, TheBackdropShowsTheTitleOnceTheFileIsRead) {
   EXPECT_EQ(run.app().WindowText(run.app().Get([] { return MainWindow; })), "Setlark");
   Reach(run, IDC_WZ_TEXT, "Welcome to Setlark.");
   EXPECT_TRUE(run.app().ScreenShows("SAMPLE EDITOR INSTALLATION"));
+  // In capitals (ScreenShows ignores case).
+  bool upper = false;
+  for (const w16::dump::TextRun& r : run.app().ScreenText())
+    upper = upper || r.text.find("SAMPLE EDITOR INSTALLATION") != std::string::npos;
+  EXPECT_TRUE(upper);
   // The backdrop covers the screen in dark red around its logo.
   EXPECT_EQ(run.app().Pixel(2, 2), RGB(128, 0, 0));
 }
