@@ -263,7 +263,26 @@ int MenuBarHeight(const Window* w);
 RECT CaptionRect(const Window* w);  // window-relative coordinates
 LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam);
 
-// Window positions (window.cpp)
+// The z-order links of the window tree (window_tree.cpp). WM_PARENTNOTIFY
+// goes up the chain of child windows that do not turn it off.
+void Unlink(Window* w);
+void LinkAt(Window* w, HWND after);  // after: a sibling, HWND_TOP or HWND_BOTTOM
+void ParentNotify(Window* w, WPARAM event, LPARAM lParam);
+
+// Classes (window_class.cpp). Class and property names are compared
+// upper-cased; an atom given as MAKEINTATOM is its own key.
+std::string UpperName(const char* s);
+std::string NameKey(LPCSTR name);
+// A registered class, or one of the layer's own registered now; null if none.
+std::shared_ptr<WndClass> FindOrProvideClass(LPCSTR name);
+// The extra bytes of a class or window, little-endian; reads outside them
+// give 0 (writers check the offset first).
+WORD ExtraWord(const std::vector<uint8_t>& v, int off);
+void SetExtraWord(std::vector<uint8_t>& v, int off, WORD x);
+LONG ExtraLong(const std::vector<uint8_t>& v, int off);
+void SetExtraLong(std::vector<uint8_t>& v, int off, LONG x);
+
+// Window positions (window_pos.cpp)
 BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
 void ActivateAnother(HWND leaving);
