@@ -82,24 +82,30 @@ namespace {
 
 enum Arg : char { kText = 't', kNumber = 'n', kOnOff = 'o', kKey = 'k' };
 
+// What a command's handler is given: the step's name and arguments,
+// whether the step has just begun, whether nothing else can happen now
+// (stalled), and for a command on a control, that control.
+struct Call {
+  const std::string& name;
+  const std::vector<std::string>& a;
+  bool first;
+  bool stalled;
+  HWND control;
+};
+
+// What a command works on: the whole screen, or a control of the active
+// window named by its id (the first argument), which may have to be enabled.
+enum Target : char { kNoControl, kControl, kEnabledControl };
+
 struct CommandSpec {
   const char* name;
   const char* args;  // one letter per argument; an upper-case letter is optional
+  Target target;
+  Outcome (*run)(const Call&);
 };
 
-const CommandSpec kCommands[] = {
-    {"wait", "t"},         {"wait-text", "t"},  {"wait-item", "nt"},  {"wait-gone", "t"},
-    {"expect", "t"},       {"expect-not", "t"}, {"press", "t"},       {"type", "t"},
-    {"key", "k"},          {"settext", "nt"},   {"select", "nt"},     {"dblclick", "nT"},
-    {"check", "no"},       {"click", "nn"},     {"dblclick-at", "nn"}, {"menu", "n"},
-    {"advance", "n"},      {"snapshot", "t"},   {"dump", "t"},        {"log", "t"},
-};
-
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& c : kCommands)
-    if (name == c.name) return &c;
-  return nullptr;
-}
+// The table of commands follows their handlers, with the engine below.
+const CommandSpec* FindCommand(const std::string& name);
 
 bool ParseNumber(const std::string& s, long& out) {
   if (s.empty()) return false;
@@ -446,6 +452,228 @@ bool AnyCaptionContains(const std::string& wanted) {
   return false;
 }
 
+Outcome NoActive() { return Fail("there is no active window"); }
+
+// What a wait for a caption says changes only with the windows: a busy
+// program polls for messages many thousands of times between two changes,
+// and such a wait looks again only when they or the clock have moved.
+Outcome WaitCaption(const Call& c) {
+  EngineState& e = Engine();
+  bool present = c.name == "wait";
+  uint64_t changes = user::US().windowChanges;
+  uint32_t now = clock::TickCount();
+  if (!c.first && !c.stalled && e.looked && e.lookedAtChanges == changes && e.lookedAtTick == now)
+    return Outcome{Status::Pending, ""};
+  HWND active = ActiveWindow();
+  const std::string wanted = Ansi(c.a[0]);
+  bool holds = present ? active && TextContains(TextOf(active), wanted) : !AnyCaptionContains(wanted);
+  e.looked = !holds;
+  e.lookedAtChanges = changes;
+  e.lookedAtTick = now;
+  return Waiting(holds, c.stalled, c.first, [&] {
+    return present ? "no active window with the caption " + Quoted(wanted)
+                   : "a window with the caption " + Quoted(wanted) + " is still there";
+  });
+}
+
+Outcome WaitText(const Call& c) {
+  HWND active = ActiveWindow();
+  return Waiting(active && Shows(active, true, Ansi(c.a[0])), c.stalled, c.first,
+                 [&] { return "the active window does not show " + Quoted(Ansi(c.a[0])); });
+}
+
+Outcome WaitItem(const Call& c) {
+  HWND active = ActiveWindow();
+  HWND item = active ? FindControl(active, Number(c.a[0])) : 0;
+  return Waiting(item && Shows(item, true, Ansi(c.a[1])), c.stalled, c.first, [&] {
+    return "control " + c.a[0] + " of the active window does not show " + Quoted(Ansi(c.a[1]));
+  });
+}
+
+Outcome Expect(const Call& c) {
+  HWND active = ActiveWindow();
+  if (!active) return NoActive();
+  bool shows = Shows(active, true, Ansi(c.a[0]));
+  if (shows == (c.name == "expect")) return Ok();
+  return Fail(std::string("the active window ") + (shows ? "shows " : "does not show ") + Quoted(Ansi(c.a[0])));
+}
+
+Outcome Press(const Call& c) {
+  HWND active = ActiveWindow();
+  if (!active) return NoActive();
+  std::vector<HWND> all;
+  Descendants(active, all);
+  long id = 0;
+  bool byId = ParseNumber(c.a[0], id);
+  HWND found = 0;
+  for (int pass = 0; pass < 2 && !found; ++pass)
+    for (HWND h : all) {
+      if (!IsWindowVisible(h) || (pass == 0 && !IsButtonLike(h))) continue;
+      if (byId ? GetWindowWord(h, GWW_ID) == (WORD)id : TextEquals(TextOf(h), Ansi(c.a[0]))) {
+        found = h;
+        break;
+      }
+    }
+  if (!found) return Fail("the active window has no button " + Quoted(Ansi(c.a[0])));
+  if (!IsWindowEnabled(found)) return Fail("the button " + Quoted(TextOf(found)) + " is disabled");
+  POINT p = CentreOf(found);
+  ClickAt(p.x, p.y, 1);
+  return Ok();
+}
+
+Outcome Type(const Call& c) {
+  for (char ch : Ansi(c.a[0])) CharInput(ch);
+  return Ok();
+}
+
+Outcome Key(const Call& c) {
+  KeyChord k;
+  ParseKey(c.a[0], k);
+  if (k.shift) KeyInput(VK_SHIFT, true);
+  if (k.ctrl) KeyInput(VK_CONTROL, true);
+  if (k.alt) KeyInput(VK_MENU, true);
+  KeyInput(k.vk, true);
+  KeyInput(k.vk, false);
+  if (k.alt) KeyInput(VK_MENU, false);
+  if (k.ctrl) KeyInput(VK_CONTROL, false);
+  if (k.shift) KeyInput(VK_SHIFT, false);
+  return Ok();
+}
+
+Outcome ClickPoint(const Call& c) {
+  ClickAt((int)Number(c.a[0]), (int)Number(c.a[1]), c.name == "click" ? 1 : 2);
+  return Ok();
+}
+
+Outcome Menu(const Call& c) {
+  HWND top = GetActiveWindow();
+  while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  if (!top) return Fail("there is no active top-level window");
+  PostMessage(top, WM_COMMAND, (WPARAM)Number(c.a[0]), 0);
+  return Ok();
+}
+
+Outcome Advance(const Call& c) {
+  EngineState& e = Engine();
+  if (c.first) e.target = e.startTick + (uint32_t)Number(c.a[0]);
+  uint32_t now = clock::TickCount();
+  if ((int32_t)(e.target - now) <= 0) return Ok();
+  // Small steps, so that every timer that falls due on the way runs in
+  // its turn; with nothing left to run the rest passes at once.
+  uint32_t step = c.stalled ? e.target - now : std::min<uint32_t>(e.target - now, 10);
+  clock::Advance(step);
+  return Outcome{Status::Busy, ""};
+}
+
+// Snapshots and dumps are written under a temporary name and renamed into
+// place, so that whoever watches for the file (a test, a script) never
+// reads half of one.
+Outcome Snapshot(const Call& c) {
+  std::string part = c.a[0] + ".part";
+  user::PaintDeferredTexts();
+  if (!gdi::WritePng(part) || std::rename(part.c_str(), c.a[0].c_str()) != 0) {
+    std::remove(part.c_str());
+    return Fail("cannot write " + c.a[0]);
+  }
+  return Ok();
+}
+
+Outcome Dump(const Call& c) {
+  std::string part = c.a[0] + ".part";
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  out << dump::DumpScreen();
+  out.close();
+  if (!out || std::rename(part.c_str(), c.a[0].c_str()) != 0) {
+    std::remove(part.c_str());
+    return Fail("cannot write " + c.a[0]);
+  }
+  return Ok();
+}
+
+Outcome Log(const Call& c) {
+  LogLine(c.a[0]);
+  return Ok();
+}
+
+// The commands on one control of the active window.
+
+Outcome SetText(const Call& c) {
+  SetWindowText(c.control, Ansi(c.a[1]).c_str());
+  return Ok();
+}
+
+Outcome Select(const Call& c) {
+  if (!IsListBox(c.control)) return Fail("control " + c.a[0] + " is not a list box");
+  std::vector<std::string> items = ListItems(c.control);
+  size_t i = 0;
+  while (i < items.size() && !TextEquals(items[i], Ansi(c.a[1]))) ++i;
+  if (i == items.size()) return Fail("list box " + c.a[0] + " has no item " + Quoted(Ansi(c.a[1])));
+  SetFocus(c.control);
+  if (GetWindowLong(c.control, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+    SendMessage(c.control, LB_SETSEL, TRUE, (LPARAM)i);
+  else if (SendMessage(c.control, LB_SETCURSEL, (WPARAM)i, 0) == LB_ERR)
+    return Fail("list box " + c.a[0] + " does not select " + Quoted(Ansi(c.a[1])));
+  WORD id = GetWindowWord(c.control, GWW_ID);
+  HWND parent = GetParent(c.control);
+  PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c.control, LBN_SELCHANGE));
+  if (c.name == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c.control, LBN_DBLCLK));
+  return Ok();
+}
+
+// With an item: the item selected and double-clicked; without: a double
+// click on the control's middle.
+Outcome DblClick(const Call& c) {
+  if (c.a.size() == 2) return Select(c);
+  POINT p = CentreOf(c.control);
+  ClickAt(p.x, p.y, 2);
+  return Ok();
+}
+
+Outcome Check(const Call& c) {
+  EngineState& e = Engine();
+  if (!IsCheckable(c.control)) return Fail("control " + c.a[0] + " is not a check box or radio button");
+  bool want = Lower(c.a[1]) == "on";
+  bool is = IsChecked(c.control);
+  if (is == want) return Ok();
+  if (e.clicks >= 3) return Fail("control " + c.a[0] + " does not turn " + Lower(c.a[1]));
+  ++e.clicks;
+  RECT r;
+  GetClientRect(c.control, &r);
+  LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  PostMessage(c.control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessage(c.control, WM_LBUTTONUP, 0, at);
+  return Outcome{Status::Busy, ""};
+}
+
+const CommandSpec kCommands[] = {
+    {"wait", "t", kNoControl, WaitCaption},
+    {"wait-text", "t", kNoControl, WaitText},
+    {"wait-item", "nt", kNoControl, WaitItem},
+    {"wait-gone", "t", kNoControl, WaitCaption},
+    {"expect", "t", kNoControl, Expect},
+    {"expect-not", "t", kNoControl, Expect},
+    {"press", "t", kNoControl, Press},
+    {"type", "t", kNoControl, Type},
+    {"key", "k", kNoControl, Key},
+    {"settext", "nt", kControl, SetText},
+    {"select", "nt", kEnabledControl, Select},
+    {"dblclick", "nT", kEnabledControl, DblClick},
+    {"check", "no", kEnabledControl, Check},
+    {"click", "nn", kNoControl, ClickPoint},
+    {"dblclick-at", "nn", kNoControl, ClickPoint},
+    {"menu", "n", kNoControl, Menu},
+    {"advance", "n", kNoControl, Advance},
+    {"snapshot", "t", kNoControl, Snapshot},
+    {"dump", "t", kNoControl, Dump},
+    {"log", "t", kNoControl, Log},
+};
+
+const CommandSpec* FindCommand(const std::string& name) {
+  for (const CommandSpec& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
 Outcome Execute(const Step& step, bool first, bool stalled) {
   EngineState& e = Engine();
   if (first) {
@@ -456,178 +684,18 @@ Outcome Execute(const Step& step, bool first, bool stalled) {
     step.call();
     return Ok();
   }
-  const std::string& n = step.name;
-  const std::vector<std::string>& a = step.args;
-  // What a caption says changes only with the windows: a busy program
-  // polls for messages many thousands of times between two changes, and a
-  // wait for a caption looks again only when they or the clock have moved.
-  bool captionWait = n == "wait" || n == "wait-gone";
-  uint64_t changes = user::US().windowChanges;
-  uint32_t now = clock::TickCount();
-  if (captionWait && !first && !stalled && e.looked && e.lookedAtChanges == changes && e.lookedAtTick == now)
-    return Outcome{Status::Pending, ""};
-  HWND active = ActiveWindow();
-  auto noActive = [&]() { return Fail("there is no active window"); };
-
-  if (captionWait) {
-    bool holds = n == "wait" ? active && TextContains(TextOf(active), Ansi(a[0])) : !AnyCaptionContains(Ansi(a[0]));
-    e.looked = !holds;
-    e.lookedAtChanges = changes;
-    e.lookedAtTick = now;
-    return Waiting(holds, stalled, first, [&] {
-      return n == "wait" ? "no active window with the caption " + Quoted(Ansi(a[0]))
-                         : "a window with the caption " + Quoted(Ansi(a[0])) + " is still there";
-    });
+  const CommandSpec* spec = FindCommand(step.name);
+  if (!spec) return Fail("unknown command \"" + step.name + "\"");
+  Call call{step.name, step.args, first, stalled, 0};
+  if (spec->target != kNoControl) {
+    HWND active = ActiveWindow();
+    if (!active) return NoActive();
+    call.control = FindControl(active, Number(step.args[0]));
+    if (!call.control) return Fail("the active window has no control " + step.args[0]);
+    if (spec->target == kEnabledControl && !IsWindowEnabled(call.control))
+      return Fail("control " + step.args[0] + " is disabled");
   }
-  if (n == "wait-text") {
-    return Waiting(active && Shows(active, true, Ansi(a[0])), stalled, first,
-                   [&] { return "the active window does not show " + Quoted(Ansi(a[0])); });
-  }
-  if (n == "wait-item") {
-    HWND c = active ? FindControl(active, Number(a[0])) : 0;
-    return Waiting(c && Shows(c, true, Ansi(a[1])), stalled, first, [&] {
-      return "control " + a[0] + " of the active window does not show " + Quoted(Ansi(a[1]));
-    });
-  }
-  if (n == "expect" || n == "expect-not") {
-    if (!active) return noActive();
-    bool shows = Shows(active, true, Ansi(a[0]));
-    if (shows == (n == "expect")) return Ok();
-    return Fail(std::string("the active window ") + (shows ? "shows " : "does not show ") + Quoted(Ansi(a[0])));
-  }
-  if (n == "press") {
-    if (!active) return noActive();
-    std::vector<HWND> all;
-    Descendants(active, all);
-    long id = 0;
-    bool byId = ParseNumber(a[0], id);
-    HWND found = 0;
-    for (int pass = 0; pass < 2 && !found; ++pass)
-      for (HWND c : all) {
-        if (!IsWindowVisible(c) || (pass == 0 && !IsButtonLike(c))) continue;
-        if (byId ? GetWindowWord(c, GWW_ID) == (WORD)id : TextEquals(TextOf(c), Ansi(a[0]))) {
-          found = c;
-          break;
-        }
-      }
-    if (!found) return Fail("the active window has no button " + Quoted(Ansi(a[0])));
-    if (!IsWindowEnabled(found)) return Fail("the button " + Quoted(TextOf(found)) + " is disabled");
-    POINT p = CentreOf(found);
-    ClickAt(p.x, p.y, 1);
-    return Ok();
-  }
-  if (n == "type") {
-    for (char c : Ansi(a[0])) CharInput(c);
-    return Ok();
-  }
-  if (n == "key") {
-    KeyChord k;
-    ParseKey(a[0], k);
-    if (k.shift) KeyInput(VK_SHIFT, true);
-    if (k.ctrl) KeyInput(VK_CONTROL, true);
-    if (k.alt) KeyInput(VK_MENU, true);
-    KeyInput(k.vk, true);
-    KeyInput(k.vk, false);
-    if (k.alt) KeyInput(VK_MENU, false);
-    if (k.ctrl) KeyInput(VK_CONTROL, false);
-    if (k.shift) KeyInput(VK_SHIFT, false);
-    return Ok();
-  }
-  if (n == "click" || n == "dblclick-at") {
-    ClickAt((int)Number(a[0]), (int)Number(a[1]), n == "click" ? 1 : 2);
-    return Ok();
-  }
-  if (n == "menu") {
-    HWND top = GetActiveWindow();
-    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
-    if (!top) return Fail("there is no active top-level window");
-    PostMessage(top, WM_COMMAND, (WPARAM)Number(a[0]), 0);
-    return Ok();
-  }
-  if (n == "advance") {
-    if (first) e.target = e.startTick + (uint32_t)Number(a[0]);
-    uint32_t now = clock::TickCount();
-    if ((int32_t)(e.target - now) <= 0) return Ok();
-    // Small steps, so that every timer that falls due on the way runs in
-    // its turn; with nothing left to run the rest passes at once.
-    uint32_t step = stalled ? e.target - now : std::min<uint32_t>(e.target - now, 10);
-    clock::Advance(step);
-    return Outcome{Status::Busy, ""};
-  }
-  // Snapshots and dumps are written under a temporary name and renamed into
-  // place, so that whoever watches for the file (a test, a script) never
-  // reads half of one.
-  if (n == "snapshot") {
-    std::string part = a[0] + ".part";
-    user::PaintDeferredTexts();
-    if (!gdi::WritePng(part) || std::rename(part.c_str(), a[0].c_str()) != 0) {
-      std::remove(part.c_str());
-      return Fail("cannot write " + a[0]);
-    }
-    return Ok();
-  }
-  if (n == "dump") {
-    std::string part = a[0] + ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << dump::DumpScreen();
-    out.close();
-    if (!out || std::rename(part.c_str(), a[0].c_str()) != 0) {
-      std::remove(part.c_str());
-      return Fail("cannot write " + a[0]);
-    }
-    return Ok();
-  }
-  if (n == "log") {
-    LogLine(a[0]);
-    return Ok();
-  }
-
-  // The commands on one control of the active window.
-  if (!active) return noActive();
-  HWND c = FindControl(active, Number(a[0]));
-  if (!c) return Fail("the active window has no control " + a[0]);
-  if (n == "settext") {
-    SetWindowText(c, Ansi(a[1]).c_str());
-    return Ok();
-  }
-  if (!IsWindowEnabled(c)) return Fail("control " + a[0] + " is disabled");
-  if (n == "select" || (n == "dblclick" && a.size() == 2)) {
-    if (!IsListBox(c)) return Fail("control " + a[0] + " is not a list box");
-    std::vector<std::string> items = ListItems(c);
-    size_t i = 0;
-    while (i < items.size() && !TextEquals(items[i], Ansi(a[1]))) ++i;
-    if (i == items.size()) return Fail("list box " + a[0] + " has no item " + Quoted(Ansi(a[1])));
-    SetFocus(c);
-    if (GetWindowLong(c, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
-      SendMessage(c, LB_SETSEL, TRUE, (LPARAM)i);
-    else if (SendMessage(c, LB_SETCURSEL, (WPARAM)i, 0) == LB_ERR)
-      return Fail("list box " + a[0] + " does not select " + Quoted(Ansi(a[1])));
-    WORD id = GetWindowWord(c, GWW_ID);
-    HWND parent = GetParent(c);
-    PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_SELCHANGE));
-    if (n == "dblclick") PostMessage(parent, WM_COMMAND, id, MAKELPARAM(c, LBN_DBLCLK));
-    return Ok();
-  }
-  if (n == "dblclick") {
-    POINT p = CentreOf(c);
-    ClickAt(p.x, p.y, 2);
-    return Ok();
-  }
-  if (n == "check") {
-    if (!IsCheckable(c)) return Fail("control " + a[0] + " is not a check box or radio button");
-    bool want = Lower(a[1]) == "on";
-    bool is = IsChecked(c);
-    if (is == want) return Ok();
-    if (e.clicks >= 3) return Fail("control " + a[0] + " does not turn " + Lower(a[1]));
-    ++e.clicks;
-    RECT r;
-    GetClientRect(c, &r);
-    LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-    PostMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessage(c, WM_LBUTTONUP, 0, at);
-    return Outcome{Status::Busy, ""};
-  }
-  return Fail("unknown command \"" + n + "\"");
+  return spec->run(call);
 }
 
 std::string StepText(const Step& s) {
