@@ -1,41 +1,45 @@
 #include "kernel/builtin_modules.h"
 
-#include <shellapi.h>
-
-#include "kernel/context.h"
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace w16 {
 
 namespace {
 
-// Every exported procedure is handed out as a FARPROC, as GetProcAddress
-// returns it; the caller casts it back to the procedure's real type.
-template <class F>
-FARPROC Export(F* proc) {
-  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc));
-}
+const BuiltinExport kNone[] = {{nullptr, nullptr}};
+const BuiltinModule kKernel = {"KERNEL", kNone, nullptr};
+const BuiltinModule kUser = {"USER", kNone, nullptr};
+const BuiltinModule kGdi = {"GDI", kNone, nullptr};
 
-bool ShellAvailable() { return !Ctx().options().noShell; }
+// Registration happens at start-up, look-ups on any program's thread.
+struct Registered {
+  std::mutex lock;
+  std::vector<const BuiltinModule*> modules{&kKernel, &kUser, &kGdi};
+};
+
+Registered& Modules() {
+  static Registered r;
+  return r;
+}
 
 }  // namespace
 
-// Modules that live elsewhere in the layer add their export tables here.
-const BuiltinModule* BuiltinModules() {
-  static const BuiltinExport kNone[] = {{nullptr, nullptr}};
-  static const BuiltinExport kShell[] = {
-      {"RegOpenKey", Export(&RegOpenKey)},     {"RegCreateKey", Export(&RegCreateKey)},
-      {"RegCloseKey", Export(&RegCloseKey)},   {"RegDeleteKey", Export(&RegDeleteKey)},
-      {"RegSetValue", Export(&RegSetValue)},   {"RegQueryValue", Export(&RegQueryValue)},
-      {"RegEnumKey", Export(&RegEnumKey)},     {nullptr, nullptr},
-  };
-  static const BuiltinModule kModules[] = {
-      {"KERNEL", kNone, nullptr},
-      {"USER", kNone, nullptr},
-      {"GDI", kNone, nullptr},
-      {"SHELL", kShell, &ShellAvailable},
-      {nullptr, nullptr, nullptr},
-  };
-  return kModules;
+const BuiltinModule* FindBuiltinModule(const char* name) {
+  Registered& r = Modules();
+  std::lock_guard<std::mutex> hold(r.lock);
+  for (const BuiltinModule* m : r.modules)
+    if (std::strcmp(m->name, name) == 0) return m;
+  return nullptr;
+}
+
+void RegisterBuiltinModule(const BuiltinModule* module) {
+  Registered& r = Modules();
+  std::lock_guard<std::mutex> hold(r.lock);
+  for (const BuiltinModule* m : r.modules)
+    if (std::strcmp(m->name, module->name) == 0) return;
+  r.modules.push_back(module);
 }
 
 }  // namespace w16

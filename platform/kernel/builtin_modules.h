@@ -1,6 +1,7 @@
 // The table of libraries that LoadLibrary can load. Each entry names a
 // module, its exported procedures and whether it may be loaded in the
-// current context (SHELL.DLL is refused under --no-shell).
+// current context (SHELL.DLL is refused under --no-shell). KERNEL, USER and
+// GDI are always there; the modules above the kernel register their own.
 #pragma once
 #include "win16/types.h"
 
@@ -17,7 +18,10 @@ struct BuiltinModule {
   bool (*available)();           // nullptr: always available
 };
 
-// Ends with an entry whose name is nullptr.
-const BuiltinModule* BuiltinModules();
+// The module of that name (upper case, no extension), or null.
+const BuiltinModule* FindBuiltinModule(const char* name);
+// Adds a module; `module` stays valid for the whole process. A second
+// module of the same name is ignored.
+void RegisterBuiltinModule(const BuiltinModule* module);
 
 }  // namespace w16

@@ -34,11 +34,7 @@ std::string ModuleBaseName(const char* path) {
   return name;
 }
 
-const w16::BuiltinModule* FindModule(const std::string& name) {
-  for (const w16::BuiltinModule* m = w16::BuiltinModules(); m->name; ++m)
-    if (name == m->name) return m;
-  return nullptr;
-}
+const w16::BuiltinModule* FindModule(const std::string& name) { return w16::FindBuiltinModule(name.c_str()); }
 
 ModuleState::Loaded* Lookup(HINSTANCE h) {
   auto& st = w16::State<ModuleState>();

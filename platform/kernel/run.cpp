@@ -9,6 +9,7 @@
 
 #include "dos/dos_internal.h"
 #include "drivers/driver.h"
+#include "shell/install.h"
 #include "user/automation.h"
 
 namespace w16 {
@@ -30,6 +31,7 @@ int TakeInstanceLock(const Options& o, bool& previous) {
 // Runs the program in a new context; the command line is made in it.
 int RunInContext(const Options& options, WinMainProc winMain, const std::function<std::string()>& commandLine,
                  const std::function<void()>& beforeMain) {
+  InstallModules();
   Context ctx(options);
   bool previous = false;
   int lockFd = TakeInstanceLock(ctx.options(), previous);
@@ -62,6 +64,8 @@ int RunInContext(const Options& options, WinMainProc winMain, const std::functio
 }
 
 }  // namespace
+
+void InstallModules() { shell::Install(); }
 
 std::string HostArgumentToDos(const std::string& arg) {
   struct stat st;

@@ -48,4 +48,10 @@ int RunProgram(const Options& options, WinMainProc winMain, const std::vector<st
 // That conversion of one argument (in a context).
 std::string HostArgumentToDos(const std::string& arg);
 
+// Has the modules above the kernel register what the layer below calls up
+// to (SHELL.DLL's exports, the Program Manager's server). RunProgram does
+// it; code that makes a context of its own calls it first. Calling it again
+// changes nothing.
+void InstallModules();
+
 }  // namespace w16

@@ -21,6 +21,7 @@
 #include "kernel/profile_text.h"
 #include "kernel/codepage.h"
 #include "shell/program_icon.h"
+#include "user/hooks.h"
 #include "kernel/profile_text.h"
 #include "win16/dde.h"
 
@@ -577,6 +578,10 @@ HWND EnsureServer() {
   }
   st.server = CreateWindow(kClass, "Program Manager", WS_OVERLAPPED, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return st.server;
+}
+
+void RegisterServer() {
+  user::SetDdeInitiateHook([] { EnsureServer(); });
 }
 
 bool ParseCommands(const std::string& text, std::vector<Command>& out) {

@@ -15,6 +15,9 @@ namespace w16::progman {
 // Creates the server window when it does not exist yet (and Program Manager
 // is not switched off with --no-progman). Returns it, or 0.
 HWND EnsureServer();
+// Has USER make the server when a DDE conversation is first looked for
+// (a WM_DDE_INITIATE broadcast).
+void RegisterServer();
 
 // One parsed command of a WM_DDE_EXECUTE string: "[Name(arg,arg)]".
 struct Command {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,8 +12,8 @@
 #include "gdi/gdi_internal.h"
 #include "kernel/clock.h"
 #include "kernel/context.h"
-#include "shell/progman.h"
 #include "user/close_request.h"
+#include "user/hooks.h"
 #include "user/idle.h"
 #include "user/input.h"
 #include "user/msgbox_internal.h"
@@ -308,6 +309,12 @@ bool RunModalLoop(HWND hwnd, const bool& done, const std::function<bool(MSG&)>& 
 
 int64_t NextTimerDue() { return NextTimerDelay(true); }
 
+namespace {
+std::atomic<DdeInitiateHook> g_ddeInitiateHook{nullptr};
+}  // namespace
+
+void SetDdeInitiateHook(DdeInitiateHook hook) { g_ddeInitiateHook.store(hook); }
+
 bool HasOwnTimer(HWND window) {
   for (const Timer& t : US().queue.timers)
     if (!t.internal && t.hwnd && (t.hwnd == window || IsChild(window, t.hwnd))) return true;
@@ -320,9 +327,10 @@ using namespace w16::user;
 
 LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
-    // The layer's Program Manager is one of the top-level windows a
-    // conversation can reach; it comes into being when first looked for.
-    if (msg == WM_DDE_INITIATE) w16::progman::EnsureServer();
+    // A server that comes into being when first looked for (the layer's
+    // Program Manager) is made before the windows are asked.
+    if (msg == WM_DDE_INITIATE)
+      if (DdeInitiateHook hook = g_ddeInitiateHook.load()) hook();
     for (HWND h : TopLevelWindows()) Send(h, msg, wParam, lParam);
     return 0;
   }

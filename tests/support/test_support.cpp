@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kernel/run.h"
+
 namespace fs = std::filesystem;
 
 namespace w16test {
@@ -147,6 +149,7 @@ void HeldOpen::Release() {
 TestContext::TestContext(w16::Options options) {
   if (options.prefix.empty()) options.prefix = prefix_.path();
   if (options.programName.empty()) options.programName = "TEST";
+  w16::InstallModules();
   ctx_ = std::make_unique<w16::Context>(std::move(options));
 }
 
