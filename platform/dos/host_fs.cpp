@@ -40,12 +40,6 @@ namespace {
 // without another look at the host: two milliseconds.
 constexpr int64_t kFreshNs = 2000000;
 
-std::string Lower(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = DosLowerChar(c);
-  return r;
-}
-
 void FillEntry(const std::string& ansiName, const std::string& hostName, const struct stat& st, Entry& e) {
   e.name = Upper(ansiName);
   e.attrib = _A_NORMAL;
@@ -657,7 +651,7 @@ class HostFileSystem : public FileSystem {
       NameTable::Spelling spelled;
       r.hostName = vacated != vacated_.end()    ? vacated->second
                    : spelled_.Only(fresh, spelled) ? spelled.host
-                                                   : AnsiToUtf8(Lower(fresh));
+                                                   : AnsiToUtf8(DosLowerText(fresh));
       r.host = JoinHost(cur, r.hostName);
       r.exists = false;
     }

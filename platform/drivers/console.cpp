@@ -47,11 +47,6 @@ Buttons ButtonsOf(unsigned style) {
   }
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = (char)std::tolower((unsigned char)c);
-  return s;
-}
-
 // An answer as it was meant: the line read without its line end and the
 // blanks around it.
 std::string Answered(std::string_view line) {
@@ -92,11 +87,11 @@ int DefaultButton(unsigned style) {
 }
 
 int ButtonForAnswer(unsigned style, const std::string& answer) {
-  std::string a = Lower(Answered(answer));
+  std::string a = AnsiLowerText(Answered(answer));
   if (a.empty()) return DefaultButton(style);
   Buttons b = ButtonsOf(style);
   for (int i = 0; i < b.count; ++i) {
-    std::string label = Lower(ButtonLabel(b.ids[i]));
+    std::string label = AnsiLowerText(ButtonLabel(b.ids[i]));
     if (a == label || a == label.substr(0, 1)) return b.ids[i];
   }
   return 0;
@@ -174,12 +169,12 @@ std::string DialogPrompt(const std::vector<std::string>& labels, const std::vect
 
 int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vector<char>& letters,
                           const std::string& answer) {
-  std::string a = Lower(Answered(answer));
+  std::string a = AnsiLowerText(Answered(answer));
   if (a.empty()) return -1;
   for (size_t i = 0; i < labels.size(); ++i) {
     char letter = i < letters.size() ? letters[i] : 0;
-    if ((a.size() == 1 && letter && std::toupper((unsigned char)a[0]) == letter) ||
-        a == Lower(WithoutPrefix(labels[i])))
+    if ((a.size() == 1 && letter && AnsiUpperChar(a[0]) == letter) ||
+        a == AnsiLowerText(WithoutPrefix(labels[i])))
       return (int)i;
   }
   return -1;

@@ -30,8 +30,25 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase);
 // everything else is returned unchanged. The letters that later versions
 // of code page 1252 put at 0x8A-0x9F are not cased, as Windows 3.1's
 // character set had none there.
-char AnsiUpperChar(char c);
-char AnsiLowerChar(char c);
+// They are written out here so that a tool built without the layer (the
+// resource compiler) cases as the layer does.
+constexpr bool AnsiIsUpperChar(char c) {
+  unsigned char u = (unsigned char)c;
+  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+}
+constexpr char AnsiUpperChar(char c) {
+  unsigned char u = (unsigned char)c;
+  return (u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) ? char(u - 0x20) : c;
+}
+constexpr char AnsiLowerChar(char c) { return AnsiIsUpperChar(c) ? char((unsigned char)c + 0x20) : c; }
+
+// A copy of a text lowered character by character with AnsiLowerChar: the
+// one rule for every comparison of texts that ignores case (keywords,
+// answers, labels, names the user types).
+inline std::string AnsiLowerText(std::string s) {
+  for (char& c : s) c = AnsiLowerChar(c);
+  return s;
+}
 
 // DOS file-name casing: the Windows 3.1 rule plus the four of those later
 // letters that have both forms (0x9A -> 0x8A s caron, 0x9C -> 0x8C oe,
@@ -45,6 +62,10 @@ extern const std::array<unsigned char, 256> kDosUpper, kDosLower;
 inline char DosUpperChar(char c) { return char(kDosUpper[(unsigned char)c]); }
 // Its inverse, for the lower-case host names the layer gives new files.
 inline char DosLowerChar(char c) { return char(kDosLower[(unsigned char)c]); }
+inline std::string DosLowerText(std::string s) {
+  for (char& c : s) c = DosLowerChar(c);
+  return s;
+}
 
 // The mnemonic of a control, button or menu text: the character after the
 // first single "&" ("&&" is a plain "&"), upper-cased as AnsiUpperChar

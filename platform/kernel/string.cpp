@@ -14,12 +14,12 @@ namespace {
 using uchar = unsigned char;
 
 // Casing of the Windows 3.1 character set.
-constexpr bool IsUpperByte(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
+// Casing of the Windows 3.1 character set (kernel/ansi.h), on bytes. The
+// sharp s and y diaeresis are small letters without a capital.
+constexpr bool IsUpperByte(uchar c) { return w16::AnsiIsUpperChar(char(c)); }
 constexpr bool IsLowerByte(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
-constexpr uchar UpperByte(uchar c) {
-  return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ? uchar(c - 0x20) : c;
-}
-constexpr uchar LowerByte(uchar c) { return IsUpperByte(c) ? uchar(c + 0x20) : c; }
+constexpr uchar UpperByte(uchar c) { return uchar(w16::AnsiUpperChar(char(c))); }
+constexpr uchar LowerByte(uchar c) { return uchar(w16::AnsiLowerChar(char(c))); }
 
 // ---------------------------------------------------------------------------
 // Dictionary order
@@ -228,9 +228,6 @@ int AnsiCompare(const char* a, const char* b, bool ignoreCase) {
   int r = std::strcmp(a ? a : "", b ? b : "");
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
-
-char AnsiUpperChar(char c) { return char(UpperByte(uchar(c))); }
-char AnsiLowerChar(char c) { return char(LowerByte(uchar(c))); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/ansi.h"
 #include "shell/help_internal.h"
 
 namespace w16::help {
@@ -28,11 +29,6 @@ std::string TrimLeft(const std::string& s) {
 
 bool IsBlank(const std::string& s) { return TrimLeft(s).empty(); }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = (char)std::tolower((unsigned char)c);
-  return s;
-}
-
 // A tab counts as four blanks: the text is drawn in a proportional font,
 // where tab stops would mean little.
 std::string ExpandTabs(const std::string& s) {
@@ -51,7 +47,7 @@ std::string ExpandTabs(const std::string& s) {
 bool Directive(const std::string& line, const char* word, std::string& rest) {
   size_t n = std::strlen(word);
   if (line.size() < n + 1 || line[0] != '@') return false;
-  if (Lower(line.substr(1, n)) != word) return false;
+  if (AnsiLowerText(line.substr(1, n)) != word) return false;
   if (line.size() > n + 1 && line[n + 1] != ' ' && line[n + 1] != '\t') return false;
   rest = TrimLeft(line.substr(n + 1));
   return true;
@@ -125,7 +121,7 @@ bool Parse(const std::string& text, HelpFile& out) {
 
 std::string CaptionOf(const HelpFile& file) {
   if (!file.title.empty()) {
-    std::string lower = Lower(file.title);
+    std::string lower = AnsiLowerText(file.title);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "help") == 0) return file.title;
     return file.title + " Help";
   }
@@ -143,10 +139,10 @@ int FindTopic(const HelpFile& file, long n) {
 }
 
 int FindKeyword(const HelpFile& file, const std::string& keyword) {
-  std::string key = Lower(keyword);
+  std::string key = AnsiLowerText(keyword);
   if (key.empty()) return -1;
   for (size_t i = 0; i < file.topics.size(); ++i)
-    if (Lower(file.topics[i].title).find(key) != std::string::npos) return (int)i;
+    if (AnsiLowerText(file.topics[i].title).find(key) != std::string::npos) return (int)i;
   return -1;
 }
 

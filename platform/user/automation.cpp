@@ -129,12 +129,6 @@ const KeyName kKeyNames[] = {
     {"backspace", VK_BACK},
 };
 
-std::string Lower(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = (char)std::tolower((unsigned char)c);
-  return r;
-}
-
 }  // namespace
 
 bool ParseKey(const std::string& text, KeyChord& out) {
@@ -143,7 +137,7 @@ bool ParseKey(const std::string& text, KeyChord& out) {
   for (;;) {
     size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 >= rest.size()) break;  // "+" alone is not a modifier
-    std::string mod = Lower(rest.substr(0, plus));
+    std::string mod = AnsiLowerText(rest.substr(0, plus));
     if (mod == "shift")
       out.shift = true;
     else if (mod == "ctrl" || mod == "control")
@@ -158,7 +152,7 @@ bool ParseKey(const std::string& text, KeyChord& out) {
     out.vk = (UINT)std::toupper((unsigned char)rest[0]);
     return true;
   }
-  std::string key = Lower(rest);
+  std::string key = AnsiLowerText(rest);
   for (const KeyName& k : kKeyNames)
     if (key == k.name) {
       out.vk = k.vk;
@@ -203,7 +197,7 @@ bool ValidateStep(const Step& step, std::string& error) {
         }
         break;
       case kOnOff:
-        if (Lower(a) != "on" && Lower(a) != "off") {
+        if (AnsiLowerText(a) != "on" && AnsiLowerText(a) != "off") {
           error = "check wants on or off, not \"" + a + "\"";
           return false;
         }
@@ -319,7 +313,7 @@ using dump::IsListBox;
 using dump::ListItems;
 using dump::TextOf;
 
-bool IsButtonLike(HWND hwnd) { return Lower(ClassOf(hwnd)).find("button") != std::string::npos; }
+bool IsButtonLike(HWND hwnd) { return AnsiLowerText(ClassOf(hwnd)).find("button") != std::string::npos; }
 
 std::vector<HWND> ChildrenOf(HWND hwnd) {
   std::vector<HWND> out;
@@ -632,10 +626,10 @@ Outcome DblClick(const Call& c) {
 Outcome Check(const Call& c) {
   EngineState& e = Engine();
   if (!IsCheckable(c.control)) return Fail("control " + c.a[0] + " is not a check box or radio button");
-  bool want = Lower(c.a[1]) == "on";
+  bool want = AnsiLowerText(c.a[1]) == "on";
   bool is = IsChecked(c.control);
   if (is == want) return Ok();
-  if (e.clicks >= 3) return Fail("control " + c.a[0] + " does not turn " + Lower(c.a[1]));
+  if (e.clicks >= 3) return Fail("control " + c.a[0] + " does not turn " + AnsiLowerText(c.a[1]));
   ++e.clicks;
   RECT r;
   GetClientRect(c.control, &r);

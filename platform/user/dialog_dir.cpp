@@ -21,11 +21,6 @@ namespace {
 // The longest path DOS programs keep (the C run-time's _MAX_PATH).
 constexpr size_t kMaxPath = 80;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = AnsiLowerChar(c);
-  return s;
-}
-
 bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 bool IsDirectory(const std::string& dosPath) {
@@ -74,7 +69,7 @@ int WINAPI DlgDirList(HWND dlg, LPSTR lpszPath, int idListBox, int idStaticPath,
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
   }
-  if (idStaticPath) SetDlgItemText(dlg, idStaticPath, Lower(full).c_str());
+  if (idStaticPath) SetDlgItemText(dlg, idStaticPath, w16::AnsiLowerText(full).c_str());
   if (lpszPath) std::memcpy(lpszPath, filePart.c_str(), filePart.size() + 1);
   return 1;
 }

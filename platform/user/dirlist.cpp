@@ -21,11 +21,6 @@ namespace w16 {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = AnsiLowerChar(c);
-  return s;
-}
-
 bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // Splits "C:\DIR\*.TXT" into "C:\DIR\" and "*.TXT".
@@ -91,7 +86,7 @@ bool ListDirectory(const std::string& dir, const std::string& pattern, UINT flag
     for (; rc == 0; rc = _dos_findnext(&f)) {
       if (f.attrib & _A_SUBDIR) continue;
       if ((flags & DDL_EXCLUSIVE) && !((unsigned)(BYTE)f.attrib & wanted)) continue;
-      items.push_back(Lower(f.name));
+      items.push_back(AnsiLowerText(f.name));
     }
   }
   if (flags & DDL_DIRECTORY) {
@@ -102,10 +97,10 @@ bool ListDirectory(const std::string& dir, const std::string& pattern, UINT flag
     // DOS lists "." and ".." below a root only, so "[..]" comes first.
     for (; rc == 0; rc = _dos_findnext(&f)) {
       if (!(f.attrib & _A_SUBDIR) || std::strcmp(f.name, ".") == 0) continue;
-      items.push_back("[" + Lower(f.name) + "]");
+      items.push_back("[" + AnsiLowerText(f.name) + "]");
     }
     for (const std::string& name : LongDirectories(DosDirText(dir), (flags & DDL_HIDDEN) != 0))
-      items.push_back("[" + Lower(name) + "]");
+      items.push_back("[" + AnsiLowerText(name) + "]");
   }
   if (flags & DDL_DRIVES) {
     for (int d = 0; d < 26; ++d)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "rc.h"
 
@@ -30,15 +31,10 @@ std::string DirOf(const std::string& path) {
   return s == std::string::npos ? "." : path.substr(0, s);
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = (char)std::tolower((unsigned char)c);
-  return s;
-}
-
 bool IsHeader(const std::string& path) {
   size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-  std::string ext = Lower(path.substr(dot));
+  std::string ext = w16::AnsiLowerText(path.substr(dot));
   return ext == ".h" || ext == ".c" || ext == ".hpp" || ext == ".hh";
 }
 

@@ -50,6 +50,7 @@ int PASCAL OwnerMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 }
 
 const char kFile[] = "C:\\APP\\TEST.HLP";
+const char kAccentFile[] = "C:\\APP\\ACCENT.HLP";
 
 std::string LongTopic() {
   std::string t = "@topic 50 A Long Topic\n";
@@ -225,19 +226,23 @@ TEST_F(HelpWindowTest, KeywordsAndUnknownNumbers) {
     UINT command;
     LPARAM data;
     const char* keyword;
-    const char* topic;  // null: the index
+    const char* topic;  // null: the index (UTF-8)
+    const char* file = kFile;
   } cases[] = {
       {HELP_KEY, 0, "saving", "Saving Your Work"},
       {HELP_KEY, 0, "FILE", "Opening a File"},
+      // Accented capitals match their small forms as AnsiLower folds them.
+      {HELP_KEY, 0, "\xC9T\xC9", "\xC3\x89t\xC3\xA9 Files", kAccentFile},
       {HELP_KEY, 0, "printing", nullptr},
       {HELP_PARTIALKEY, 0, "long", "A Long Topic"},
       {HELP_CONTEXT, 77, "", nullptr},
       {HELP_CONTEXTPOPUP, 3, "", "Saving Your Work"},
   };
+  app_.Call([] { w16::dos::MemoryFs()->AddFile(kAccentFile, "@topic 1 Winter\n@topic 2 \xC9t\xE9 Files\n"); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
     SCOPED_TRACE(c.data);
-    Request(c.command, c.data, kFile, c.keyword);
+    Request(c.command, c.data, c.file, c.keyword);
     EXPECT_EQ(Result(), TRUE);
     if (c.topic) {
       EXPECT_TRUE(Visible(help::kTopicText));
