@@ -22,6 +22,7 @@ static WORD CopyCancelled;  // set by Cancel; seen before the next file
 static WORD CopyStopped;    // set by a close request from the host: stop now
 static WORD Copying;        // the files are being copied (inside IDM_STEP_START)
 static WORD TimerCount;     // the dialog's timer events so far
+static WORD WorkSeed;       // the number of the next work file name tried
 
 // The name under which a listed file lies in the source directory: its
 // last character replaced by "_" (SAMPLE.EXE -> SAMPLE.EX_).
@@ -150,12 +151,10 @@ static BOOL IsWorkFileName(LPCSTR name) {
 
 // A name "~SLKnnnn.ext" in DestDir that names no file yet.
 static BOOL MakeWorkName(LPSTR path, LPCSTR ext) {
-  static WORD seed;
-  if (!seed) seed = (WORD)GetTickCount();
   char szName[13];
   unsigned attr;
   for (WORD tries = 0; tries < WORK_TRIES; tries++) {
-    wsprintf(szName, "~SLK%04X.%s", seed++, ext);
+    wsprintf(szName, "~SLK%04X.%s", WorkSeed++, ext);
     JoinPath(path, InstallInfo.DestDir, szName);
     if (_dos_getfileattr(path, &attr) != 0) return TRUE;
   }
@@ -201,7 +200,10 @@ static BOOL PutInPlace(HWND owner, const COPYPATHS FAR* paths) {
   unsigned attr;
   BOOL replacing = _dos_getfileattr(paths->dest, &attr) == 0;
   if (replacing) {
-    if (!MakeWorkName(szOld, "OLD")) return FALSE;
+    if (!MakeWorkName(szOld, "OLD")) {
+      ShowCopyMessage(owner, IDS_LZNOROOM, paths->dest);
+      return FALSE;
+    }
     while (_rename(paths->dest, szOld) != 0)
       if (ReportInstallDiskError(owner, InstallInfo.DestDir, paths->name)) return FALSE;
   }
@@ -351,6 +353,7 @@ BOOL CALLBACK COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       BytesCopied = 0;
       CopyCancelled = CopyStopped = Copying = 0;
       TimerCount = 0;
+      WorkSeed = (WORD)GetTickCount();
       PlaceCopyDialog(hDlg);
       SetTimer(hDlg, COPY_TIMER, 1000, NULL);
       return TRUE;
