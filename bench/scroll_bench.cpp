@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "kernel/context.h"
+#include "kernel/run.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main() {
   o.screenHeight = 1100;
   o.programName = "BENCH";
   int rc = 0;
+  w16::InstallModules();
   {
     w16::Context ctx(o);
     WNDCLASS wc{};

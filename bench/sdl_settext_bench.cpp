@@ -15,6 +15,7 @@
 #include "drivers/headless.h"
 #include "drivers/sdl.h"
 #include "kernel/context.h"
+#include "kernel/run.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ Result Run(const char* driver, const std::string& prefix) {
   o.memoryFileSystem = true;
   o.scale = 1;
   o.programName = "SETTEXT";
+  w16::InstallModules();
   w16::Context ctx(o);
   Result r;
   w16::Driver& d = w16::CurrentDriver();

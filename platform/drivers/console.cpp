@@ -19,11 +19,7 @@
 #include "kernel/context.h"
 #include "kernel/profile_text.h"
 #include "user/automation.h"
-#include "user/close_request.h"
-#include "user/dialog_internal.h"
-#include "user/idle.h"
-#include "user/msgbox_internal.h"
-#include "user/window_internal.h"
+#include "user/driver.h"
 
 namespace w16 {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "gdi/gdi_internal.h"
 #include "win16/types.h"
 

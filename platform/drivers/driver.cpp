@@ -11,12 +11,6 @@
 
 namespace w16 {
 
-namespace {
-struct DriverState {
-  std::unique_ptr<Driver> driver;
-};
-}  // namespace
-
 std::unique_ptr<Driver> CreateDriver(const std::string& name) {
   if (name == "console") return std::make_unique<ConsoleDriver>();
   if (name == "sdl") {
@@ -46,13 +40,10 @@ std::string DefaultDriverName() {
   return "console";
 }
 
-Driver& CurrentDriver() {
-  auto& s = State<DriverState>();
-  if (!s.driver) s.driver = CreateDriver(DefaultDriverName());
-  if (!s.driver) s.driver = std::make_unique<HeadlessDriver>();
-  return *s.driver;
+std::unique_ptr<Driver> CreateDefaultDriver() {
+  std::unique_ptr<Driver> driver = CreateDriver(DefaultDriverName());
+  if (!driver) driver = std::make_unique<HeadlessDriver>();
+  return driver;
 }
-
-void InstallDriver(std::unique_ptr<Driver> driver) { State<DriverState>().driver = std::move(driver); }
 
 }  // namespace w16

@@ -2,7 +2,7 @@
 // test API, and the virtual clock, which moves only when the program waits
 // for a timer or when told to.
 #pragma once
-#include "drivers/driver.h"
+#include "user/driver.h"
 
 namespace w16 {
 

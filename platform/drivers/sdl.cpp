@@ -16,11 +16,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
-#include "user/close_request.h"
-#include "user/clipboard_internal.h"
-#include "user/input.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "user/driver.h"
 #endif
 
 namespace w16 {
@@ -293,7 +289,7 @@ void SdlDriver::Impl::CloseRequest() { user::PostCloseRequest(); }
 void SdlDriver::Impl::FollowCapture() {
   // SetCapture: the host window keeps the mouse while the program holds it,
   // so that a drag past the window's edge goes on.
-  bool want = user::US().input.capture != 0;
+  bool want = GetCapture() != 0;
   if (want != captured) {
     SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE);
     captured = want;

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "win16/types.h"
 
 namespace w16 {

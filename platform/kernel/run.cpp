@@ -65,7 +65,10 @@ int RunInContext(const Options& options, WinMainProc winMain, const std::functio
 
 }  // namespace
 
-void InstallModules() { shell::Install(); }
+void InstallModules() {
+  SetDriverFactory(&CreateDefaultDriver);
+  shell::Install();
+}
 
 std::string HostArgumentToDos(const std::string& arg) {
   struct stat st;

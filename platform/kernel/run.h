@@ -49,7 +49,8 @@ int RunProgram(const Options& options, WinMainProc winMain, const std::vector<st
 std::string HostArgumentToDos(const std::string& arg);
 
 // Has the modules above the kernel register what the layer below calls up
-// to (SHELL.DLL's exports, the Program Manager's server). RunProgram does
+// to (the drivers' factory, SHELL.DLL's exports, the Program Manager's
+// server). RunProgram does
 // it; code that makes a context of its own calls it first. Calling it again
 // changes nothing.
 void InstallModules();

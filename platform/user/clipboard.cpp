@@ -1,6 +1,6 @@
 // The clipboard: formats held as handles, the open/owner/viewer rules, the
 // text formats converted into one another, and CF_TEXT shared with the
-// host when a driver connects it (clipboard_internal.h).
+// host when a driver connects it (user/driver.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 #include "kernel/codepage.h"
 #include "kernel/context.h"
-#include "user/clipboard_internal.h"
+#include "user/driver.h"
 #include "win16/clipboard.h"
 
 namespace w16::user {

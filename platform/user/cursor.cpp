@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "kernel/context.h"
 #include "kernel/resource_data.h"
 #include "kernel/trace.h"

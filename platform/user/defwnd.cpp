@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "kernel/codepage.h"
 #include "user/menu_internal.h"
 #include "user/user_state.h"

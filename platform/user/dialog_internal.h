@@ -4,12 +4,10 @@
 #pragma once
 #include <string>
 
+#include "user/driver.h"
 #include "win16/types.h"
 
 namespace w16::user {
-
-// True for a window made by CreateDialog or DialogBox (still alive).
-bool IsDialogWindow(HWND hwnd);
 
 // Called by push buttons when the focus moves to or away from them:
 // `focus` is the window that has (or is about to have) the focus. The

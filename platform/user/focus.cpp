@@ -1,7 +1,7 @@
 // Focus, activation, enabling and mouse capture.
 #include <windows.h>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "kernel/codepage.h"
 #include "user/user_state.h"
 

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "user/driver.h"
+
 namespace w16::user {
 
 void SetIdleHook(std::function<bool()> hook);
@@ -17,15 +19,5 @@ void SetIdleHook(std::function<bool()> hook);
 // stalled hook returns, GetMessage returns FALSE (the program's loop ends)
 // and WaitMessage returns.
 void SetStalledHook(std::function<void()> hook);
-
-// Milliseconds until the next timer the program (or automation) has set,
-// 0 when one is due now; -1 when there is none. The layer's own timers (the
-// caret's blinking, scroll repeats) do not count: a driver asks this to
-// know whether waiting can ever end.
-int64_t NextTimerDue();
-
-// Whether a program timer is set for `window` or one of its descendants (a
-// dialog that still has work to do from a timer of its own).
-bool HasOwnTimer(HWND window);
 
 }  // namespace w16::user

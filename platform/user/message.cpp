@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/clock.h"
 #include "kernel/context.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "kernel/ansi.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"

@@ -1,36 +1,16 @@
 // What the rest of the layer (dialogs, message boxes, automation, dumps)
-// may see of the window manager: a read-only view of each window, the
+// may see of the window manager beyond user/driver.h: every window, the
 // windows in z-order, the stack of modal loops and a modal message loop.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "user/driver.h"
 #include "win16/types.h"
 
 namespace w16::user {
 
-struct WindowView {
-  HWND hwnd = 0;
-  std::string className;
-  std::string text;
-  WORD id = 0;
-  RECT screenRect{};  // the whole window, screen coordinates
-  RECT clientRect{};  // the client area, screen coordinates
-  DWORD style = 0, exStyle = 0;
-  HWND parent = 0;    // 0 for top-level windows
-  HWND owner = 0;
-  std::vector<HWND> children;  // top of the z-order first
-  bool visible = false;        // it and all its ancestors visible
-  bool enabled = false;
-  bool focus = false;
-  bool active = false;
-};
-
-// False when hwnd is not a window.
-bool GetWindowView(HWND hwnd, WindowView& out);
-// Top-level windows, top of the z-order first.
-std::vector<HWND> TopLevelWindows();
 // Every window depth first: each top-level window in z-order, then its
 // children (depth 1), their children (depth 2) and so on.
 void EnumAllWindows(const std::function<void(HWND hwnd, int depth)>& fn);
@@ -74,12 +54,6 @@ constexpr UINT kSbmEnableArrows = 0x00E4;
 // automation calls the active window.
 void PushModal(HWND hwnd);
 void PopModal();
-HWND TopModal();  // 0 when no modal loop runs
-
-// How many times a control's text has changed so far. A new text may be
-// painted a moment later (see DeferTextPaint): what reads texts rather
-// than pixels looks here as well as at the screen's generation.
-uint64_t TextChanges();
 
 // Runs a message loop until `done` becomes true or `hwnd` is destroyed.
 // `filter`, when given, sees every message first and returns true when it

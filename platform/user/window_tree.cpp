@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "drivers/driver.h"
+#include "user/driver.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/context.h"
 #include "user/user_state.h"

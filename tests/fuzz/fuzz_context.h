@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/context.h"
+#include "kernel/run.h"
 
 namespace fuzz {
 
@@ -23,6 +24,7 @@ inline w16::Context& MemoryContext() {
       o.memoryFileSystem = true;
       o.programName = "FUZZ";
       o.prefix = prefix;
+      w16::InstallModules();
       context = std::make_unique<w16::Context>(o);
     }
     ~Run() {

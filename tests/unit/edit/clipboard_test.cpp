@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control_fixture.h"
-#include "user/clipboard_internal.h"
+#include "user/driver.h"
 
 using namespace ctltest;
 
