@@ -256,6 +256,13 @@ std::string DeleteSection(std::string_view text, std::string_view section) {
     if (lines[i].kind == Kind::Section) inside = NamesEqual(lines[i].name, section);
     drop[i] = inside;
   }
+  // A section at the end takes the blank lines before it along: SetValue
+  // puts a new section there after a blank line, so that writing a section
+  // and deleting it again gives the text back as it was.
+  size_t first = lines.size();
+  while (first > 0 && drop[first - 1]) --first;
+  if (first < lines.size())
+    for (; first > 0 && IsBlankLine(text, lines[first - 1]); --first) drop[first - 1] = true;
   return WithoutLines(text, lines, drop);
 }
 

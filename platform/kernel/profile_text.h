@@ -59,7 +59,8 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
 // Removes every entry `key` of the first section called `section`.
 std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
 // Removes every section called `section`, header and lines, up to the next
-// section header.
+// section header; one at the end of the text takes the blank lines before
+// it along, so that deleting a section SetValue added restores the text.
 std::string DeleteSection(std::string_view text, std::string_view section);
 
 }  // namespace w16::profile

@@ -145,6 +145,12 @@ TEST(ProfileText, DeleteKeyAndSection) {
   EXPECT_EQ(p::DeleteSection(text, "A"), "[B]\r\nk=4\r\n\r\n[C]\nz=1");
   EXPECT_EQ(p::DeleteSection(text, "C"), "[A]\r\nk=1\n;k=comment\r\nj=2\r\nK = 3\r\n[B]\r\nk=4\r\n\r\n[a]\r\nk=5\r\n");
   EXPECT_EQ(p::DeleteSection(text, "none"), text);
+  // A section added and deleted again leaves the text as it was, at the
+  // end as in the middle.
+  for (const char* before : {"[A]\r\nk=1\r\n", "[A]\r\nk=1\r\n\r\n[C]\r\nz=1\r\n", ""}) {
+    SCOPED_TRACE(before);
+    EXPECT_EQ(p::DeleteSection(p::SetValue(before, "B", "x", "1"), "B"), before);
+  }
 }
 
 // A deleted line between a line ending in a lone CR and a line starting
