@@ -57,8 +57,10 @@ void EnsurePrefix(const std::string& prefix) {
                  "Group3=C:\\WINDOWS\\GAMES.GRP\r\n"
                  "Group4=C:\\WINDOWS\\STARTUP.GRP\r\n");
   // The registration database starts empty: its text form is one line per
-  // key, and lines that do not start with "\" are comments.
-  WriteIfMissing(win + "/regdb.txt", "; registration database\r\n");
+  // key, and lines that do not start with "\" are comments. The comment is
+  // the one the database writes when it holds no key, so that keys added
+  // and removed again leave the file as it was.
+  WriteIfMissing(win + "/regdb.txt", "; Registration database: one line per key, KEY = VALUE\r\n");
   static const char* const kGroups[][2] = {
       {"main.grp", "Main"}, {"accessor.grp", "Accessories"}, {"games.grp", "Games"}, {"startup.grp", "StartUp"}};
   for (const auto& g : kGroups)
