@@ -23,7 +23,8 @@ extern "C" const PROGRAMUSAGE ProgramUsage = {
     "exit status: 0 every file was reconciled (files left alone as asked count\n"
     "as done); 1 the run ended, but some files it was to copy or update were not\n"
     "(in use, no room, access denied) or are in error; 2 the run failed or was\n"
-    "cancelled, or the command line or its script was refused.\n"};
+    "cancelled, or the command line or its script was refused.\n",
+    nullptr};
 
 HBRUSH BackgroundBrush;
 HBRUSH BarBrush;

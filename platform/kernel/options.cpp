@@ -31,6 +31,15 @@ bool ParseSize(const std::string& v, int& w, int& h) {
   return true;
 }
 
+// Whether `arg` ("--list", "--uninstall=X") is one of the program's own
+// options.
+bool IsProgramOption(const PROGRAMUSAGE* usage, const std::string& arg) {
+  if (!usage || !usage->options) return false;
+  std::string name = arg.substr(0, arg.find('='));
+  std::string list = std::string(" ") + usage->options + " ";
+  return list.find(" " + name + " ") != std::string::npos;
+}
+
 }  // namespace
 
 std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage) {
@@ -74,7 +83,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const PROGRAMUSAGE* us
     }
     if (a == "-h") a = "--help";
     if (a == "-v") a = "--version";
-    if (a.size() < 3 || a[0] != '-' || a[1] != '-') break;
+    if (a.size() < 3 || a[0] != '-' || a[1] != '-' || IsProgramOption(usage, a)) break;
     std::string name = a.substr(2), value;
     bool hasValue = false;
     if (size_t eq = name.find('='); eq != std::string::npos) {

@@ -41,6 +41,31 @@ TEST(Options, DoubleDashEndsOptions) {
   EXPECT_EQ(r.programCommandLine, "--help a");
 }
 
+// A program's own options end the platform options where they stand; a
+// similar name that is not one of them is still refused.
+TEST(Options, TheProgramsOwnOptionsEndThePlatformOptions) {
+  const PROGRAMUSAGE usage = {"1.0", "[DIR]", "", "--uninstall --list"};
+  const struct {
+    std::vector<const char*> args;
+    bool refused;
+    const char* program;  // the program's command line
+  } cases[] = {
+      {{"setlark", "--prefix=/p", "--uninstall", "Sample Editor"}, false, "--uninstall Sample Editor"},
+      {{"setlark", "--list", "--prefix=/p"}, false, "--list --prefix=/p"},
+      {{"setlark", "--uninstall=X"}, false, "--uninstall=X"},
+      {{"setlark", "--lis"}, true, ""},
+      {{"setlark", "--uninstal", "X"}, true, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    auto r = w16::ParseCommandLine((int)argv.size(), argv.data(), &usage);
+    EXPECT_EQ(r.exitNow, c.refused) << c.args[1];
+    EXPECT_EQ(r.programCommandLine, c.program) << c.args[1];
+  }
+  EXPECT_TRUE(Parse({"setlark", "--list"}).exitNow);  // a program without options of its own
+}
+
 TEST(Options, HelpVersionAndErrors) {
   struct Case {
     const char* arg;
