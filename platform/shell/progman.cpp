@@ -400,16 +400,48 @@ bool AddItem(const std::vector<std::string>& a) {
   return true;
 }
 
+// The launcher of an item and its picture go with the item.
+void RemoveLauncher(const std::string& group, const std::string& caption) {
+  ::unlink((LauncherDirectory() + "/" + LauncherName(group, caption)).c_str());
+  ::unlink(IconFile(LauncherName(group, caption)).c_str());
+}
+
+// Removes the current group's item with this caption, and its launcher.
+// The group's count falls to its last item that is left, so that a group
+// whose last items are removed again is as it was before they came.
+bool DeleteItem(const std::vector<std::string>& a) {
+  GroupRef g;
+  if (a.empty() || Trim(a[0]).empty() || !FindGroup(State<ProgmanState>().currentGroup, g)) return false;
+  std::string groupText = IniText(g.file), found;
+  size_t last = 0;
+  bool shared = false;  // another item of that caption keeps the launcher
+  for (const std::string& section : profile::SectionNames(groupText)) {
+    if (!IsItemSection(section)) continue;
+    bool same = Value(groupText, section.c_str(), "Caption") == Trim(a[0]);
+    if (same && found.empty()) {
+      found = section;
+      continue;
+    }
+    shared = shared || same;
+    size_t n = std::strtoul(section.c_str() + 4, nullptr, 10);
+    if (n <= kMaxItems && n > last) last = n;
+  }
+  if (found.empty()) return false;
+  if (!WritePrivateProfileString(found.c_str(), nullptr, nullptr, g.file.c_str())) return false;
+  if (last < ItemCount(groupText) &&
+      !WritePrivateProfileString("Group", "Items", std::to_string(last).c_str(), g.file.c_str()))
+    return false;
+  if (!shared) RemoveLauncher(g.name, Trim(a[0]));
+  return true;
+}
+
 bool DeleteGroup(const std::vector<std::string>& a) {
   GroupRef g;
   if (a.empty() || !FindGroup(a[0], g)) return false;
   std::string groupText = IniText(g.file);
   for (const std::string& section : profile::SectionNames(groupText)) {
     std::string caption = Value(groupText, section.c_str(), "Caption");
-    if (!caption.empty() && IsItemSection(section)) {
-      ::unlink((LauncherDirectory() + "/" + LauncherName(g.name, caption)).c_str());
-      ::unlink(IconFile(LauncherName(g.name, caption)).c_str());
-    }
+    if (!caption.empty() && IsItemSection(section)) RemoveLauncher(g.name, caption);
   }
   if (!WritePrivateProfileString("Groups", g.key.c_str(), nullptr, kIni)) return false;
   _unlink(g.file.c_str());
@@ -566,6 +598,12 @@ std::string LauncherForCommand(const std::string& command) {
   return "";
 }
 
+std::string ItemLauncherPath(const std::string& group, const std::string& caption) {
+  std::string path = LauncherDirectory() + "/" + LauncherName(group, caption);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? path : "";
+}
+
 HWND EnsureServer() {
   if (Ctx().options().noProgman) return 0;
   auto& st = State<ProgmanState>();
@@ -656,6 +694,7 @@ bool Execute(const Command& c) {
   if (EqualNoCase(c.name, "ShowGroup")) return ShowGroup(c.args);
   if (EqualNoCase(c.name, "AddItem")) return AddItem(c.args);
   if (EqualNoCase(c.name, "DeleteGroup")) return DeleteGroup(c.args);
+  if (EqualNoCase(c.name, "DeleteItem")) return DeleteItem(c.args);
   W16_FIXME("Program Manager", "the DDE command [%s] is refused", c.name.c_str());
   return false;
 }

@@ -1,6 +1,6 @@
 // The Program Manager inside the layer: a hidden window that answers DDE
 // for application and topic PROGMAN, lists its groups and carries out
-// CreateGroup, ShowGroup, AddItem and DeleteGroup. Groups live in
+// CreateGroup, ShowGroup, AddItem, DeleteItem and DeleteGroup. Groups live in
 // PROGMAN.INI and one group file each in the Windows directory; every item
 // also gets a freedesktop launcher so the host's application menu shows it.
 #pragma once
@@ -63,5 +63,8 @@ bool WriteDesktopFile(const std::string& name, const std::string& text);
 // The file name of the existing launcher of an item whose command is
 // `command` (its program compared as a full DOS path), or "".
 std::string LauncherForCommand(const std::string& command);
+// The host path of the launcher of the item `caption` in `group`, or ""
+// when it has none.
+std::string ItemLauncherPath(const std::string& group, const std::string& caption);
 
 }  // namespace w16::progman

@@ -421,3 +421,45 @@ TEST(LauncherExec, QuotesOnlyWhatNeedsIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(w16::progman::LauncherExec(c.program, c.args), c.exec) << c.program;
 }
+
+namespace {
+
+// DeleteItem removes the current group's item of that caption with its
+// launcher; once the last items added are gone again the group file is as
+// it was before. A caption another item shares keeps the shared launcher.
+TEST_F(ProgmanTest, DeleteItemPutsTheGroupBackAsItWas) {
+  TestContext t;
+  w16test::WriteHostFile(t.prefix() + "/drive_c/sample/sample.exe", "#!/bin/sh\n");
+  HWND client = MakeClient();
+  HWND server = Initiate(client);
+  ASSERT_NE(server, 0);
+  ASSERT_TRUE(Execute(client, server, "[CreateGroup(Sample Tools)][AddItem(C:\\SAMPLE\\SAMPLE.EXE, Kept)]"));
+  const std::string file = t.prefix() + "/drive_c/windows/sampleto.grp";
+  const std::string before = ReadHostFile(file);
+  ASSERT_TRUE(Execute(client, server,
+                      "[AddItem(C:\\SAMPLE\\SAMPLE.EXE, Sample Editor)][AddItem(C:\\SAMPLE\\SAMPLE.EXE /R, Sample Editor)]"
+                      "[AddItem(C:\\SAMPLE\\SAMPLE.EXE /U, Uninstall)]"));
+  ASSERT_EQ(Launchers().size(), 3u);
+  const struct {
+    const char* command;
+    bool ok;
+    size_t launchers;
+  } steps[] = {
+      {"[DeleteItem(Sample Editor)]", true, 3},  // the second item keeps the launcher
+      {"[DeleteItem(Uninstall)]", true, 2},
+      {"[DeleteItem(Sample Editor)]", true, 1},
+      {"[DeleteItem(Sample Editor)]", false, 1},
+      {"[DeleteItem()]", false, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.command);
+    EXPECT_EQ(Execute(client, server, step.command), step.ok);
+    EXPECT_EQ(Launchers().size(), step.launchers);
+  }
+  EXPECT_EQ(ReadHostFile(file), before);
+  // Without a current group there is nothing to delete from.
+  ASSERT_TRUE(Execute(client, server, "[DeleteGroup(Sample Tools)]"));
+  EXPECT_FALSE(Execute(client, server, "[DeleteItem(Kept)]"));
+}
+
+}  // namespace
