@@ -15,9 +15,14 @@
 //   command's program with the command's arguments, else
 //   applications/win16-open-ext.desktop (not shown in menus);
 // then update-mime-database runs on the mime directory when it is on PATH.
-// Nothing is written with --no-shell or on Windows 3.00.
+// Removing the key (or a key above it) takes all of it away again: the
+// package, the type's lines (and mimeapps.list, when nothing else is left
+// in it), the launcher of its own; with no package left, the MIME
+// database's generated files too. Nothing is written with --no-shell or on
+// Windows 3.00.
 #include "shell/host_assoc.h"
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +39,7 @@
 #include "dos/host_errno.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
+#include "kernel/profile_text.h"
 #include "shell/mime_text.h"
 #include "shell/progman.h"
 
@@ -70,9 +76,11 @@ int EditFile(int fd, MimeAppsEdit& edit) {
 }
 
 // Puts the launcher `id` first for `type` in mimeapps.list (through a link
-// to the file the link names). Only a regular file is read: a FIFO or a
-// device in its place (which would wait or never end) and a file that
-// cannot be read are left alone, and so is the file when anything fails.
+// to the file the link names); with an empty `id`, takes the type's lines
+// out, and the file when nothing else is left in it. Only a regular file is
+// read: a FIFO or a device in its place (which would wait or never end) and
+// a file that cannot be read are left alone, and so is the file when
+// anything fails.
 bool SetDefaultApplication(const std::string& type, const std::string& id) {
   std::string path = progman::LauncherDirectory() + "/mimeapps.list", target;
   if (!dos::FollowLinks(path, target)) target = path;
@@ -86,15 +94,19 @@ bool SetDefaultApplication(const std::string& type, const std::string& id) {
       ::close(in);
       return false;
     }
-  } else if (errno != ENOENT) {
+  } else if (errno != ENOENT || id.empty()) {
     return false;
   }
+  bool bare = false;
   int rc = dos::ReplaceHostFile(target, [&](int out) {
     MimeAppsEdit edit(type, id, [out](std::string_view t) { return dos::WriteHostBytes(out, t.data(), t.size()); });
     if (int r = in >= 0 ? EditFile(in, edit) : 0) return r;
-    return edit.End();
+    int r = edit.End();
+    bare = edit.Bare();
+    return r;
   });
   if (in >= 0) ::close(in);
+  if (rc == 0 && id.empty() && bare) ::unlink(target.c_str());
   return rc == 0;
 }
 
@@ -159,17 +171,75 @@ std::string LauncherFor(const std::string& ext, const std::string& command) {
   return progman::WriteDesktopFile(name, text) ? name : "";
 }
 
+// What update-mime-database generates beside the packages. With no
+// package left the database describes nothing: its files go, and the
+// directories once they are empty.
+void RemoveMimeDatabase(const std::string& mimeDir, const std::string& type) {
+  static const char* const kGenerated[] = {"XMLnamespaces", "aliases",    "generic-icons", "globs",
+                                           "globs2",        "icons",      "magic",         "mime.cache",
+                                           "subclasses",    "treemagic",  "types",         "version"};
+  for (const char* name : kGenerated) ::unlink((mimeDir + "/" + name).c_str());
+  std::string media = type.substr(0, type.find('/'));
+  ::unlink((mimeDir + "/" + type + ".xml").c_str());
+  ::rmdir((mimeDir + "/" + media).c_str());
+  ::rmdir((mimeDir + "/packages").c_str());
+  ::rmdir(mimeDir.c_str());
+}
+
+// Whether the directory holds a MIME package (a file ending in .xml).
+bool HoldsPackages(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) found = true;
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The key removed is the association's command key or a key above it.
+bool RemovesCommandKey(const std::vector<std::string>& path) {
+  static const char* const kBelow[] = {"shell", "open", "command"};
+  if (path.empty() || path.size() > 4) return false;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (!profile::NamesEqual(path[i], kBelow[i - 1])) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string MimeType(const std::string& ext) { return "application/x-win16-" + ext; }
+
+std::string MimePackagePath(const std::string& ext) {
+  return progman::DataHome() + "/mime/packages/win16-" + ext + ".xml";
+}
+
+void NoteRegistryRemoval(const std::vector<std::string>& path) {
+  if (!RemovesCommandKey(path) || !HostAssociationsWanted()) return;
+  std::string ext = AssociatedExtension({path[0], "shell", "open", "command"});
+  if (ext.empty()) return;
+  std::string mime = progman::DataHome() + "/mime";
+  bool hadPackage = ::unlink(MimePackagePath(ext).c_str()) == 0;
+  SetDefaultApplication(MimeType(ext), "");
+  ::unlink((progman::LauncherDirectory() + "/win16-open-" + ext + ".desktop").c_str());
+  if (!hadPackage) return;
+  if (HoldsPackages(mime + "/packages"))
+    UpdateMimeDatabase(mime);
+  else
+    RemoveMimeDatabase(mime, MimeType(ext));
+}
 
 void NoteRegistryValue(const std::vector<std::string>& path, const std::string& value) {
   std::string ext = AssociatedExtension(path);
   if (ext.empty() || !HostAssociationsWanted()) return;
   std::string launcher = LauncherFor(ext, value);
   if (launcher.empty()) return;
-  std::string type = "application/x-win16-" + ext;
+  std::string type = MimeType(ext);
   std::string mime = progman::DataHome() + "/mime";
   progman::MakeHostDirectories(mime + "/packages");
-  if (!WriteHost(mime + "/packages/win16-" + ext + ".xml", MimePackage(type, ext))) return;
+  if (!WriteHost(MimePackagePath(ext), MimePackage(type, ext))) return;
   SetDefaultApplication(type, launcher);
   UpdateMimeDatabase(mime);
 }

@@ -64,6 +64,11 @@ int MimeAppsEdit::End() {
   if (!partial_.empty()) Line(partial_);  // a last line without a line feed
   partial_.clear();
   if (active_ >= 0) AddOurs();
+  if (id_.empty()) {
+    FlushBlanks();
+    Write();
+    return rc_;
+  }
   if (!seen_[0] || !seen_[1]) blanks_.clear();  // the new sections follow one blank line
   FlushBlanks();
   for (int s = 0; s < 2; ++s) {
@@ -85,19 +90,25 @@ void MimeAppsEdit::Line(std::string_view line) {
   if (t[0] == '[') {  // a section ends where the next starts
     if (active_ >= 0) AddOurs();
     FlushBlanks();
+    inOurs_ = false;
     for (int s = 0; s < 2; ++s)
-      if (!seen_[s] && t.size() == kSections[s].size() + 2 && t.back() == ']' &&
-          t.substr(1, kSections[s].size()) == kSections[s]) {
+      if (t.size() == kSections[s].size() + 2 && t.back() == ']' && t.substr(1, kSections[s].size()) == kSections[s]) {
+        inOurs_ = true;
+        if (seen_[s] || id_.empty()) continue;
         seen_[s] = true;
         active_ = s;
       }
+    bare_ = bare_ && inOurs_;
     Put(line);
     Put("\n");
     return;
   }
-  FlushBlanks();
   size_t eq = line.find('=');
-  if (active_ >= 0 && eq != std::string_view::npos && Trimmed(line.substr(0, eq)) == type_) {
+  bool ofType = eq != std::string_view::npos && Trimmed(line.substr(0, eq)) == type_;
+  if (id_.empty() && inOurs_ && ofType) return;  // removed; blank lines before it stay held
+  FlushBlanks();
+  bare_ = false;
+  if (active_ >= 0 && ofType) {
     std::string list = type_ + "=" + id_ + ";";
     std::string_view rest = line.substr(eq + 1);
     for (size_t a = 0; a < rest.size();) {

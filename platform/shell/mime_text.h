@@ -29,11 +29,17 @@ std::string MimePackage(const std::string& type, const std::string& ext);
 // lines); a section the file lacks is added at the file's end. Every other
 // line is copied as it stands. The new text goes to `write` piece by piece;
 // a non-zero result (a DOS error code) ends the edit with that code.
+//
+// With an empty `id` the edit removes instead: every line of `type` in
+// those sections goes, and nothing is added; Bare() then says whether what
+// is left holds nothing but those sections' headers and blank lines (the
+// file as an association made it from nothing).
 class MimeAppsEdit {
  public:
   using Writer = std::function<int(std::string_view)>;
   MimeAppsEdit(std::string type, std::string id, Writer write)
       : type_(std::move(type)), id_(std::move(id)), write_(std::move(write)) {}
+  bool Bare() const { return bare_; }
 
   // The old file's next bytes, in pieces of any size.
   void Text(std::string_view chunk);
@@ -55,6 +61,7 @@ class MimeAppsEdit {
   std::string out_;      // written in pieces
   std::string blanks_;   // blank lines held back, so that an added line goes before them
   bool seen_[2] = {}, wrote_ = false;
+  bool inOurs_ = false, bare_ = true;  // removing: in one of the two sections; nothing else kept
   int active_ = -1;  // the section being read that still lacks the type's line
 };
 

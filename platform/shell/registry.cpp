@@ -122,7 +122,9 @@ LONG WINAPI RegDeleteKey(HKEY hkey, LPCSTR lpszSubKey) {
   KeyPath path;
   if (LONG rc = Prepare(hkey, lpszSubKey, root, path)) return rc;
   if (!w16::shell::RemoveKey(root, path)) return ERROR_BADKEY;
-  return Save(root);
+  if (LONG rc = Save(root)) return rc;
+  w16::shell::NoteRegistryRemoval(path);
+  return ERROR_SUCCESS;
 }
 
 LONG WINAPI RegSetValue(HKEY hkey, LPCSTR lpszSubKey, DWORD fdwType, LPCSTR lpszValue, DWORD /*cbValue*/) {

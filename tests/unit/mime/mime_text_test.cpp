@@ -13,14 +13,15 @@ namespace {
 const std::string kType = "application/x-win16-smp", kId = "win16-open-smp.desktop";
 
 // The edit of `text` handed over in pieces of `piece` bytes.
-std::string Edit(const std::string& text, size_t piece) {
+std::string Edit(const std::string& text, size_t piece, const std::string& id = kId, bool* bare = nullptr) {
   std::string out;
-  MimeAppsEdit edit(kType, kId, [&](std::string_view t) {
+  MimeAppsEdit edit(kType, id, [&](std::string_view t) {
     out.append(t);
     return 0;
   });
   for (size_t i = 0; i < text.size(); i += piece) edit.Text(std::string_view(text).substr(i, piece));
   EXPECT_EQ(edit.End(), 0);
+  if (bare) *bare = edit.Bare();
   return out;
 }
 
@@ -104,5 +105,36 @@ TEST(AssociatedExtension, OnlyTheOpenCommandOfAPlainExtension) {
     std::string joined;
     for (const std::string& p : c.path) joined += p + "\\";
     EXPECT_EQ(AssociatedExtension(c.path), c.ext) << joined;
+  }
+}
+
+// Removing takes the type's lines out of both sections, wherever they are
+// and however often; a line of the type elsewhere, and every other line,
+// stays. What an association made from nothing is bare afterwards.
+TEST(MimeAppsEdit, RemovingTakesOnlyTheTypesLines) {
+  const std::string ours = kType + "=" + kId + ";\n";
+  const struct {
+    const char* what;
+    std::string in, out;
+    bool bare;
+  } cases[] = {
+      {"made by an association", Edit("", 1 << 20), "[Default Applications]\n\n[Added Associations]\n", true},
+      {"among other lines",
+       "[Default Applications]\r\ntext/plain=a.desktop;\r\n" + ours + "\r\n[Added Associations]\n" + ours +
+           "text/plain=a.desktop;\n",
+       "[Default Applications]\r\ntext/plain=a.desktop;\r\n\r\n[Added Associations]\ntext/plain=a.desktop;\n", false},
+      {"a second section of the name", "[Added Associations]\n" + ours + "[Added Associations]\n" + ours,
+       "[Added Associations]\n[Added Associations]\n", true},
+      {"another section keeps it", "[Removed Associations]\n" + ours, "[Removed Associations]\n" + ours, false},
+      {"nothing of the type", "[Default Applications]\ntext/plain=a.desktop;\n",
+       "[Default Applications]\ntext/plain=a.desktop;\n", false},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t(1) << 20, size_t(1)}) {
+      SCOPED_TRACE(std::string(c.what) + (piece == 1 ? " (byte by byte)" : ""));
+      bool bare = !c.bare;
+      EXPECT_EQ(Edit(c.in, piece, "", &bare), c.out);
+      EXPECT_EQ(bare, c.bare);
+    }
   }
 }
