@@ -9,42 +9,32 @@
 
 #define ASSOC_BUFFER 100
 
-typedef LONG(WINAPI* REGCREATEKEYPROC)(HKEY, LPCSTR, HKEY FAR*);
-typedef LONG(WINAPI* REGSETVALUEPROC)(HKEY, LPCSTR, DWORD, LPCSTR, DWORD);
-typedef LONG(WINAPI* REGCLOSEKEYPROC)(HKEY);
-// GetProcAddress gives a generic procedure; it goes through the untyped
-// procedure type on its way to its own.
-typedef void (*ANYPROC)(void);
-
 // EXT\shell\open\command = "PROGRAM %1". The library is released and the
 // key closed on every path.
 static WORD RegisterInDatabase(void) {
-  HINSTANCE shell = LoadLibrary("SHELL.DLL");
-  if ((UINT)shell < 32) return 0;
-  REGCREATEKEYPROC createKey = (REGCREATEKEYPROC)(ANYPROC)GetProcAddress(shell, "RegCreateKey");
-  REGSETVALUEPROC setValue = (REGSETVALUEPROC)(ANYPROC)GetProcAddress(shell, "RegSetValue");
-  REGCLOSEKEYPROC closeKey = (REGCLOSEKEYPROC)(ANYPROC)GetProcAddress(shell, "RegCloseKey");
+  SHELLREGISTRY reg;
+  if (!OpenShellRegistry(&reg)) return 0;
   WORD result = 0;
-  if (createKey && setValue && closeKey) {
-    char szBuffer[ASSOC_BUFFER];
-    HKEY key = 0;
-    wsprintf(szBuffer, "%s\\shell\\open", (LPSTR)InstallInfo.SetupAssoc);
-    if (createKey(HKEY_CLASSES_ROOT, szBuffer, &key) == ERROR_SUCCESS) {
-      wsprintf(szBuffer, "%s %%1", (LPSTR)InstallInfo.ProgramPath);
-      LONG set = setValue(key, "command", REG_SZ, szBuffer, (DWORD)lstrlen(szBuffer));
-      LONG closed = closeKey(key);
-      result = set == ERROR_SUCCESS && closed == ERROR_SUCCESS;
-    }
+  char szBuffer[ASSOC_BUFFER];
+  HKEY key = 0;
+  wsprintf(szBuffer, "%s\\shell\\open", (LPSTR)InstallInfo.SetupAssoc);
+  if (reg.createKey(HKEY_CLASSES_ROOT, szBuffer, &key) == ERROR_SUCCESS) {
+    wsprintf(szBuffer, "%s %%1", (LPSTR)InstallInfo.ProgramPath);
+    LONG set = reg.setValue(key, "command", REG_SZ, szBuffer, (DWORD)lstrlen(szBuffer));
+    LONG closed = reg.closeKey(key);
+    result = set == ERROR_SUCCESS && closed == ERROR_SUCCESS;
   }
-  FreeLibrary(shell);
+  CloseShellRegistry(&reg);
   return result;
 }
 
 WORD RegisterAssociation(void) {
+  RecordAssociation();
   if (WindowsVersion >= 0x030A && !RegisterInDatabase()) return 0;
   char szValue[ASSOC_BUFFER];
   wsprintf(szValue, "%s ^.%s", (LPSTR)InstallInfo.ProgramPath, (LPSTR)InstallInfo.SetupAssoc);
   WriteProfileString(ResString(IDS_EXTENSIONS), InstallInfo.SetupAssoc, szValue);
+  RecordHostAssociation();
   return 1;
 }
 

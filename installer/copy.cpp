@@ -320,8 +320,10 @@ static void CopyAllFiles(HWND hDlg) {
   RemoveStaleWorkFiles();
   ShowPercentage(hDlg, 0);
   WORD result = FILE_DONE;
-  for (int i = 0; i < InstallInfo.NumSourceFiles && result == FILE_DONE && !CopyCancelled; i++)
+  for (int i = 0; i < InstallInfo.NumSourceFiles && result == FILE_DONE && !CopyCancelled; i++) {
     result = CopyThroughWorkFile(hDlg, i, &BytesCopied);
+    if (result == FILE_DONE) RecordFile(i);
+  }
   Copying = 0;
   if (CopyStopped || result == FILE_STOPPED) {
     EndDialog(hDlg, COPY_STOPPED);

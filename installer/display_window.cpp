@@ -44,7 +44,7 @@ static void DrawTitle(HWND hwnd, HDC hdc) {
   if (InstallInfo.AppName[0] == 0) {
     lstrcpy(szTitle, "INSTALLATION");
   } else {
-    FormatMessageText(szTitle, IDS_TITLE, InstallInfo.AppName, "");
+    FormatMessageText(szTitle, StartCommand() == WZ_UNINSTALL ? IDS_UNTITLE : IDS_TITLE, InstallInfo.AppName, "");
     AnsiUpper(szTitle);
   }
   RECT rcTitle;
@@ -110,7 +110,7 @@ static void ShowWizardMessage(HWND hwnd, WORD number, LPCSTR first, LPCSTR secon
 // with `status`. The last message (entry `number`, shown unless `show` is
 // FALSE) goes to the debugging output with the status, so that a log of
 // the run says how it ended.
-static void EndRun(HWND hwnd, WORD status, WORD number, LPCSTR first, LPCSTR second, BOOL show = TRUE) {
+void EndRun(HWND hwnd, WORD status, WORD number, LPCSTR first, LPCSTR second, BOOL show) {
   char szText[PANEL_BUFFER + 20], szStatus[20];
   FormatPanelText(szText, number, first, second);
   if (show) RunWizardDialog(hwnd, "Msg", MSGDLGPROC, (LPARAM)(LPCSTR)szText);
@@ -263,7 +263,10 @@ static void StepProgress(HWND hwnd, LPARAM param) {
 }
 
 static void StepUpdatePM(HWND hwnd) {
-  if (RunWizardDialog(hwnd, "UpdatePM", UPDATEPMDLGPROC, 0) == IDCANCEL) {
+  RecordGroup();
+  int result = RunWizardDialog(hwnd, "UpdatePM", UPDATEPMDLGPROC, 0);
+  RecordLaunchers();
+  if (result == IDCANCEL) {
     Fail(hwnd, IDS_NOTCOMPLETE);
     return;
   }
@@ -347,7 +350,14 @@ static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
       StepReadMe(hwnd);
       break;
     case WZ_DONE:
+      RecordComplete();
       EndRun(hwnd, StepFailed ? RUN_STEPFAILED : RUN_DONE, IDS_INSTALLED, InstallInfo.AppName, "");
+      break;
+    case WZ_UNINSTALL:
+      StepUninstall(hwnd);
+      break;
+    case WZ_LIST:
+      StepList(hwnd);
       break;
     case WZ_FAIL:
       EndRun(hwnd, RUN_NOTDONE, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);

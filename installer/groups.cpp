@@ -16,16 +16,7 @@ static const char szProgman[] = "PROGMAN";
 
 // --- the conversation ---------------------------------------------------------
 
-// One conversation with Program Manager: the server that answered, and
-// whether the initiate is still being sent (its answers arrive inside it).
-typedef struct tagPMCONV {
-  HWND server;
-  BOOL initiating;
-} PMCONV;
-
-// Sends the initiate for service and topic PROGMAN to every top-level
-// window; the answer arrives (as WM_DDE_ACK) during the send.
-static void InitiateProgman(HWND hDlg, PMCONV* conv) {
+void InitiateProgman(HWND hDlg, PMCONV* conv) {
   conv->server = 0;
   conv->initiating = TRUE;
   ATOM atom = GlobalAddAtom(szProgman);
@@ -34,10 +25,7 @@ static void InitiateProgman(HWND hDlg, PMCONV* conv) {
   conv->initiating = FALSE;
 }
 
-// An acknowledgement of the initiate: the first server to answer is kept,
-// any other is let go at once. Returns FALSE for the acknowledgement of a
-// later message, which the caller handles.
-static BOOL OnInitiateAck(HWND hDlg, PMCONV* conv, WPARAM wParam, LPARAM lParam) {
+BOOL OnInitiateAck(HWND hDlg, PMCONV* conv, WPARAM wParam, LPARAM lParam) {
   if (!conv->initiating) return FALSE;
   GlobalDeleteAtom(LOWORD(lParam));
   GlobalDeleteAtom(HIWORD(lParam));
@@ -48,7 +36,7 @@ static BOOL OnInitiateAck(HWND hDlg, PMCONV* conv, WPARAM wParam, LPARAM lParam)
   return TRUE;
 }
 
-static void TerminateProgman(HWND hDlg, PMCONV* conv) {
+void TerminateProgman(HWND hDlg, PMCONV* conv) {
   if (conv->server) PostMessage(conv->server, WM_DDE_TERMINATE, (WPARAM)hDlg, 0);
   conv->server = 0;
 }
@@ -334,9 +322,7 @@ static LPSTR AppendArgument(LPSTR out, LPCSTR arg) {
   return out;
 }
 
-// Posts one command built from `parts`, whose odd-numbered entries are
-// arguments; the block is sized for the command.
-static void PostCommand(HWND hDlg, LPCSTR const* parts, int count) {
+void PostProgmanCommand(HWND server, HWND hDlg, LPCSTR const* parts, int count) {
   DWORD size = 1;
   for (int i = 0; i < count; i++) size += (DWORD)((i & 1) ? ArgumentLength(parts[i]) : lstrlen(parts[i]));
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
@@ -356,7 +342,11 @@ static void PostCommand(HWND hDlg, LPCSTR const* parts, int count) {
     }
   }
   GlobalUnlock(block);
-  if (!PostMessage(CommandConv.server, WM_DDE_EXECUTE, (WPARAM)hDlg, MAKELONG(0, block))) GlobalFree(block);
+  if (!PostMessage(server, WM_DDE_EXECUTE, (WPARAM)hDlg, MAKELONG(0, block))) GlobalFree(block);
+}
+
+static void PostCommand(HWND hDlg, LPCSTR const* parts, int count) {
+  PostProgmanCommand(CommandConv.server, hDlg, parts, count);
 }
 
 // CreateGroup opens a group that exists already, so the same three
@@ -381,12 +371,21 @@ static void SendGroupCommands(HWND hDlg) {
   LPCSTR createNamed[] = {"[CreateGroup(", InstallInfo.GroupName, ")]"};
   LPCSTR show[] = {"[ShowGroup(", InstallInfo.GroupName, ",1)]"};
   LPCSTR add[] = {"[AddItem(", InstallInfo.ProgramPath, ", ", InstallInfo.GroupCaption, ")]"};
+  // The item that removes the application again: this Setlark with
+  // --uninstall and the application's name.
+  char szRemove[PATH_BUFFER + sizeof(InstallInfo.AppName) + 16], szRemoveCaption[MESSAGE_BUFFER];
+  GetModuleFileName(AppInstance, szRemove, PATH_BUFFER);
+  lstrcat(szRemove, " --uninstall ");
+  lstrcat(szRemove, InstallInfo.AppName);
+  UninstallCaption(szRemoveCaption, sizeof(szRemoveCaption));
+  LPCSTR addRemove[] = {"[AddItem(", szRemove, ", ", szRemoveCaption, ")]"};
   if (szGroupFile[0])
     PostCommand(hDlg, create, 5);
   else
     PostCommand(hDlg, createNamed, 3);
   PostCommand(hDlg, show, 3);
   PostCommand(hDlg, add, 5);
+  PostCommand(hDlg, addRemove, 5);
   PostMessage(hDlg, WM_COMMAND, IDOK, 0);
 }
 

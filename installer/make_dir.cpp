@@ -22,7 +22,12 @@ BOOL MakeDirectoryPath(LPCSTR path) {
     char saved = *p;
     *p = 0;
     // The drive and its root (C: before C:\) are no level of their own.
-    if (p - szPath + 1 > 3 && _chdir(szPath) != 0 && _mkdir(szPath) != 0) return FALSE;
+    // A level made here goes into the install record, so that removing the
+    // application removes it again.
+    if (p - szPath + 1 > 3 && _chdir(szPath) != 0) {
+      if (_mkdir(szPath) != 0) return FALSE;
+      RecordDirectory(szPath);
+    }
     *p = saved;
     if (saved == 0) return TRUE;
   }

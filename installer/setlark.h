@@ -48,6 +48,8 @@ extern INSTALLINFO InstallInfo;
 #define WZ_README 113
 #define WZ_DONE 114
 #define WZ_FAIL 116
+#define WZ_UNINSTALL 117  // setlark --uninstall NAME: the removal instead of the wizard
+#define WZ_LIST 118       // setlark --list: the installed applications
 
 // Program-wide state (the wizard's start-up fills it).
 extern HINSTANCE AppInstance;
@@ -147,6 +149,11 @@ extern WORD RunStatus;    // RUN_NOTDONE until the run ends otherwise
 // not be written, the read-me could not be shown).
 extern WORD StepFailed;
 
+// Ends the run with `status`: entry `number`, formatted with the two texts,
+// is shown (unless `show` is FALSE) and goes to the debugging output with
+// the status; then the main window goes.
+void EndRun(HWND hwnd, WORD status, WORD number, LPCSTR first, LPCSTR second, BOOL show = TRUE);
+
 // The backdrop.
 LRESULT CALLBACK MAINWNDPROC(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DISPLAYWNDPROC(HWND, UINT, WPARAM, LPARAM);
@@ -164,6 +171,78 @@ int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param);
 // DOS date and time: 1 done, 0 gave up.
 WORD CopyInstallFile(HWND owner, int index, LONG FAR* bytes);
 WORD CopyFileTime(HWND owner, LPCSTR source, LPCSTR dest, LPCSTR compressed);
+
+// One conversation with Program Manager: the server that answered, and
+// whether the initiate is still being sent (its answers arrive inside it).
+typedef struct tagPMCONV {
+  HWND server;
+  BOOL initiating;
+} PMCONV;
+// Sends the initiate for service and topic PROGMAN to every top-level
+// window; the answer arrives (as WM_DDE_ACK) during the send.
+void InitiateProgman(HWND hDlg, PMCONV* conv);
+// An acknowledgement of the initiate: the first server to answer is kept,
+// any other is let go at once. Returns FALSE for the acknowledgement of a
+// later message, which the caller handles.
+BOOL OnInitiateAck(HWND hDlg, PMCONV* conv, WPARAM wParam, LPARAM lParam);
+void TerminateProgman(HWND hDlg, PMCONV* conv);
+// Posts `server` one command built from `parts`, whose odd-numbered
+// entries are arguments (quoted where they hold the syntax of a command);
+// the block is sized for the command.
+void PostProgmanCommand(HWND server, HWND hDlg, LPCSTR const* parts, int count);
+// The file of Program Manager's group `name` (PROGMAN.INI's list), into
+// `file` (PATH_BUFFER bytes); 0 when there is no such group.
+BOOL FindGroupFile(LPCSTR name, LPSTR file);
+
+// The registration database through SHELL.DLL, loaded at run time: 0 when
+// the library or one of its functions is missing. CloseShellRegistry
+// releases the library.
+typedef LONG(WINAPI* REGCREATEKEYPROC)(HKEY, LPCSTR, HKEY FAR*);
+typedef LONG(WINAPI* REGSETVALUEPROC)(HKEY, LPCSTR, DWORD, LPCSTR, DWORD);
+typedef LONG(WINAPI* REGQUERYVALUEPROC)(HKEY, LPCSTR, LPSTR, LONG FAR*);
+typedef LONG(WINAPI* REGDELETEKEYPROC)(HKEY, LPCSTR);
+typedef LONG(WINAPI* REGCLOSEKEYPROC)(HKEY);
+typedef struct tagSHELLREGISTRY {
+  HINSTANCE library;
+  REGCREATEKEYPROC createKey;
+  REGSETVALUEPROC setValue;
+  REGQUERYVALUEPROC queryValue;
+  REGDELETEKEYPROC deleteKey;
+  REGCLOSEKEYPROC closeKey;
+} SHELLREGISTRY;
+BOOL OpenShellRegistry(SHELLREGISTRY FAR* reg);
+void CloseShellRegistry(SHELLREGISTRY FAR* reg);
+
+// The install record: what an installation put where, one profile file
+// per application in the Windows directory (see record.cpp). Each step
+// notes its work as it is done, so that a cancelled or failed installation
+// can be removed too.
+extern char RecordPath[];             // the record of this run, once begun (PATH_BUFFER bytes)
+void RecordDirectory(LPCSTR path);    // a directory level MAKEDIR made
+void RecordFile(int index);           // file `index` is whole at DestDir
+void RecordGroup(void);               // before Program Manager's commands
+void RecordLaunchers(void);           // after them
+void RecordAssociation(void);         // before the association is written
+void RecordHostAssociation(void);     // after it was written
+void RecordComplete(void);            // the installation succeeded
+// The record of the application `name` into `path` (PATH_BUFFER bytes).
+BOOL FindRecord(LPCSTR name, LPSTR path);
+// The caption of the application's own item and of its "Uninstall" item.
+void ItemCaption(LPSTR caption, int size);
+void UninstallCaption(LPSTR caption, int size);
+
+// setlark --uninstall NAME and setlark --list (uninstall.cpp).
+extern char UninstallName[40];  // NAME; empty: not an uninstall
+extern WORD ListRecords;        // 1 for --list
+// Takes "--uninstall NAME" or "--list" from the command line: 1 when it
+// held one of them (then it names no distribution).
+BOOL TakeProgramOption(LPCSTR cmdLine);
+// The command the run starts with: WZ_INIT, WZ_UNINSTALL or WZ_LIST.
+WORD StartCommand(void);
+void StepUninstall(HWND hwnd);
+void StepList(HWND hwnd);
+BOOL CALLBACK UNINSTALLDLGPROC(HWND, UINT, WPARAM, LPARAM);
+BOOL CALLBACK UNGROUPDLGPROC(HWND, UINT, WPARAM, LPARAM);
 
 // The ASSOC step's work: the registration database (Windows 3.10 and later)
 // and WIN.INI's [Extensions] line. 1 done, 0 failed.

@@ -10,16 +10,21 @@
 // What `setlark --help` and `setlark --version` print. Setlark's one
 // argument names the distribution to install.
 extern "C" const PROGRAMUSAGE ProgramUsage = {
-    "1.02", "[DIR]",
+    "1.02", "[DIR | --uninstall NAME | --list]",
     "Setlark installs the application described by the information file\n"
     "SETLARK.INF in DIR (a host directory or a DOS path), or without DIR in\n"
     "the directory Setlark itself lies in, step by step. With\n"
     "--driver=console it asks at the terminal; without a terminal it takes\n"
     "every proposal of the information file (an unattended install).\n"
+    "--uninstall NAME removes the application NAME as its install record lists\n"
+    "it (asking once; unattended it removes); --list shows the applications\n"
+    "installed and where.\n"
     "exit status: 0 installed, every step done; 1 installed, but a step failed\n"
     "on its own (Program Manager, the association, the read-me); 2 not\n"
     "installed or not completed (a refused information file, Cancel, a failed\n"
-    "file, a signal, not enough space).\n"};
+    "file, a signal, not enough space). For --uninstall: 0 removed; 1 removed\n"
+    "except what it names as kept; 2 not removed.\n",
+    "--uninstall --list"};
 
 static const char szMainClass[] = "MainWnd";
 static const char szDisplayClass[] = "DispWnd";
@@ -38,6 +43,7 @@ static void ResetProgramState(HINSTANCE hInst) {
   CommandSource[0] = 0;
   StepFailed = 0;
   InstallInfo = INSTALLINFO{};
+  RecordPath[0] = 0;
   InitTextResources(hInst);
 }
 
@@ -89,7 +95,7 @@ static void TakeCommandSource(LPCSTR cmdLine) {
 
 int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInst, LPSTR lpCmdLine, int nCmdShow) {
   ResetProgramState(hInst);
-  TakeCommandSource(lpCmdLine);
+  if (!TakeProgramOption(lpCmdLine)) TakeCommandSource(lpCmdLine);
   DWORD version = GetVersion();
   WindowsVersion = (WORD)(LOBYTE(LOWORD(version)) * 256 + HIBYTE(LOWORD(version)));
   ChooseDisplayItems();
@@ -108,7 +114,7 @@ int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInst, LPSTR lpCmdLine, int nC
                                MainWindow, 0, hInst, NULL);
   ShowWindow(DisplayWindow, SW_SHOW);
   UpdateWindow(DisplayWindow);
-  PostMessage(DisplayWindow, WM_COMMAND, WZ_INIT, 0);
+  PostMessage(DisplayWindow, WM_COMMAND, StartCommand(), 0);
 
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {

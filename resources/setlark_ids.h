@@ -93,6 +93,33 @@
 #define IDC_CP_PERCENT 204
 #define COPY_STOPPED 100      // Copy's result when the host asked the program to end
 
+// setlark --uninstall and --list (setlark_uninstall.rc). Uninstall and
+// UnGroup show their text in IDC_WZ_TEXT.
+#define IDS_UNTITLE 120       // "%s REMOVAL"
+#define IDS_UNITEM 121        // "Uninstall %s": the group's item that removes the application
+#define IDS_UNNORECORD 122    // "Setlark has no record of installing %s. ..."
+#define IDS_UNNONAME 123      // "Please name the application to remove. ..."
+#define IDS_UNDAMAGED 124     // "The install record %s is damaged or names %s, ..."
+#define IDS_UNASK 125         // "Setlark will remove %s:\r\r%s..."
+#define IDS_UNFILES 126       // "- the %d files it installed in %s"
+#define IDS_UNDIRS 127        // "- the directories it created"
+#define IDS_UNITEMS 128       // "- its icons in the Program Manager group %s"
+#define IDS_UNGROUP 129       // "- the group %s, once it is empty"
+#define IDS_UNASSOC 130       // "- the association of .%s files"
+#define IDS_UNHOST 131        // "- its entries in the host's menu and file types"
+#define IDS_UNCANCELLED 132   // "Setlark has not removed %s."
+#define IDS_UNDONE 133        // "Setlark has removed %s."
+#define IDS_UNKEPT 134        // "Setlark has removed %s, except:\r\r%s"
+#define IDS_UNCHANGED 135     // "%s, changed since it was installed"
+#define IDS_UNNOTEMPTY 136    // "%s, which is not empty"
+#define IDS_UNNOTREMOVED 137  // "%s, which could not be removed"
+#define IDS_UNNOPM 138        // "the icons in %s (Program Manager did not answer)"
+#define IDS_UNREMOVING 139    // "Setlark is removing the icons of %s ..."
+#define IDS_UNLIST 140        // "Applications installed by Setlark:\r\r%s"
+#define IDS_UNLISTNONE 141    // "Setlark has installed no application."
+#define IDS_UNLISTENTRY 142   // "%s in %s"
+#define IDS_UNLISTPART 143    // "%s in %s (not completed)"
+
 // Results of the panels beyond OK (1) and Cancel (2).
 #define INIT_MISSING 97       // Init: no information file, or no VersionNumber in it
 #define INIT_VERSION 98       // Init: a file of another version
