@@ -462,6 +462,12 @@ TEST_F(HostDos, AFileMadeHereIsTestedAgainOnceItHasBeenMoved) {
 // file of that name is refused (80), both leaving it as it is; creating
 // over it opens it as DOS does, unless that process holds it open (32).
 TEST_F(HostDos, ANameRemovedHereAndMadeAgainElsewhereIsTheirFile) {
+  auto CreateOver = [] {
+    int h = 0;
+    unsigned rc = _dos_creat("D:\\GONE.TXT", _A_NORMAL, &h);
+    if (rc == 0) _dos_close(h);
+    return rc;
+  };
   struct Case {
     const char* what;
     unsigned (*run)();
@@ -480,22 +486,8 @@ TEST_F(HostDos, ANameRemovedHereAndMadeAgainElsewhereIsTheirFile) {
          return rc;
        },
        DOSERR_FILEEXISTS, "theirs", false},
-      {"created over while held",
-       [] {
-         int h = 0;
-         unsigned rc = _dos_creat("D:\\GONE.TXT", _A_NORMAL, &h);
-         if (rc == 0) _dos_close(h);
-         return rc;
-       },
-       DOSERR_SHARING, "theirs", true},
-      {"created over",
-       [] {
-         int h = 0;
-         unsigned rc = _dos_creat("D:\\GONE.TXT", _A_NORMAL, &h);
-         if (rc == 0) _dos_close(h);
-         return rc;
-       },
-       0, "", false},
+      {"created over while held", CreateOver, DOSERR_SHARING, "theirs", true},
+      {"created over", CreateOver, 0, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
