@@ -72,4 +72,5 @@ awk -v size="$SIZE" -v ours=$((t1 - t0)) -v peer=$((t2 - t1)) 'BEGIN {
   printf "input: 20 files, %d bytes of mixed text and binary\n", size
   printf "install: setlark %.3f s, libmspack %.3f s, time ratio %.3f (goal <= 1.500): %s\n", \
     ours / 1e9, peer / 1e9, ours / peer, (ours <= 1.5 * peer ? "met" : "NOT met")
+  printf "| install | setlark / libmspack, time | %.2f | at most 1.5 |\n", ours / peer
 }'

@@ -66,6 +66,9 @@ awk -v size="$SIZE" -v co="$c_ours" -v cp="$c_peer" -v eo="$e_ours" -v ep="$e_pe
     eo / 1e9, ep / 1e9, eo / ep, (eo <= ep ? "met" : "NOT met")
   printf "size:     lzpack %d bytes, mscompress %d bytes, ratio %.2f %% (goal <= 97 %%): %s\n", \
     so, sp, 100 * so / sp, (so <= 0.97 * sp ? "met" : "NOT met")
+  printf "| lzpack | compress time / mscompress | %.3f | at most 0.1 |\n", co / cp
+  printf "| lzpack | expand time / msexpand | %.3f | at most 1 |\n", eo / ep
+  printf "| lzpack | size / mscompress | %.2f %% | at most 97 %% |\n", 100 * so / sp
 }'
 
 # Peak memory (GNU time's maximum resident set, KiB).
@@ -88,4 +91,6 @@ awk -v size="$SIZE" -v mo="$m_ours" -v ml="$m_large" -v mp="$m_peer" -v cpus="$(
   printf "memory:   lzpack %.1f MiB for %d MiB, %.1f MiB for %d MiB (goal <= %d MiB on %d processors): %s\n", \
     mo / 1024, size / 1048576, ml / 1024, 4 * size / 1048576, goal / 1024, cpus, (big <= goal ? "met" : "NOT met")
   printf "          mscompress %.1f MiB for %d MiB, ratio %.1f\n", mp / 1024, size / 1048576, mo / mp
+  printf "| lzpack | peak memory, %d and %d MiB | %.0f and %.0f MiB | at most %d MiB |\n", \
+    size / 1048576, 4 * size / 1048576, mo / 1024, ml / 1024, goal / 1024
 }'
