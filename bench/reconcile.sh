@@ -196,6 +196,20 @@ percall() {  # percall TOOL
   total=$(echo "$calls" | awk '{ s += $1 } END { print s }')
   top=$(echo "$calls" | head -6 | awk -v n="$COUNT" '{ printf ", %s %.1f", $2, $1 / n }')
   printf '%s: %.1f system calls per name (%s)%s\n' "$1" "$(echo "$total / $COUNT" | bc -l)" "$how" "$top"
+  row "system calls per name, $1" "$(printf '%.1f' "$(echo "$total / $COUNT" | bc -l)")" ""
 }
+
+# The figures as rows of the README's table (bench/table).
+row() { printf '| reconcile | %s | %s | %s |\n' "$1" "$2" "$3"; }
+row "tavrin, unsynced and synced" "$(printf '%.2f and %.2f s' "$tavrin_warm" "$tavrin_synced")" ""
+for peer in floor deferring rsync engine unison; do
+  eval "w=\${${peer}_warm:-} s=\${${peer}_synced:-}"
+  [ -n "$w" ] || continue
+  goal=""
+  [ $peer = rsync ] && goal="at most 1.00"
+  [ $peer = floor ] && goal="at most 1.10 synced"
+  row "tavrin / $peer, unsynced and synced" "$(ratio "$tavrin_warm" "$w") and $(ratio "$tavrin_synced" "$s")" "$goal"
+done
+row "scan + comparison / bare walk" "$(ratio "$judge" "$walk")" "at most 1.5"
 percall tavrin
 percall floor
