@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/ansi.h"
 #include "test_support.h"
 #include "w16_app.h"
 
@@ -45,14 +46,8 @@ TEST(Fixme, DISABLED_GapsProgram) {
 // The fixme lines the child wrote on its standard error, in order.
 std::vector<std::string> FixmeLines(const std::string& err) {
   std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < err.size()) {
-    size_t end = err.find('\n', at);
-    if (end == std::string::npos) end = err.size();
-    std::string line = err.substr(at, end - at);
+  for (const std::string& line : w16::SplitLines(err))
     if (line.rfind("win16[fixme]: ", 0) == 0) lines.push_back(line);
-    at = end + 1;
-  }
   return lines;
 }
 
