@@ -23,6 +23,11 @@ namespace w16 {
 // letters too, though they are not cased (see AnsiUpperChar).
 int AnsiCompare(const char* a, const char* b, bool ignoreCase);
 
+// The letter a character sorts as, without its accent ("\xE9" gives 'e',
+// "\xC9" 'E'; sharp s, ae and oe give their first letter), or 0 for one
+// that does not sort as a letter from a to z (digits, symbols, the thorn).
+char AnsiBaseLetter(char c);
+
 // The layer's two casing rules live here, side by side:
 //
 // Windows 3.1 casing (AnsiUpper, AnsiLower, lstrcmpi, mnemonics): a-z and
