@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "dos/fs.h"
+
 namespace w16::dos {
 
 // Whole-file helpers over the current backend (profile files, the
@@ -42,6 +44,14 @@ bool DosPathToHost(const std::string& dosPath, std::string& hostPath);
 // "C:\DIR\FILE.EXT": the current drive and directory applied, "." and ".."
 // removed, upper case. Empty when the path is malformed or the drive unmapped.
 std::string FullPath(const std::string& dosPath);
+
+// Resolves a DOS path against the current drive and directory. Wildcards
+// are allowed in the last part when `wild`. 0, 3 or 15.
+int Resolve(const char* text, Path& out, bool wild = false);
+// Opens or creates a file into the handle table (`op` Open or Create);
+// 0 or the DOS code, which is recorded. `resolved`: `path` as Resolve
+// made it, so that it is not resolved again.
+unsigned OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle, const Path* resolved = nullptr);
 
 void SetLastError(int code);
 int LastError();

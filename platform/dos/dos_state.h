@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_internal.h"
 #include "dos/fs.h"
 
 namespace w16::dos {
@@ -44,17 +45,10 @@ struct DosState {
 
 DosState& Dos();
 
-// Resolves a DOS path against the current drive and directory. Wildcards
-// are allowed in the last part when `wild`. 0, 3 or 15.
-int Resolve(const char* text, Path& out, bool wild = false);
 // Resolve, then the drive's readiness and any injected fault for `op`.
 int Prepare(Op op, const char* text, Path& out, bool wild = false);
 // The same for a path Resolve has accepted.
 int PrepareResolved(Op op, const Path& p);
-// Opens or creates a file into the handle table (`op` Open or Create);
-// 0 or the DOS code, which is recorded. `resolved`: `path` as Resolve
-// made it, so that it is not resolved again.
-unsigned OpenHandle(Op op, const char* path, const OpenRequest& req, int* handle, const Path* resolved = nullptr);
 // Records a failure and passes the code on.
 int Fail(int code);
 

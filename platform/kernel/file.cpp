@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/dos_internal.h"
-#include "dos/dos_state.h"
+#include "dos/fs.h"
 #include "kernel/clock.h"
 #include "kernel/trace.h"
 
