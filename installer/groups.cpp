@@ -11,6 +11,7 @@
 #define GROUP_LIST_SIZE 1024
 #define WG_TIMER 1
 #define PM_TIMER 1
+#define SETLARK_PATH 144  // the longest DOS path of Setlark itself, and its NUL
 
 static const char szProgman[] = "PROGMAN";
 
@@ -372,9 +373,10 @@ static void SendGroupCommands(HWND hDlg) {
   LPCSTR show[] = {"[ShowGroup(", InstallInfo.GroupName, ",1)]"};
   LPCSTR add[] = {"[AddItem(", InstallInfo.ProgramPath, ", ", InstallInfo.GroupCaption, ")]"};
   // The item that removes the application again: this Setlark with
-  // --uninstall and the application's name.
-  char szRemove[PATH_BUFFER + sizeof(InstallInfo.AppName) + 16], szRemoveCaption[MESSAGE_BUFFER];
-  GetModuleFileName(AppInstance, szRemove, PATH_BUFFER);
+  // --uninstall and the application's name. A program path that does not
+  // fit (it would name another file) gives no such item.
+  char szRemove[SETLARK_PATH + sizeof(InstallInfo.AppName) + 16] = "", szRemoveCaption[MESSAGE_BUFFER];
+  int length = GetModuleFileName(AppInstance, szRemove, SETLARK_PATH);
   lstrcat(szRemove, " --uninstall ");
   lstrcat(szRemove, InstallInfo.AppName);
   UninstallCaption(szRemoveCaption, sizeof(szRemoveCaption));
@@ -385,7 +387,7 @@ static void SendGroupCommands(HWND hDlg) {
     PostCommand(hDlg, createNamed, 3);
   PostCommand(hDlg, show, 3);
   PostCommand(hDlg, add, 5);
-  PostCommand(hDlg, addRemove, 5);
+  if (length > 0 && length < SETLARK_PATH - 1) PostCommand(hDlg, addRemove, 5);
   PostMessage(hDlg, WM_COMMAND, IDOK, 0);
 }
 
