@@ -29,7 +29,7 @@
 
 #define RECORD_TEXT 256
 #define KEY_LIST 4096      // the keys of a record section
-#define KEPT_BUFFER 400    // the summary's list of what was kept
+#define KEPT_BUFFER (MAX_KEPT_SHOWN * MESSAGE_BUFFER + 32)  // the summary's list of what was kept
 #define ASK_BUFFER 400     // the question's list of what goes
 #define UN_TIMER 1
 #define UN_DELAY 5000      // ms that a silent Program Manager may take
@@ -39,6 +39,7 @@ WORD ListRecords;
 static WORD UninstallAsked;  // the command line held --uninstall
 
 static char KeptText[KEPT_BUFFER];  // what was kept, one line each
+static int KeptCount;               // the parts kept, named or not
 static WORD Unfinished;             // the record still lists work not done
 
 static BOOL StartsWord(LPCSTR text, LPCSTR word, LPCSTR FAR* rest) {
@@ -82,12 +83,21 @@ static void GetValue(LPCSTR section, LPCSTR key, LPSTR value, int size) {
 
 static void Forget(LPCSTR section, LPCSTR key) { WritePrivateProfileString(section, key, NULL, RecordPath); }
 
+// The summary names the first MAX_KEPT_SHOWN parts kept; the rest it counts
+// (KeptSummary).
 static void NoteKept(WORD number, LPCSTR what) {
+  if (++KeptCount > MAX_KEPT_SHOWN) return;
   char szLine[MESSAGE_BUFFER];
   FormatEntryText(szLine, sizeof(szLine), number, what, "");
-  if (lstrlen(KeptText) + lstrlen(szLine) + 2 > KEPT_BUFFER) return;
   lstrcat(KeptText, szLine);
   lstrcat(KeptText, "\r");
+}
+
+static void KeptSummary(void) {
+  if (KeptCount <= MAX_KEPT_SHOWN) return;
+  char szLine[MESSAGE_BUFFER];
+  wsprintf(szLine, ResString(IDS_UNMORE), KeptCount - MAX_KEPT_SHOWN);
+  lstrcat(KeptText, szLine);
 }
 
 // "SIZE,YYYY-MM-DD HH:MM:SS" as RecordFile writes it, into the size and the
@@ -411,8 +421,8 @@ static void DescribeRemoval(LPSTR list, LPCSTR dest) {
   if (szKeys[0]) AddLine(list, ResString(IDS_UNHOST));
 }
 
-// The text to show is the creation parameter; Remove ends the panel with
-// IDOK, Cancel with IDCANCEL.
+// The text to show is the creation parameter; Remove (in UnKept, OK) ends
+// the panel with IDOK, Cancel with IDCANCEL.
 BOOL CALLBACK UNINSTALLDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -431,6 +441,7 @@ BOOL CALLBACK UNINSTALLDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam
 
 void StepUninstall(HWND hwnd) {
   KeptText[0] = 0;
+  KeptCount = 0;
   Unfinished = 0;
   lstrcpyn(InstallInfo.AppName, UninstallName, sizeof(InstallInfo.AppName));
   InvalidateRect(hwnd, NULL, TRUE);  // the title names the application
@@ -456,10 +467,15 @@ void StepUninstall(HWND hwnd) {
   RemoveDirectories();
   Forget("Host", NULL);
   if (!Unfinished) _unlink(RecordPath);
-  if (KeptText[0])
-    EndRun(hwnd, RUN_STEPFAILED, IDS_UNKEPT, UninstallName, KeptText);
-  else
+  if (!KeptCount) {
     EndRun(hwnd, RUN_DONE, IDS_UNDONE, UninstallName, "");
+    return;
+  }
+  // The list of what was kept has a panel of the question's size.
+  KeptSummary();
+  FormatPanelText(szText, IDS_UNKEPT, UninstallName, KeptText);
+  RunWizardDialog(hwnd, "UnKept", UNINSTALLDLGPROC, (LPARAM)(LPCSTR)szText);
+  EndRun(hwnd, RUN_STEPFAILED, IDS_UNKEPT, UninstallName, KeptText, FALSE);
 }
 
 void StepList(HWND hwnd) {

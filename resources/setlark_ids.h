@@ -104,8 +104,8 @@
 #define IDS_UNFILES 126       // "- the %d files it installed in %s"
 #define IDS_UNDIRS 127        // "- the directories it created"
 #define IDS_UNITEMS 128       // "- its icons in the Program Manager group %s"
-#define IDS_UNGROUP 129       // "- the group %s, once it is empty"
-#define IDS_UNASSOC 130       // "- the association of .%s files"
+#define IDS_UNGROUP 129       // "- the group %s it created, once it is empty"
+#define IDS_UNASSOC 130       // "- the association of .%s files, if still its own"
 #define IDS_UNHOST 131        // "- its entries in the host's menu and file types"
 #define IDS_UNCANCELLED 132   // "Setlark has not removed %s."
 #define IDS_UNDONE 133        // "Setlark has removed %s."
@@ -119,6 +119,8 @@
 #define IDS_UNLISTNONE 141    // "Setlark has installed no application."
 #define IDS_UNLISTENTRY 142   // "%s in %s"
 #define IDS_UNLISTPART 143    // "%s in %s (not completed)"
+#define IDS_UNMORE 144        // "and %d more": what the summary has no room for
+#define MAX_KEPT_SHOWN 3      // the kept parts the summary names one by one
 
 // Results of the panels beyond OK (1) and Cancel (2).
 #define INIT_MISSING 97       // Init: no information file, or no VersionNumber in it

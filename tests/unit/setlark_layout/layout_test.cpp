@@ -96,6 +96,27 @@ TEST(SetlarkLayout, RunTimeTextsFitAtTheirLongest) {
     wsprintf(offer, ResString(IDS_ASSOCOFFER), (LPSTR) "WWWWW", (LPSTR)app.c_str());
     ExpectWhole("Assoc", IDC_AS_OFFER, offer);
     ExpectWhole("Assoc", IDC_AS_QUESTION, ResString(IDS_ASSOCQUESTION));
+
+    // The removal: what it will remove, with a 30-character group; what it
+    // kept, as many files as the summary names at its longest.
+    std::string group(30, 'W'), list;
+    char line[WSPRINTF_MAX];
+    wsprintf(line, ResString(IDS_UNFILES), 20, (LPSTR)dir.c_str());
+    list = std::string(line) + "\r";
+    list += std::string(ResString(IDS_UNDIRS)) + "\r";
+    list += Formatted(IDS_UNITEMS, group, "") + "\r";
+    list += Formatted(IDS_UNGROUP, group, "") + "\r";
+    list += Formatted(IDS_UNASSOC, "WWWWW", "") + "\r";
+    list += std::string(ResString(IDS_UNHOST)) + "\r";
+    ExpectWhole("Uninstall", IDC_WZ_TEXT, Formatted(IDS_UNASK, app, list));
+    std::string kept;
+    for (int i = 0; i < MAX_KEPT_SHOWN; i++) kept += Formatted(IDS_UNCHANGED, dir + "\\WWWWWWWW.WWW", "") + "\r";
+    wsprintf(line, ResString(IDS_UNMORE), 999);
+    ExpectWhole("UnKept", IDC_WZ_TEXT, Formatted(IDS_UNKEPT, app, kept + line));
+    for (WORD number : {IDS_UNNORECORD, IDS_UNNONAME, IDS_UNCANCELLED, IDS_UNDONE})
+      ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(number, app, ""));
+    ExpectWhole("Msg", IDC_WZ_TEXT, Formatted(IDS_UNDAMAGED, "C:\\WINDOWS\\WWWWWWWW.SLR", dir + "\\WWWWWWWW.WWW"));
+    ExpectWhole("UnGroup", IDC_WZ_TEXT, Formatted(IDS_UNREMOVING, app, ""));
   }
 }
 
