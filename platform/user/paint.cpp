@@ -510,8 +510,10 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip
                  (scroll ? 0 : SW_SCROLLCHILDREN) | SW_INVALIDATE | SW_ERASE);
 }
 
-void WINAPI UpdateWindow(HWND hwnd) {
-  // The window, then its children, are painted now if they need it.
+namespace {
+
+// The window, then its children, are painted now if they need it.
+void UpdateTree(HWND hwnd) {
   Window* w = Win(hwnd);
   if (!w || !ReallyVisible(w)) return;
   if (w->style & WS_MINIMIZE) {
@@ -532,5 +534,22 @@ void WINAPI UpdateWindow(HWND hwnd) {
   }
   if (!(w = Win(hwnd))) return;
   std::vector<HWND> kids = w->children;
-  for (HWND k : kids) UpdateWindow(k);
+  for (HWND k : kids) UpdateTree(k);
+}
+
+}  // namespace
+
+void WINAPI UpdateWindow(HWND hwnd) {
+  // A program that asks for its window to be painted now gets the texts
+  // changed in it painted too.
+  auto& pending = US().painting.textsToPaint;
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (*it == hwnd || IsChild(hwnd, *it)) {
+      InvalidateRect(*it, nullptr, TRUE);
+      it = pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  UpdateTree(hwnd);
 }

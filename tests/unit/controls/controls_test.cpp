@@ -266,6 +266,10 @@ TEST_F(ControlsTest, StaticTextWrapsBreaksAndUnderlines) {
   EXPECT_EQ(Runs(s), std::vector<std::string>{"changed"});
   EXPECT_NE(std::find(read.begin(), read.end(), "changed"), read.end());
   EXPECT_EQ(std::find(read.begin(), read.end(), "alpha beta"), read.end());
+  // A program that updates the window itself has the text painted then.
+  SetWindowText(s, "updated");
+  UpdateWindow(parent_);
+  EXPECT_EQ(Runs(s), std::vector<std::string>{"updated"});
 }
 
 TEST_F(ControlsTest, StaticRectanglesUseTheirColours) {
