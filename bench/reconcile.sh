@@ -135,7 +135,7 @@ done
 grep '^result' "$WORK/engine.log"
 grep '^floor' "$WORK/floor.log"
 if command -v unison >/dev/null 2>&1; then
-  round=0
+  round=1  # checked against tavrin as well
   timed unison
 fi
 
