@@ -13,6 +13,12 @@ BOOL PathEndsWithSeparator(LPCSTR text) {
   return *last == '\\' && last + 1 == text + len;
 }
 
+WORD DriveNumber(LPCSTR path, WORD base) {
+  char letter = path[0];
+  AnsiUpperBuff(&letter, 1);
+  return (WORD)((BYTE)letter - 'A' + base);
+}
+
 int PathTextWidth(HDC hdc, LPCSTR text) { return (int)LOWORD(GetTextExtent(hdc, text, lstrlen(text))); }
 
 // The text after the next "\" at or after `from`, or 0 when there is none.

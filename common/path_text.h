@@ -17,6 +17,11 @@ void AppendPathPart(LPSTR dest, LPCSTR part);
 // is not taken for one).
 BOOL PathEndsWithSeparator(LPCSTR text);
 
+// The drive of a path from its first letter (upper-cased, not checked):
+// 0-based when base is 0 (A = 0, as _chdrive and GetDriveType count), 1-based
+// when base is 1 (as getdfree counts).
+WORD DriveNumber(LPCSTR path, WORD base);
+
 // Width of `text` in the device context's current font, in pixels.
 int PathTextWidth(HDC hdc, LPCSTR text);
 

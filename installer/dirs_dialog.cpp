@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <win16/hostpath.h>
 
+#include "path_text.h"
 #include "setlark.h"
 #include "setlark_ids.h"
 #include "text_resources.h"

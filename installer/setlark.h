@@ -134,8 +134,6 @@ void FormatSourceQuestion(HWND hDlg, LPSTR text);
 BOOL ComputeSpace(HWND owner, long FAR* available);
 // `value` in decimal with a comma before every group of three digits.
 void FormatThousands(long value, LPSTR buffer, int size);
-// The upper-cased first character of `text` minus 'A', plus `base`.
-WORD DriveNumber(LPCSTR text, WORD base);
 // 1 once MAKEDIR found the destination missing; never cleared.
 extern WORD DestMissing;
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <dos.h>
 
+#include "path_text.h"
 #include "setlark.h"
 #include "setlark_ids.h"
 #include "text_resources.h"
@@ -13,12 +14,6 @@
 
 // The sum of the sizes needs more than 32 bits (see ComputeSpace).
 static_assert(sizeof(long) >= 8, "a long holds the sum of 20 sizes");
-
-WORD DriveNumber(LPCSTR text, WORD base) {
-  char szFirst[2] = {text[0], 0};
-  AnsiUpper(szFirst);
-  return (WORD)(szFirst[0] - 'A' + base);
-}
 
 void FormatThousands(long value, LPSTR buffer, int size) {
   // The digits of the magnitude, computed unsigned so that the most

@@ -15,12 +15,6 @@
 #define ROOT_FOUND 1
 #define ROOT_FAILED 2
 
-WORD DriveNumber(LPCSTR path, WORD base) {
-  char letter = path[0];
-  AnsiUpperBuff(&letter, 1);
-  return (WORD)((BYTE)letter - 'A' + base);
-}
-
 BOOL ChangeToDirectory(LPCSTR path) {
   if (_chdir(path) != 0) return FALSE;
   int drive = DriveNumber(path, 0);

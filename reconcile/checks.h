@@ -3,9 +3,8 @@
 #pragma once
 #include <windows.h>
 
-// The drive of a path from its first letter (upper-cased, not checked):
-// 0-based when base is 0 (A = 0), 1-based when base is 1.
-WORD DriveNumber(LPCSTR path, WORD base);
+#include "path_text.h"  // DriveNumber
+
 // Makes `path` the current directory of its drive and that drive the
 // current drive; FALSE when either fails.
 BOOL ChangeToDirectory(LPCSTR path);

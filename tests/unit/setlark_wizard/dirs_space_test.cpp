@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "path_text.h"
 #include "setlark_harness.h"
 #include "tavrin_harness.h"
 #include "text_resources.h"
