@@ -93,16 +93,6 @@ int ButtonForAnswer(unsigned style, const std::string& answer) {
   return 0;
 }
 
-std::string WithoutPrefix(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    else if (text[i] == '&') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 namespace {
 
 bool Answerable(char c) { return std::isalnum((unsigned char)c) != 0; }
@@ -124,7 +114,7 @@ std::vector<char> DialogLetters(const std::vector<std::string>& labels) {
   }
   for (size_t i = 0; i < labels.size(); ++i) {
     if (letters[i]) continue;
-    for (char c : WithoutPrefix(labels[i])) {
+    for (char c : WithoutPrefixes(labels[i])) {
       char u = (char)std::toupper((unsigned char)c);
       if (free(u)) {
         letters[i] = u;
@@ -141,7 +131,7 @@ std::vector<char> DialogLetters(const std::vector<std::string>& labels) {
 std::string DialogPrompt(const std::vector<std::string>& labels, const std::vector<char>& letters) {
   std::string out;
   for (size_t i = 0; i < labels.size(); ++i) {
-    std::string shown = WithoutPrefix(labels[i]);
+    std::string shown = WithoutPrefixes(labels[i]);
     char letter = i < letters.size() ? letters[i] : 0;
     if (i) out += ' ';
     if (!letter) {
@@ -170,7 +160,7 @@ int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vec
   for (size_t i = 0; i < labels.size(); ++i) {
     char letter = i < letters.size() ? letters[i] : 0;
     if ((a.size() == 1 && letter && AnsiUpperChar(a[0]) == letter) ||
-        a == AnsiLowerText(WithoutPrefix(labels[i])))
+        a == AnsiLowerText(WithoutPrefixes(labels[i])))
       return (int)i;
   }
   return -1;
@@ -327,7 +317,7 @@ std::string OneLine(const std::string& text) {
 // text loses its "&" prefixes.
 std::string ShownText(const user::WindowView& v) {
   bool prefixed = LowerClass(v.hwnd) == "static" && !(v.style & SS_NOPREFIX);
-  return AnsiToUtf8(OneLine(prefixed ? console::WithoutPrefix(v.text) : v.text));
+  return AnsiToUtf8(OneLine(prefixed ? WithoutPrefixes(v.text) : v.text));
 }
 
 // The order the eye reads controls in: top to bottom, left to right.
@@ -873,10 +863,10 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
       if (parts.buttons[i].id == LOWORD(def)) enter = (int)i;
   std::string enterLabel = "Cancel";
   if (enter >= 0) {
-    enterLabel = console::WithoutPrefix(labels[(size_t)enter]);
+    enterLabel = WithoutPrefixes(labels[(size_t)enter]);
   } else {
     for (size_t i = 0; i < parts.buttons.size(); ++i)
-      if (parts.buttons[i].id == IDCANCEL) enterLabel = console::WithoutPrefix(labels[i]);
+      if (parts.buttons[i].id == IDCANCEL) enterLabel = WithoutPrefixes(labels[i]);
   }
   enterLabel = AnsiToUtf8(enterLabel);
   std::string buttons = AnsiToUtf8(console::DialogPrompt(labels, letters));

@@ -35,8 +35,6 @@ int ButtonForAnswer(unsigned style, const std::string& answer);
 // The label of a button id without its brackets ("Yes").
 std::string ButtonLabel(int id);
 
-// A text without its "&" prefixes ("&&" is a plain "&").
-std::string WithoutPrefix(const std::string& text);
 // The letters (upper case) that answer to a dialog's push buttons, given
 // their labels with "&": each button's mnemonic, else (and when another
 // button has that mnemonic already) the first letter or digit of its label

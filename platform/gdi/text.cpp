@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
+#include "kernel/ansi.h"
 #include "kernel/trace.h"
 
 namespace w16::gdi {
@@ -187,24 +188,6 @@ struct Line {
   int width = 0;
 };
 
-// Removes the prefix marks: "&x" underlines x, "&&" is "&".
-void StripPrefix(const std::string& in, bool prefix, std::string& out, int& underline) {
-  out.clear();
-  underline = -1;
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (prefix && in[i] == '&') {
-      if (i + 1 < in.size() && in[i + 1] == '&') {
-        out += '&';
-        ++i;
-        continue;
-      }
-      if (i + 1 < in.size()) underline = int(out.size());
-      continue;  // a lone trailing "&" shows nothing
-    }
-    out += in[i];
-  }
-}
-
 int LineWidth(DC& dc, FontInstance* f, const std::string& s, const Tabs& tabs) {
   return Sum(Advances(dc, f, s.data(), int(s.size()), &tabs));
 }
@@ -376,9 +359,8 @@ int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, LPRECT rc, UINT fmt) {
   }
   std::vector<Line> lines;
   for (const std::string& p : paras) {
-    std::string shown;
-    int ul;
-    StripPrefix(p, prefix, shown, ul);
+    int ul = -1;
+    std::string shown = prefix ? w16::WithoutPrefixes(p, &ul) : p;
     if ((fmt & DT_WORDBREAK) && !single) {
       WrapParagraph(*dc, f, shown, ul, limit, tabs, lines);
     } else {

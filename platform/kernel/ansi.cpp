@@ -212,6 +212,20 @@ char MnemonicOf(const std::string& text, size_t* shownAt) {
   return 0;
 }
 
+std::string WithoutPrefixes(const std::string& text, int* underlined) {
+  std::string out;
+  int underline = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 == text.size()) break;
+      if (text[++i] != '&') underline = int(out.size());
+    }
+    out += text[i];
+  }
+  if (underlined) *underlined = underline;
+  return out;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> out{""};
   for (size_t i = 0; i < text.size(); ++i) {

@@ -78,6 +78,12 @@ inline std::string DosLowerText(std::string s) {
 // the text as shown (without the "&" marks).
 char MnemonicOf(const std::string& text, size_t* shownAt = nullptr);
 
+// A control, button or menu text as DrawText shows it: "&x" shows x
+// underlined, "&&" shows "&", and a lone "&" at the end shows nothing.
+// `underlined`, when given, receives the index in the result of the
+// underlined character (the last one marked), or -1.
+std::string WithoutPrefixes(const std::string& text, int* underlined = nullptr);
+
 // The lines of a text as message boxes and static texts break it: at CR,
 // CR LF and LF. An empty text is one empty line.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -131,15 +131,6 @@ const char* LabelFor(int id) {
   }
 }
 
-std::string Unprefixed(const std::string& label) {
-  std::string out;
-  for (size_t i = 0; i < label.size(); ++i) {
-    if (label[i] == '&' && i + 1 < label.size()) ++i;
-    out += label[i];
-  }
-  return out;
-}
-
 HICON IconFor(UINT style) {
   switch (style & MB_ICONMASK) {
     case MB_ICONHAND: return LoadIcon(0, IDI_HAND);
@@ -200,7 +191,7 @@ void DrawButton(HWND hwnd, Box* box, Button* b) {
   DrawText(hdc, b->label.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (focused) {
     SIZE sz;
-    std::string shown = Unprefixed(b->label);
+    std::string shown = w16::WithoutPrefixes(b->label);
     GetTextExtentPoint(hdc, shown.c_str(), (int)shown.size(), &sz);
     RECT f;
     f.left = (text.left + text.right - sz.cx) / 2 - 2;
@@ -401,7 +392,7 @@ bool BoxKey(Box* box, MSG& m) {
 void LogAnswer(const Box& box) {
   std::string pressed;
   for (const Button& b : box.buttons)
-    if (b.id == box.result) pressed = Unprefixed(b.label);
+    if (b.id == box.result) pressed = w16::WithoutPrefixes(b.label);
   w16::automation::LogLine("message box " + w16::dump::Quote(box.caption) + " " + w16::dump::Quote(box.text) + " -> " +
                            (pressed.empty() ? std::to_string(box.result) : pressed));
 }
@@ -462,7 +453,7 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   for (const std::string& l : box.lines) textW = std::max(textW, (int)LOWORD(GetTextExtent(hdc, l.c_str(), (int)l.size())));
   int buttonW = tm.tmAveCharWidth * 9;
   for (const Button& b : box.buttons) {
-    std::string shown = Unprefixed(b.label);
+    std::string shown = w16::WithoutPrefixes(b.label);
     buttonW = std::max(buttonW, (int)LOWORD(GetTextExtent(hdc, shown.c_str(), (int)shown.size())) + tm.tmAveCharWidth * 3);
   }
   int buttonH = tm.tmHeight + tm.tmHeight / 2 + 2;
@@ -564,7 +555,7 @@ bool AnswerRetryBoxUnattended() {
   // The box's texts may come from files: their control characters are shown, not sent.
   std::fprintf(stderr, "win16: nobody to answer the message box \"%s\": %s -> %s\n",
                ShowControls(AnsiToUtf8(box->caption)).c_str(), ShowControls(AnsiToUtf8(text)).c_str(),
-               Unprefixed(answer->label).c_str());
+               w16::WithoutPrefixes(answer->label).c_str());
   std::fflush(stderr);
   PostMessage(box->hwnd, WM_COMMAND, (WPARAM)answer->id, MAKELPARAM(answer->hwnd, BN_CLICKED));
   return true;

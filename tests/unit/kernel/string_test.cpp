@@ -178,6 +178,24 @@ TEST(AnsiCase, CharactersAndStrings) {
   EXPECT_STREQ(b, "abCdef");
 }
 
+TEST(AnsiPrefixes, ShownTextAndUnderline) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    int underlined;
+  } cases[] = {
+      {"&File", "File", 0},          {"Save && Exit", "Save & Exit", -1}, {"E&xit&", "Exit", 1},
+      {"&a&b", "ab", 1},             {"&&&x", "&x", 1},                   {"&", "", -1},
+      {"", "", -1},                  {"Plain", "Plain", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int underlined = 99;
+    EXPECT_EQ(w16::WithoutPrefixes(c.text, &underlined), c.shown);
+    EXPECT_EQ(underlined, c.underlined);
+  }
+}
+
 TEST(AnsiWalk, NextAndPrev) {
   const char s[] = "ab";
   EXPECT_EQ(AnsiNext(s), s + 1);
