@@ -27,22 +27,6 @@ namespace console {
 
 namespace {
 
-struct Buttons {
-  int ids[3];
-  int count;
-};
-
-Buttons ButtonsOf(unsigned style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, IDCANCEL, 0}, 2};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, IDRETRY, IDIGNORE}, 3};
-    case MB_YESNOCANCEL: return {{IDYES, IDNO, IDCANCEL}, 3};
-    case MB_YESNO: return {{IDYES, IDNO, 0}, 2};
-    case MB_RETRYCANCEL: return {{IDRETRY, IDCANCEL, 0}, 2};
-    default: return {{IDOK, 0, 0}, 1};
-  }
-}
-
 // An answer as it was meant: the line read without its line end and the
 // blanks around it.
 std::string Answered(std::string_view line) {
@@ -52,21 +36,10 @@ std::string Answered(std::string_view line) {
 
 }  // namespace
 
-std::string ButtonLabel(int id) {
-  switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "Abort";
-    case IDRETRY: return "Retry";
-    case IDIGNORE: return "Ignore";
-    case IDYES: return "Yes";
-    case IDNO: return "No";
-  }
-  return "";
-}
+std::string ButtonLabel(int id) { return WithoutPrefixes(user::BoxButtonLabel(id)); }
 
 std::string ButtonPrompt(unsigned style) {
-  Buttons b = ButtonsOf(style);
+  user::BoxButtons b = user::BoxButtonsOf(style);
   std::string out;
   for (int i = 0; i < b.count; ++i) {
     std::string label = ButtonLabel(b.ids[i]);
@@ -76,16 +49,10 @@ std::string ButtonPrompt(unsigned style) {
   return out;
 }
 
-int DefaultButton(unsigned style) {
-  Buttons b = ButtonsOf(style);
-  int def = (int)((style & MB_DEFMASK) >> 8);
-  return b.ids[def < b.count ? def : 0];
-}
-
 int ButtonForAnswer(unsigned style, const std::string& answer) {
   std::string a = AnsiLowerText(Answered(answer));
-  if (a.empty()) return DefaultButton(style);
-  Buttons b = ButtonsOf(style);
+  if (a.empty()) return user::DefaultBoxButton(style);
+  user::BoxButtons b = user::BoxButtonsOf(style);
   for (int i = 0; i < b.count; ++i) {
     std::string label = AnsiLowerText(ButtonLabel(b.ids[i]));
     if (a == label || a == label.substr(0, 1)) return b.ids[i];
@@ -442,7 +409,7 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
   FlushProgress();
   Print("-- " + AnsiToUtf8(caption) + " --");
   for (const std::string& line : w16::SplitLines(text)) Print(AnsiToUtf8(line));
-  int def = console::DefaultButton(style);
+  int def = user::DefaultBoxButton(style);
   std::string prompt = console::ButtonPrompt(style) + " (Enter: " + console::ButtonLabel(def) + ")? ";
   // Nobody to ask, or nobody answering any more: the default button, as
   // Enter would give, except that a box offering Retry gets its Cancel (or

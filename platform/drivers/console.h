@@ -26,8 +26,6 @@ namespace console {
 // The buttons of a message box style (MB_OK ... MB_RETRYCANCEL) as the
 // prompt shows them: "[Y]es [N]o [C]ancel".
 std::string ButtonPrompt(unsigned style);
-// The id of the default button (MB_DEFBUTTONn, the first when out of range).
-int DefaultButton(unsigned style);
 // The button an answer names: its letter or its whole word, any case, blanks
 // around ignored; an empty answer is the default button; 0 when the answer
 // names none of the buttons.

@@ -135,6 +135,19 @@ int64_t NextTimerDue();
 // dialog that still has work to do from a timer of its own).
 bool HasOwnTimer(HWND window);
 
+// The buttons of a box of `style` (MB_OK ... MB_RETRYCANCEL; the other bits
+// are ignored), left to right.
+struct BoxButtons {
+  int ids[3];
+  int count;
+};
+BoxButtons BoxButtonsOf(UINT style);
+// A button's label as the box shows it, with its mnemonic mark ("&Yes");
+// "" for an id that no box has.
+const char* BoxButtonLabel(int id);
+// The id of the default button (MB_DEFBUTTONn, the first when out of range).
+int DefaultBoxButton(UINT style);
+
 // The button a box of `style` (MB_OK ... MB_RETRYCANCEL with MB_DEFBUTTONn)
 // is answered with when nobody is there to answer it: its default button,
 // except that a box offering Retry is never answered Retry, since retrying

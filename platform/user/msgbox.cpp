@@ -102,35 +102,6 @@ std::vector<std::string> WrapText(HDC hdc, const std::string& text, int maxWidth
   return lines;
 }
 
-struct ButtonSet {
-  int ids[3];
-  int count;
-};
-
-ButtonSet ButtonsFor(UINT type) {
-  switch (type) {
-    case MB_OKCANCEL: return {{IDOK, IDCANCEL, 0}, 2};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, IDRETRY, IDIGNORE}, 3};
-    case MB_YESNOCANCEL: return {{IDYES, IDNO, IDCANCEL}, 3};
-    case MB_YESNO: return {{IDYES, IDNO, 0}, 2};
-    case MB_RETRYCANCEL: return {{IDRETRY, IDCANCEL, 0}, 2};
-    default: return {{IDOK, 0, 0}, 1};
-  }
-}
-
-const char* LabelFor(int id) {
-  switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "&Abort";
-    case IDRETRY: return "&Retry";
-    case IDIGNORE: return "&Ignore";
-    case IDYES: return "&Yes";
-    case IDNO: return "&No";
-    default: return "";
-  }
-}
-
 HICON IconFor(UINT style) {
   switch (style & MB_ICONMASK) {
     case MB_ICONHAND: return LoadIcon(0, IDI_HAND);
@@ -416,11 +387,11 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   // A null title is "Error", as on Windows.
   box.caption = lpszTitle ? lpszTitle : "Error";
   UINT type = fuStyle & MB_TYPEMASK;
-  ButtonSet set = ButtonsFor(type);
+  BoxButtons set = BoxButtonsOf(type);
   for (int i = 0; i < set.count; ++i) {
     Button b;
     b.id = set.ids[i];
-    b.label = LabelFor(b.id);
+    b.label = BoxButtonLabel(b.id);
     b.mnemonic = w16::MnemonicOf(b.label);
     box.buttons.push_back(b);
   }
@@ -525,10 +496,38 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
 
 namespace w16::user {
 
-int UnattendedButton(UINT style) {
-  ButtonSet set = ButtonsFor(style & MB_TYPEMASK);
+BoxButtons BoxButtonsOf(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, IDCANCEL, 0}, 2};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, IDRETRY, IDIGNORE}, 3};
+    case MB_YESNOCANCEL: return {{IDYES, IDNO, IDCANCEL}, 3};
+    case MB_YESNO: return {{IDYES, IDNO, 0}, 2};
+    case MB_RETRYCANCEL: return {{IDRETRY, IDCANCEL, 0}, 2};
+    default: return {{IDOK, 0, 0}, 1};
+  }
+}
+
+const char* BoxButtonLabel(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    default: return "";
+  }
+}
+
+int DefaultBoxButton(UINT style) {
+  BoxButtons set = BoxButtonsOf(style);
   int def = (int)((style & MB_DEFMASK) >> 8);
-  int id = set.ids[def < set.count ? def : 0];
+  return set.ids[def < set.count ? def : 0];
+}
+
+int UnattendedButton(UINT style) {
+  int id = DefaultBoxButton(style);
   switch (style & MB_TYPEMASK) {
     case MB_RETRYCANCEL: return IDCANCEL;
     case MB_ABORTRETRYIGNORE: return id == IDRETRY ? IDABORT : id;

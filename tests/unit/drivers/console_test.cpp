@@ -15,6 +15,7 @@
 #include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"
+#include "user/driver.h"
 #include "user/window_internal.h"
 #include "win16/msgbox.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using w16::console::ButtonForAnswer;
 using w16::console::ButtonPrompt;
-using w16::console::DefaultButton;
+using w16::user::DefaultBoxButton;
 
 TEST(ConsolePrompt, ButtonsAsLettersAndTheDefault) {
   struct Case {
@@ -40,7 +41,7 @@ TEST(ConsolePrompt, ButtonsAsLettersAndTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);
     EXPECT_EQ(ButtonPrompt(c.style), c.prompt);
-    EXPECT_EQ(DefaultButton(c.style), c.def);
+    EXPECT_EQ(DefaultBoxButton(c.style), c.def);
   }
 }
 
