@@ -64,9 +64,13 @@ BOOL TakeProgramOption(LPCSTR cmdLine) {
   UninstallAsked = 1;
   while (*rest == ' ' || *rest == '\t') rest++;
   lstrcpyn(UninstallName, rest, sizeof(UninstallName));
-  for (int len = lstrlen(UninstallName); len > 0 && (UninstallName[len - 1] == ' ' || UninstallName[len - 1] == '\t');
-       len--)
-    UninstallName[len - 1] = 0;
+  int len = lstrlen(UninstallName);
+  for (; len > 0 && (UninstallName[len - 1] == ' ' || UninstallName[len - 1] == '\t'); len--) UninstallName[len - 1] = 0;
+  // A name in double quotes, as a DOS command line gives one with blanks.
+  if (len >= 2 && UninstallName[0] == '"' && UninstallName[len - 1] == '"') {
+    for (int i = 0; i < len - 2; i++) UninstallName[i] = UninstallName[i + 1];
+    UninstallName[len - 2] = 0;
+  }
   return TRUE;
 }
 

@@ -104,8 +104,9 @@ TEST(SetlarkUninstall, RemovesEverythingAnInstallAdded) {
   EXPECT_TRUE(Has(list.out, "Sample Editor in C:\\SAMPLE")) << list.out;
 
   WriteHostFile(in.dir / "uninstall.auto", kUninstallScript);
+  // The name in quotes, as a DOS command line would give it.
   auto run = in.Install({"--automate=" + (in.dir / "uninstall.auto"), "--log=" + (in.dir / "log.txt"), "--",
-                         "--uninstall", "Sample Editor"});
+                         "--uninstall", "\"Sample Editor\""});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has(ReadHostFile(in.dir / "log.txt"), "Setlark has removed Sample Editor. (exit status 0)"));
   EXPECT_EQ(Differences(in.before, Take(in)), "");
@@ -150,6 +151,9 @@ TEST(SetlarkUninstall, KeepsWhatIsNoLongerTheApplications) {
        0, "Setlark has removed Sample Editor."},
       // A group that was there before keeps its other items, and stays.
       {"an existing group", true, [](Removal&, Snapshot&) {}, 0, "Setlark has removed Sample Editor."},
+      // Installed again: the group the first install made is still its own.
+      {"installed twice", false, [](Removal& in, Snapshot&) { ASSERT_EQ(InstallEveryStep(in).status, 0); }, 0,
+       "Setlark has removed Sample Editor."},
       // What an interrupted removal left to do is done.
       {"a file removed already",
        false,
