@@ -182,6 +182,7 @@ TEST_F(HostListing, PathsThatCannotBeWalkedFailWithTheirCodes) {
       {"D:\\FILE.TXT\\X.TXT", DOSERR_PATHNOTFOUND, DOSERR_PATHNOTFOUND},  // through a file
       {"D:\\NODIR\\X.TXT", DOSERR_PATHNOTFOUND, DOSERR_PATHNOTFOUND},
       {"D:\\X.TXT", DOSERR_FILENOTFOUND, 0},
+      {"D:\\A.B.C", DOSERR_FILENOTFOUND, DOSERR_PATHNOTFOUND},  // no 8.3 form to make
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
