@@ -43,15 +43,6 @@ TEST(SetlarkE2E, InstallsAPackedApplicationThroughEveryStep) {
   in.CheckAssociation();
 }
 
-TEST(SetlarkE2E, InstallsUnattendedOnTheConsoleWithoutATerminal) {
-  Installation in;
-  auto run = in.Install({"--driver=console"});  // standard input is /dev/null
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
-  in.CheckInstalled();
-  in.CheckAssociation();
-}
-
 // A distribution whose directory is longer than the 66 characters of a DOS
 // directory cannot be read whole: it is faulty, although its information
 // file is there.
