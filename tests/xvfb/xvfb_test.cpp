@@ -162,7 +162,18 @@ bool ReadPng(const std::string& path, Image& out) {
   return true;
 }
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+// The X errors of the test's own requests, kept for the failure's report
+// rather than ending the test (Xlib's default) or being lost.
+std::string& XErrors() {
+  static std::string errors;
+  return errors;
+}
+int NoteXError(Display* dpy, XErrorEvent* e) {
+  char text[128] = "";
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  XErrors() += std::string(text) + " on request " + std::to_string(e->request_code) + "\n";
+  return 0;
+}
 
 // The X side: finds the program's window, reads its title and pixels,
 // types and clicks through the server, closes the window as a window
@@ -171,22 +182,24 @@ class XClient {
  public:
   explicit XClient(const std::string& display) {
     dpy_ = XOpenDisplay(display.c_str());
-    if (dpy_) XSetErrorHandler(IgnoreXErrors);
+    if (dpy_) XSetErrorHandler(NoteXError);
   }
   ~XClient() {
     if (dpy_) XCloseDisplay(dpy_);
   }
   bool ok() const { return dpy_ != nullptr; }
 
-  // The top-level window with a name, 0 while there is none.
-  Window ProgramWindow() {
+  // The viewable top-level window titled `title`, 0 while there is none.
+  // Looked up again before each use: a window the program has replaced is
+  // never written to.
+  Window ProgramWindow(const std::string& title) {
     Window root = DefaultRootWindow(dpy_), parent, *kids = nullptr;
     unsigned n = 0;
     Window found = 0;
     if (XQueryTree(dpy_, root, &root, &parent, &kids, &n)) {
       for (unsigned i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable && !Title(kids[i]).empty())
+        if (XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable && Title(kids[i]) == title)
           found = kids[i];
       }
       if (kids) XFree(kids);
@@ -369,13 +382,15 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   gallery.Start({GALLERY_PATH, "--prefix=" + P("prefix"), "--driver=sdl", "--screen=640x480",
                  "--scale=" + std::to_string(kScale), "--automate=" + P("script.txt"), "--log=" + P("log.txt")},
                 {"DISPLAY=" + x.display(), LeakOptions(dir_.path())}, "/dev/null", P("stdout.txt"), P("stderr.txt"));
-  auto diagnostics = [&] { return "stderr:\n" + w16test::ReadHostFile(P("stderr.txt")) + "\nlog:\n" + w16test::ReadHostFile(P("log.txt")); };
+  auto diagnostics = [&] {
+    return "stderr:\n" + w16test::ReadHostFile(P("stderr.txt")) + "\nlog:\n" + w16test::ReadHostFile(P("log.txt")) +
+           "\nX errors:\n" + XErrors();
+  };
 
   // The window appears with the program's caption as its title.
   Window w = 0;
-  ASSERT_TRUE(WaitFor([&] { return (w = xc.ProgramWindow()) != 0 || gallery.Ended(); }, kPatience) && w)
+  ASSERT_TRUE(WaitFor([&] { return (w = xc.ProgramWindow("Gallery")) != 0 || gallery.Ended(); }, kPatience) && w)
       << diagnostics();
-  EXPECT_TRUE(WaitFor([&] { return xc.Title(w) == "Gallery" || gallery.Ended(); }, kPatience)) << "title: " << xc.Title(w);
 
   // What the window shows is the program's screen, zoomed: once the screen
   // has been presented after the snapshot, every pixel matches, except
@@ -419,6 +434,8 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   EXPECT_EQ(snap.at(main.left + 30, main.bottom - 20), 0xFFFFFFu) << "the client area is white";
 
   // Typed through the X server: the key 1 shows the information box.
+  ASSERT_FALSE(gallery.Ended()) << diagnostics();
+  ASSERT_TRUE((w = xc.ProgramWindow("Gallery")) != 0) << diagnostics();
   ASSERT_TRUE(xc.Focus(w)) << "the window never got the keyboard";
 #if W16_HAVE_XTEST
   xc.MoveTo(wx + 5, wy + 5);
@@ -439,6 +456,8 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
       << diagnostics();
 
   // Closed as a window manager closes it: the program ends by itself.
+  ASSERT_FALSE(gallery.Ended()) << "ended before it was closed\n" << diagnostics();
+  ASSERT_TRUE((w = xc.ProgramWindow("Gallery")) != 0) << diagnostics();
   xc.AskToClose(w);
   EXPECT_EQ(gallery.Wait(kPatience), 0) << diagnostics();
   std::string log = w16test::ReadHostFile(P("log.txt"));
