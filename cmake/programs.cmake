@@ -47,18 +47,11 @@ w16_program_libs(tavrin TAVRIN "reconcile;setup;views" tandrel)
 w16_program_libs(setlark SETLARK "installer" setlark)
 
 # Tests of a program: folders tests/unit/tavrin_* and tests/unit/setlark_*
-# link the program's library and its resources (see w16_unit_test_dirs),
-# and are built after the program, which some of them run.
+# link the program's library and its resources (see w16_unit_test_dirs,
+# which also has them built after the program, which some of them run).
 function(w16_link_program_test target prog upper)
-  if(TARGET ${prog}_lib)
-    target_link_libraries(${target} PRIVATE ${prog}_lib)
-    # Some of the tests run the built program itself.
-    add_dependencies(${target} ${prog})
-    set(rc ${CMAKE_SOURCE_DIR}/resources/${upper}.RC)
-    if(COMMAND w16_add_resources AND EXISTS ${rc})
-      w16_add_resources(${target} ${rc} ${upper})
-    endif()
-  endif()
+  target_link_libraries(${target} PRIVATE ${prog}_lib)
+  w16_add_resources(${target} ${CMAKE_SOURCE_DIR}/resources/${upper}.RC ${upper})
 endfunction()
 
 # Tandrel's help file lies beside the program in the build tree, where it
