@@ -2,22 +2,18 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
-#include "kernel/codepage.h"
-#include "kernel/context.h"
-
-#if W16_HAVE_SDL2
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "kernel/codepage.h"
+#include "kernel/context.h"
 #include "user/driver.h"
-#endif
 
 namespace w16 {
 
@@ -96,8 +92,6 @@ std::string TypedCharacters(const std::string& utf8, bool keyMadeIt) {
   }
   return out;
 }
-
-#if W16_HAVE_SDL2
 
 UINT VirtualKeyFor(int32_t keycode, bool numLock) {
   if (keycode >= 'a' && keycode <= 'z') return (UINT)(keycode - 'a' + 'A');
@@ -182,17 +176,7 @@ int SystemCursorFor(int idc) {
   return SDL_SYSTEM_CURSOR_ARROW;
 }
 
-#else
-
-UINT VirtualKeyFor(int32_t, bool) { return 0; }
-UINT VirtualKeyForScancode(int) { return 0; }
-int SystemCursorFor(int idc) { return idc ? 0 : -1; }
-
-#endif
-
 }  // namespace sdl
-
-#if W16_HAVE_SDL2
 
 struct SdlDriver::Impl {
   std::string error;
@@ -500,32 +484,5 @@ std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
   error = d->error();
   return nullptr;
 }
-
-#else
-
-struct SdlDriver::Impl {
-  std::string error = "SDL is not built in";
-  std::string title;
-};
-SdlDriver::SdlDriver() : impl_(std::make_unique<Impl>()) {}
-SdlDriver::~SdlDriver() = default;
-bool SdlDriver::ok() const { return false; }
-const std::string& SdlDriver::error() const { return impl_->error; }
-void SdlDriver::Present() {}
-void SdlDriver::PumpEvents() {}
-void SdlDriver::WaitForEvents(uint32_t) {}
-void SdlDriver::SetCursorShape(int) {}
-void SdlDriver::SetTitle(const std::string& utf8) { impl_->title = utf8; }
-int SdlDriver::presents() const { return 0; }
-int SdlDriver::scale() const { return 1; }
-const std::string& SdlDriver::title() const { return impl_->title; }
-uint32_t SdlDriver::windowId() const { return 0; }
-
-std::unique_ptr<Driver> OpenSdlDriver(std::string& error) {
-  error = "this build has no window driver";
-  return nullptr;
-}
-
-#endif
 
 }  // namespace w16

@@ -28,27 +28,18 @@
 #include <strings.h>
 #include <vector>
 
-#if W16_HAVE_FREETYPE
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_WINFONTS_H
-#endif
-#if W16_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
-#endif
 
 #include "gdi/gdi_state.h"
 #include "kernel/codepage.h"
 #include "kernel/context.h"
 
 namespace w16::gdi {
-
-#if !W16_HAVE_FREETYPE
-typedef void* FT_Face;
-typedef void* FT_Size;
-#endif
 
 // One strike of a raster font file: a face of its own, at its one size,
 // with the metrics its file gives.
@@ -73,9 +64,7 @@ struct FontInstance {
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
   ~FontInstance() {
-#if W16_HAVE_FREETYPE
     if (size) FT_Done_Size(size);
-#endif
   }
 };
 
@@ -96,9 +85,7 @@ struct RasterFile {
 
 // The scalable faces: index = mono * 4 + bold * 2 + italic.
 struct FontState {
-#if W16_HAVE_FREETYPE
   FT_Library lib = nullptr;
-#endif
   bool libTried = false;
   FT_Face faces[8] = {};
   bool faceTried[8] = {};
@@ -106,39 +93,27 @@ struct FontState {
   bool rasterEnabled = true;
   std::map<std::string, RasterFile> raster;  // by file name
   std::map<std::string, std::unique_ptr<FontInstance>> instances;
-#if W16_HAVE_FONTCONFIG
   FcConfig* fc = nullptr;
-#endif
   bool fcTried = false;
   ~FontState() {
     instances.clear();
-#if W16_HAVE_FONTCONFIG
     if (fc) FcConfigDestroy(fc);
-#endif
-#if W16_HAVE_FREETYPE
     for (auto& file : raster)
       for (Strike& s : file.second.strikes) FT_Done_Face(s.face);
     for (FT_Face f : faces)
       if (f) FT_Done_Face(f);
     if (lib) FT_Done_FreeType(lib);
-#endif
   }
 };
 
 bool InitLibrary(FontState& st) {
-#if W16_HAVE_FREETYPE
   if (!st.libTried) {
     st.libTried = true;
     if (FT_Init_FreeType(&st.lib)) st.lib = nullptr;
   }
   return st.lib != nullptr;
-#else
-  (void)st;
-  return false;
-#endif
 }
 
-#if W16_HAVE_FONTCONFIG
 // A configuration of our own, freed with the context (the library's default
 // one would live until the process ends).
 FcConfig* Fontconfig(FontState& st) {
@@ -148,10 +123,8 @@ FcConfig* Fontconfig(FontState& st) {
   }
   return st.fc;
 }
-#endif
 
 std::string FindFontFile(FontState& st, bool mono, bool bold, bool italic) {
-#if W16_HAVE_FONTCONFIG
   if (!Fontconfig(st)) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "DejaVu Sans Mono" : "DejaVu Sans"));
@@ -171,17 +144,12 @@ std::string FindFontFile(FontState& st, bool mono, bool bold, bool italic) {
   }
   FcPatternDestroy(pat);
   return file;
-#else
-  (void)st, (void)mono, (void)bold, (void)italic;
-  return {};
-#endif
 }
 
 // The path of raster font file `name` of `family`: where fontconfig knows
 // it (a copy of the fonts installed elsewhere), else fonts-wine's folder;
 // "" when neither has it.
 std::string FindRasterFile(FontState& st, const char* family, const char* name) {
-#if W16_HAVE_FONTCONFIG
   if (Fontconfig(st)) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -200,14 +168,10 @@ std::string FindRasterFile(FontState& st, const char* family, const char* name) 
     FcPatternDestroy(pat);
     if (!found.empty()) return found;
   }
-#else
-  (void)st, (void)family;
-#endif
   std::string path = std::string(kRasterFontDir) + name;
   return access(path.c_str(), R_OK) == 0 ? path : std::string();
 }
 
-#if W16_HAVE_FREETYPE
 // The metrics of a strike, from its file's header.
 bool ReadStrike(FT_Face face, Strike& s) {
   FT_WinFNT_HeaderRec h;
@@ -236,13 +200,11 @@ bool ReadStrike(FT_Face face, Strike& s) {
   tm.tmDigitizedAspectY = h.vertical_resolution;
   return true;
 }
-#endif
 
 RasterFile& OpenRasterFile(FontState& st, const char* family, const char* name) {
   RasterFile& file = st.raster[name];
   if (file.tried) return file;
   file.tried = true;
-#if W16_HAVE_FREETYPE
   if (!InitLibrary(st)) return file;
   std::string path = FindRasterFile(st, family, name);
   if (path.empty()) return file;
@@ -259,9 +221,6 @@ RasterFile& OpenRasterFile(FontState& st, const char* family, const char* name) 
   }
   std::sort(file.strikes.begin(), file.strikes.end(),
             [](const Strike& a, const Strike& b) { return a.pixelHeight < b.pixelHeight; });
-#else
-  (void)family;
-#endif
   return file;
 }
 
@@ -307,7 +266,6 @@ const Strike* ChooseStrike(const RasterFile& file, int height, bool cell) {
 FT_Face FaceFor(FontState& st, bool mono, bool bold, bool italic, bool& synthBold, bool& synthItalic) {
   int idx = (mono ? 4 : 0) + (bold ? 2 : 0) + (italic ? 1 : 0);
   synthBold = synthItalic = false;
-#if W16_HAVE_FREETYPE
   if (!InitLibrary(st)) return nullptr;
   if (!st.faceTried[idx]) {
     st.faceTried[idx] = true;
@@ -324,15 +282,10 @@ FT_Face FaceFor(FontState& st, bool mono, bool bold, bool italic, bool& synthBol
   synthBold = st.faceSynthBold[idx];
   synthItalic = st.faceSynthItalic[idx];
   return st.faces[idx];
-#else
-  (void)st, (void)idx;
-  return nullptr;
-#endif
 }
 
 // Ascent and descent of a scalable face at a pixel size.
 void NaturalMetrics(FT_Face face, int ppem, int& ascent, int& descent) {
-#if W16_HAVE_FREETYPE
   // The design ascent and descent scaled and rounded, as Windows does for
   // outline fonts.
   if (face && face->units_per_EM) {
@@ -341,9 +294,6 @@ void NaturalMetrics(FT_Face face, int ppem, int& ascent, int& descent) {
     descent = int((long(-face->descender) * ppem + upem / 2) / upem);
     return;
   }
-#else
-  (void)face;
-#endif
   ascent = (ppem * 928 + 500) / 1000;
   descent = (ppem * 236 + 500) / 1000;
 }
@@ -397,7 +347,6 @@ void Shear(GlyphInfo& g) {
   g.left += lo;
 }
 
-#if W16_HAVE_FREETYPE
 void CopyBitmap(const FT_GlyphSlot slot, GlyphInfo& g) {
   const FT_Bitmap& bm = slot->bitmap;
   g.left = slot->bitmap_left;
@@ -449,7 +398,6 @@ bool LoadScalableGlyph(FontInstance& f, unsigned char c, GlyphInfo& g) {
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) CopyBitmap(slot, g);
   return true;
 }
-#endif
 
 void LoadGlyph(FontInstance& f, unsigned char c) {
   GlyphInfo& g = f.glyphs[c];
@@ -457,12 +405,10 @@ void LoadGlyph(FontInstance& f, unsigned char c) {
   // Control characters take no room and draw nothing (tabs are laid out
   // by the functions that expand them).
   if (c < 32) return;
-#if W16_HAVE_FREETYPE
   if (f.face && (f.strike ? LoadRasterGlyph(f, c, g) : LoadScalableGlyph(f, c, g))) {
     MakeRuns(g);
     return;
   }
-#endif
   // No font file: blank glyphs of a plausible width, so layout still works.
   g.advance = std::max(1, f.ppem / 2);
 }
@@ -547,14 +493,12 @@ void RealizeScalable(FontState& st, FontInstance& f, const LOGFONT& lf, int role
   } else {
     f.ppem = height;
   }
-#if W16_HAVE_FREETYPE
   if (f.face && FT_New_Size(f.face, &f.size) == 0) {
     FT_Activate_Size(f.size);
     FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(f.ppem));
   } else {
     f.size = nullptr;
   }
-#endif
   FillScalableMetrics(f, lf, mono, cellHeight);
 }
 

@@ -11,9 +11,7 @@
 #include "drivers/sdl.h"
 #include "test_support.h"
 
-#if W16_HAVE_SDL2
 #include <SDL.h>
-#endif
 
 namespace {
 
@@ -73,8 +71,6 @@ TEST(SdlPacer, AtMostOnePresentationPerSixtiethOfASecond) {
   // A change long after the last presentation goes at once.
   EXPECT_TRUE(p.Changed(2000000));
 }
-
-#if W16_HAVE_SDL2
 
 TEST(SdlTables, KeysToVirtualKeys) {
   struct Case {
@@ -339,7 +335,5 @@ TEST_F(SdlDriverTest, TheClipboardIsTheHosts) {
   GlobalUnlock(got);
   CloseClipboard();
 }
-
-#endif
 
 }  // namespace
