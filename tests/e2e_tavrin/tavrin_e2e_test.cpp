@@ -372,7 +372,8 @@ bool ReadPixel(const std::string& file, int x, int y, int& w, int& h, unsigned& 
 
 TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
   std::string xvfbRun = w16test::FindOnPath("xvfb-run");
-  if (xvfbRun.empty() || w16test::FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(xvfbRun.empty() || w16test::FindOnPath("Xvfb").empty())
+      << "Xvfb is not installed (Debian package xvfb, which scripts/bootstrap installs)";
   w16test::TempDir dir;
   MakeData(dir);
   std::string png = dir / "window.png";

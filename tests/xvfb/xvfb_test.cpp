@@ -28,9 +28,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#if W16_HAVE_XTEST
 #include <X11/extensions/XTest.h>
-#endif
 
 namespace {
 
@@ -254,7 +252,6 @@ class XClient {
         kPatience);
   }
 
-#if W16_HAVE_XTEST
   void TypeKey(KeySym sym) {
     KeyCode code = XKeysymToKeycode(dpy_, sym);
     XTestFakeKeyEvent(dpy_, code, True, 0);
@@ -271,7 +268,6 @@ class XClient {
     XTestFakeMotionEvent(dpy_, -1, x, y, 0);
     XSync(dpy_, False);
   }
-#endif
 
   // What a window manager sends when the user closes the window.
   void AskToClose(Window w) {
@@ -351,7 +347,7 @@ class GalleryWindow : public ::testing::Test {
 
 TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   Xvfb x;
-  if (!x.Start(dir_.path())) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no real window to test";
+  ASSERT_TRUE(x.Start(dir_.path())) << "Xvfb did not start (Debian package xvfb, which scripts/bootstrap installs)";
   XClient xc(x.display());
   ASSERT_TRUE(xc.ok()) << "cannot connect to " << x.display();
 
@@ -372,11 +368,6 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
       "log \"answered with the mouse\"\n"
       // The test closes the host window.
       "wait-gone Gallery\n";
-#if !W16_HAVE_XTEST
-  // Without the X test extension the script gives the input itself.
-  script = std::regex_replace(script, std::regex("(wait-text \"information box\"\n)"), "key 1\n$1");
-  script = std::regex_replace(script, std::regex("(wait-text \"Last answer: OK\"\n)"), "press OK\n$1");
-#endif
   w16test::WriteHostFile(P("script.txt"), script);
   Child gallery;
   gallery.Start({GALLERY_PATH, "--prefix=" + P("prefix"), "--driver=sdl", "--screen=640x480",
@@ -437,10 +428,8 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   ASSERT_FALSE(gallery.Ended()) << diagnostics();
   ASSERT_TRUE((w = xc.ProgramWindow("Gallery")) != 0) << diagnostics();
   ASSERT_TRUE(xc.Focus(w)) << "the window never got the keyboard";
-#if W16_HAVE_XTEST
   xc.MoveTo(wx + 5, wy + 5);
   xc.TypeKey(XK_1);
-#endif
   std::string box;
   ASSERT_TRUE(WaitFor([&] { return !(box = w16test::ReadHostFile(P("box.txt"))).empty() || gallery.Ended(); }, kPatience) &&
               !box.empty())
@@ -448,9 +437,7 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   // Clicked through the X server: the OK button, at its place zoomed.
   Box ok;
   ASSERT_TRUE(FindInDump(box, "MsgBoxButton", "OK", ok)) << box;
-#if W16_HAVE_XTEST
   xc.ClickAt(wx + (ok.left + ok.right) / 2 * kScale, wy + (ok.top + ok.bottom) / 2 * kScale);
-#endif
   EXPECT_TRUE(WaitFor([&] { return Has(w16test::ReadHostFile(P("log.txt")), "answered with the mouse") || gallery.Ended(); },
                       kPatience))
       << diagnostics();

@@ -53,7 +53,7 @@ std::string Label(const Sample& s) { return std::string(lztest::KindName(s.kind)
 }  // namespace
 
 TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
-  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
+  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty()) << "mscompress is not installed (scripts/bootstrap installs it)";
   TempDir dir;
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(Label(s));
@@ -75,7 +75,7 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
 // Real files, and inputs long enough to be parsed in pieces on several
 // threads: machine code (a built program), text (the README), and a mix.
 TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
-  if (w16test::FindOnPath("mscompress").empty()) GTEST_SKIP() << "mscompress is not installed";
+  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty()) << "mscompress is not installed (scripts/bootstrap installs it)";
   TempDir dir;
   struct Input {
     const char* what;
@@ -105,7 +105,7 @@ TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
 }
 
 TEST(SzddPeer, MsexpandExpandsWhatWeWrite) {
-  if (w16test::FindOnPath("msexpand").empty()) GTEST_SKIP() << "msexpand is not installed";
+  ASSERT_FALSE(w16test::FindOnPath("msexpand").empty()) << "msexpand is not installed (scripts/bootstrap installs it)";
   TempDir dir;
   std::vector<Sample> samples(std::begin(kSamples), std::end(kSamples));
   for (size_t n : {0, 1, 2, 16}) samples.push_back({Kind::kText, n});
