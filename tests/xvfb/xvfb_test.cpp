@@ -38,8 +38,10 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 // How long a wait for something that is bound to happen may last before the
 // test gives up on it. Every wait ends as soon as its condition holds, so on
-// a busy machine this costs time only when something is really wrong.
-constexpr int kPatience = 120;
+// a busy machine this costs time only when something is really wrong. It
+// stays below the test's own limit (tests/xvfb/CMakeLists.txt), so that a
+// wait that fails says what it waited for.
+constexpr int kPatience = 30;
 
 // Polls `ready` every 20 ms until it holds or `seconds` pass.
 template <class F>
