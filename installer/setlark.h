@@ -112,7 +112,9 @@ BOOL ReadInstallInfo(INSTALLINFO FAR* info);
 BOOL ParseFileLine(LPCSTR text, INSTALLINFO FAR* info, int index);
 // Whether `name` is a plain 8.3 file name: 1 to 8 characters, optionally a
 // full stop and 1 to 3 more, none of them a drive, path or wildcard
-// character or one that DOS forbids.
+// character or one that DOS forbids. These are the names a DOS drive
+// stores; the rule is the program's own, as the layer's check is not part
+// of its public headers, and a test holds the two to the same answers.
 BOOL IsPlainFileName(LPCSTR name);
 // AppExecName is a program's name, perhaps followed by a blank and its
 // arguments: the length of the name.

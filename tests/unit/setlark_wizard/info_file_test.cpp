@@ -3,6 +3,8 @@
 // of Setlark shows them.
 #include <gtest/gtest.h>
 
+#include "dos/fs.h"
+#include "setlark.h"
 #include "setlark_harness.h"
 #include "setlark_ids.h"
 
@@ -33,6 +35,27 @@ std::string FirstPanel(SetlarkRun& run) {
 TEST(InfoFile, WithoutTheFileTheRunShowsOnlyTheMissingMessage) {
   SetlarkRun run([](w16::dos::MemoryFileSystem&) {});
   EXPECT_EQ(FirstPanel(run), kMissing);
+}
+
+// The names the file may give are the names a DOS drive stores: Setlark
+// keeps a rule of its own (it sees only the layer's public headers), and
+// the two must agree, or an accepted file would name a file that cannot
+// be made.
+TEST(InfoFile, PlainFileNamesAreTheNamesDosStores) {
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"README", true},     {"a.txt", true},   {"ABCDEFGH.IJK", true}, {"\xC9T\xC9.TXT", true},
+      {"ABCDEFGHI", false}, {"A.TEXT", false}, {"NAME.", false},       {".TXT", false},
+      {"A.B.C", false},     {"TWO W", false},  {"A+B", false},         {"A:B", false},
+      {"A\\B", false},      {"A\x7F", false},  {"A*", false},          {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsPlainFileName(c.name) != FALSE, c.plain);
+    EXPECT_EQ(w16::dos::IsValid83(c.name), c.plain);
+  }
 }
 
 TEST(InfoFile, VersionsChecksumAndSafeFormsDecideWhetherTheFileIsAccepted) {
