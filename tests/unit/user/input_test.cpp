@@ -36,11 +36,8 @@ TEST_P(DoubleClickTest, SecondPressIsADoubleClickOnlyForDblClksClasses) {
   Click(50, 60);
   Click(51, 61);
   Pump();
-  std::vector<UINT> buttons;
-  for (auto& l : Rec().log)
-    if (l.hwnd == h && l.msg >= WM_LBUTTONDOWN && l.msg <= WM_LBUTTONDBLCLK) buttons.push_back(l.msg);
-  std::vector<UINT> expect{WM_LBUTTONDOWN, WM_LBUTTONUP, GetParam().secondMessage, WM_LBUTTONUP};
-  EXPECT_EQ(buttons, expect);
+  ExpectSequence([&](const Logged& l) { return l.hwnd == h && l.msg >= WM_LBUTTONDOWN && l.msg <= WM_LBUTTONDBLCLK; },
+                 {{h, WM_LBUTTONDOWN}, {h, WM_LBUTTONUP}, {h, GetParam().secondMessage}, {h, WM_LBUTTONUP}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, DoubleClickTest,
@@ -69,12 +66,8 @@ TEST_F(InputTest, MouseGoesToTheWindowUnderItInClientCoordinatesOrToTheCapture) 
   Rec().Clear();
   InjectMouseMove(115, 125);
   Pump();
-  ASSERT_EQ(Rec().Count(child, WM_MOUSEMOVE), 1);
-  for (auto& l : Rec().log)
-    if (l.msg == WM_MOUSEMOVE) {
-      EXPECT_EQ(LOWORD(l.lParam), 5);
-      EXPECT_EQ(HIWORD(l.lParam), 15);
-    }
+  ExpectSequence([](const Logged& l) { return l.msg == WM_MOUSEMOVE; },
+                 {{child, WM_MOUSEMOVE, std::nullopt, MAKELPARAM(5, 15)}});
   SetCapture(top);
   EXPECT_EQ(GetCapture(), top);
   Rec().Clear();
@@ -120,30 +113,26 @@ TEST_F(InputTest, FocusAndActivationMessages) {
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(GetActiveWindow(), a);
   // b is deactivated before a is activated; the focus moves last.
-  std::vector<std::pair<HWND, UINT>> seq;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_ACTIVATE || l.msg == WM_SETFOCUS || l.msg == WM_KILLFOCUS || l.msg == WM_NCACTIVATE)
-      seq.emplace_back(l.hwnd, l.msg);
-  std::vector<std::pair<HWND, UINT>> expect{{b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_NCACTIVATE},
-                                            {a, WM_ACTIVATE},   {b, WM_KILLFOCUS}, {a, WM_SETFOCUS},
-                                            {a, WM_KILLFOCUS},  {edit, WM_SETFOCUS}};
-  EXPECT_EQ(seq, expect);
-  for (auto& l : Rec().log)
-    if (l.msg == WM_ACTIVATE && l.hwnd == a) {
-      EXPECT_EQ(l.wParam, WA_ACTIVE);
-      EXPECT_EQ(LOWORD(l.lParam), b);
-      EXPECT_EQ(HIWORD(l.lParam), 0);
-    }
+  ExpectSequence(
+      [](const Logged& l) {
+        return l.msg == WM_ACTIVATE || l.msg == WM_SETFOCUS || l.msg == WM_KILLFOCUS || l.msg == WM_NCACTIVATE;
+      },
+      {{b, WM_NCACTIVATE},
+       {b, WM_ACTIVATE},
+       {a, WM_NCACTIVATE},
+       {a, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(b, 0)},
+       {b, WM_KILLFOCUS},
+       {a, WM_SETFOCUS},
+       {a, WM_KILLFOCUS},
+       {edit, WM_SETFOCUS}});
 
   // A click on the other window activates it with WA_CLICKACTIVE.
   Rec().Clear();
   Click(250, 50);
   Pump();
   EXPECT_EQ(GetActiveWindow(), b);
-  bool clickActive = false;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_ACTIVATE && l.hwnd == b) clickActive = l.wParam == WA_CLICKACTIVE;
-  EXPECT_TRUE(clickActive);
+  ExpectSequence([&](const Logged& l) { return l.msg == WM_ACTIVATE && l.hwnd == b; },
+                 {{b, WM_ACTIVATE, WA_CLICKACTIVE}});
   EXPECT_EQ(Rec().Count(b, WM_MOUSEACTIVATE), 1);
 
   // Minimizing tells WM_ACTIVATE the window is minimized.
@@ -171,22 +160,13 @@ TEST_F(InputTest, KeysBecomeKeyMessagesAndTranslateMakesCharacters) {
   InjectKey(VK_MENU, false);
   InjectChar(0xE9);
   Pump();
-  std::vector<std::pair<UINT, WPARAM>> chars;
-  for (auto& l : Rec().log)
-    if (l.hwnd == h && (l.msg == WM_CHAR || l.msg == WM_SYSCHAR)) chars.emplace_back(l.msg, l.wParam);
-  std::vector<std::pair<UINT, WPARAM>> expect{{WM_CHAR, 'a'}, {WM_CHAR, '!'}, {WM_SYSCHAR, 'x'}, {WM_CHAR, 0xE9}};
-  EXPECT_EQ(chars, expect);
-  int sysDowns = 0;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_SYSKEYDOWN && l.wParam == 'X') {
-      ++sysDowns;
-      EXPECT_TRUE(l.lParam & (1L << 29));  // Alt held
-    } else if (l.msg == WM_KEYUP && l.wParam == 'A') {
-      EXPECT_TRUE(l.lParam & (1L << 31));
-      EXPECT_TRUE(l.lParam & (1L << 30));
-      EXPECT_EQ((l.lParam >> 16) & 0xFF, 0x1E);
-    }
-  EXPECT_EQ(sysDowns, 1);
+  ExpectSequence([&](const Logged& l) { return l.hwnd == h && (l.msg == WM_CHAR || l.msg == WM_SYSCHAR); },
+                 {{h, WM_CHAR, 'a'}, {h, WM_CHAR, '!'}, {h, WM_SYSCHAR, 'x'}, {h, WM_CHAR, 0xE9}});
+  // Alt held (bit 29) with X; A released (bits 31 and 30) with its scan code.
+  ExpectSequence([](const Logged& l) { return l.msg == WM_SYSKEYDOWN && l.wParam == 'X'; },
+                 {{h, WM_SYSKEYDOWN, 'X', (LPARAM)0x202D0001}});
+  ExpectSequence([](const Logged& l) { return l.msg == WM_KEYUP && l.wParam == 'A'; },
+                 {{h, WM_KEYUP, 'A', (LPARAM)0xC01E0001}});
 }
 
 TEST_F(InputTest, KeyStateFollowsTheMessagesReadAndAsyncStateFollowsTheKeyboard) {

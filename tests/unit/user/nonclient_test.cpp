@@ -93,10 +93,8 @@ TEST_F(NonClientTest, SizingKeepsWithinTheTrackingLimitsForUserAndProgram) {
   EXPECT_EQ(r.bottom - r.top, 300);
   RECT c;
   GetClientRect(h, &c);
-  bool sized = false;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_SIZE) sized = LOWORD(l.lParam) == c.right && HIWORD(l.lParam) == c.bottom && l.wParam == SIZE_RESTORED;
-  EXPECT_TRUE(sized);
+  ExpectSequence([](const Logged& l) { return l.msg == WM_SIZE; },
+                 {{h, WM_SIZE, SIZE_RESTORED}, {h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom)}});
   EXPECT_GT(Rec().Count(h, WM_WINDOWPOSCHANGING), 0);
 }
 
@@ -125,12 +123,10 @@ TEST_F(NonClientTest, MaximizeRestoreMinimizeAndTheIcon) {
   RECT w = Screen(h, false);
   Click(w.right - 10, w.top + 10);  // the maximize box
   EXPECT_TRUE(IsZoomed(h));
-  bool maxSize = false;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_SIZE && l.wParam == SIZE_MAXIMIZED) maxSize = true;
-  EXPECT_TRUE(maxSize);
   RECT c;
   GetClientRect(h, &c);
+  ExpectSequence([](const Logged& l) { return l.msg == WM_SIZE; },
+                 {{h, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(c.right, c.bottom)}});
   EXPECT_EQ(c.right, 640);
 
   ShowWindow(h, SW_RESTORE);

@@ -1,5 +1,8 @@
 #include "user_fixture.h"
 
+#include <cstdio>
+#include <string>
+
 #include "kernel/context.h"
 
 namespace usertest {
@@ -34,6 +37,38 @@ int Recorder::Count(HWND h, UINT msg) const {
   for (auto& l : log)
     if ((!h || l.hwnd == h) && l.msg == msg) ++n;
   return n;
+}
+
+namespace {
+std::string Describe(HWND h, UINT msg, const std::optional<WPARAM>& w, const std::optional<LPARAM>& l) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "window %u message 0x%04X", (unsigned)h, msg);
+  std::string out = buf;
+  if (w) out += " wParam " + std::to_string(*w);
+  if (l) {
+    std::snprintf(buf, sizeof buf, " lParam 0x%08lX", (unsigned long)(DWORD)*l);
+    out += buf;
+  }
+  return out;
+}
+}  // namespace
+
+void ExpectSequence(const std::function<bool(const Logged&)>& filter, const std::vector<Step>& table) {
+  std::vector<Logged> kept;
+  for (const Logged& l : Rec().log)
+    if (filter(l)) kept.push_back(l);
+  std::string got, want;
+  for (const Logged& l : kept) got += Describe(l.hwnd, l.msg, l.wParam, l.lParam) + "\n";
+  bool same = kept.size() == table.size();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Step& s = table[i];
+    want += Describe(s.hwnd, s.msg, s.wParam, s.lParam) + "\n";
+    if (!same) continue;
+    const Logged& l = kept[i];
+    same = l.hwnd == s.hwnd && l.msg == s.msg && (!s.wParam || l.wParam == *s.wParam) &&
+           (!s.lParam || l.lParam == *s.lParam);
+  }
+  EXPECT_TRUE(same) << "expected:\n" << want << "recorded:\n" << got;
 }
 
 LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {

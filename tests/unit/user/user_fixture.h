@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "test_support.h"
@@ -28,6 +29,18 @@ struct Recorder {
   void Clear() { log.clear(); }
 };
 Recorder& Rec();
+
+// One row of an expected message sequence: the window and the message, and
+// wParam and lParam where the row gives them.
+struct Step {
+  HWND hwnd;
+  UINT msg;
+  std::optional<WPARAM> wParam = std::nullopt;
+  std::optional<LPARAM> lParam = std::nullopt;
+};
+// Checks that the recorded messages that `filter` keeps are, in order, the
+// rows of `table`.
+void ExpectSequence(const std::function<bool(const Logged&)>& filter, const std::vector<Step>& table);
 
 LRESULT CALLBACK RecordingProc(HWND, UINT, WPARAM, LPARAM);
 

@@ -97,13 +97,15 @@ TEST_F(WindowTest, DestroyGoesParentFirstThenChildrenAndNcDestroyLast) {
   HWND owned = CreateWindow("Rec", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, top, 0, 0, nullptr);
   Rec().Clear();
   EXPECT_TRUE(DestroyWindow(top));
-  std::vector<std::pair<HWND, UINT>> seq;
-  for (auto& l : Rec().log)
-    if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) seq.emplace_back(l.hwnd, l.msg);
-  std::vector<std::pair<HWND, UINT>> expect{{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},
-                                            {a, WM_DESTROY},     {b, WM_DESTROY},         {b, WM_NCDESTROY},
-                                            {a, WM_NCDESTROY},   {top, WM_NCDESTROY}};
-  EXPECT_EQ(seq, expect);
+  ExpectSequence([](const Logged& l) { return l.msg == WM_DESTROY || l.msg == WM_NCDESTROY; },
+                 {{owned, WM_DESTROY},
+                  {owned, WM_NCDESTROY},
+                  {top, WM_DESTROY},
+                  {a, WM_DESTROY},
+                  {b, WM_DESTROY},
+                  {b, WM_NCDESTROY},
+                  {a, WM_NCDESTROY},
+                  {top, WM_NCDESTROY}});
   for (HWND h : {top, a, b, owned}) EXPECT_FALSE(IsWindow(h));
 }
 
@@ -112,13 +114,8 @@ TEST_F(WindowTest, ChildrenNotifyTheirParentUnlessAskedNotTo) {
   Rec().Clear();
   HWND a = Child(top, 7, 0, 0, 10, 10);
   CreateWindowEx(WS_EX_NOPARENTNOTIFY, "Rec", "", WS_CHILD, 0, 0, 5, 5, top, (HMENU)8, 0, nullptr);
-  ASSERT_EQ(Rec().Count(top, WM_PARENTNOTIFY), 1);
-  for (auto& l : Rec().log)
-    if (l.msg == WM_PARENTNOTIFY) {
-      EXPECT_EQ(l.wParam, WM_CREATE);
-      EXPECT_EQ(LOWORD(l.lParam), a);
-      EXPECT_EQ(HIWORD(l.lParam), 7);
-    }
+  ExpectSequence([](const Logged& l) { return l.msg == WM_PARENTNOTIFY; },
+                 {{top, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(a, 7)}});
 }
 
 TEST_F(WindowTest, TreeAndZOrder) {
