@@ -270,6 +270,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
   }
   SetWindowPosImpl(w, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                    swp);
+  // A command that activates activates a window that was shown already, as
+  // SetWindowPos does (SetWindowPosImpl activates only a window it shows).
+  if (!(swp & SWP_NOACTIVATE) && wasVisible && (w = Win(hwnd)) && IsTopLevel(w) && US().input.active != hwnd &&
+      !(w->style & WS_DISABLED))
+    ActivateWindow(hwnd, WA_ACTIVE);
   if ((w = Win(hwnd)) && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE)) {
     UserState& s = US();
     if (s.input.focus && (s.input.focus == hwnd || IsChild(hwnd, s.input.focus))) SetFocus(0);

@@ -135,15 +135,14 @@ TEST_F(InputTest, FocusAndActivationMessages) {
                  {{b, WM_ACTIVATE, WA_CLICKACTIVE}});
   EXPECT_EQ(Rec().Count(b, WM_MOUSEACTIVATE), 1);
 
-  // Minimizing tells WM_ACTIVATE the window is minimized.
+  // Shown minimized, an inactive window is activated, and WM_ACTIVATE says
+  // it is minimized.
   Rec().Clear();
   ShowWindow(a, SW_SHOWMINIMIZED);
   EXPECT_TRUE(IsIconic(a));
-  for (auto& l : Rec().log) {
-    if (l.msg == WM_ACTIVATE && l.hwnd == a && l.wParam != WA_INACTIVE) {
-      EXPECT_EQ(HIWORD(l.lParam), 1);
-    }
-  }
+  EXPECT_EQ(GetActiveWindow(), a);
+  ExpectSequence([&](const Logged& l) { return l.msg == WM_ACTIVATE && l.hwnd == a && l.wParam != WA_INACTIVE; },
+                 {{a, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(b, 1)}});
 }
 
 TEST_F(InputTest, KeysBecomeKeyMessagesAndTranslateMakesCharacters) {
