@@ -503,7 +503,8 @@ class HostFileSystem : public FileSystem {
   // directory gets the same spelling, so that a file that a program replaces
   // (moving the old one aside, deleting it and writing the new one) keeps
   // its host name, lower case included, instead of taking the spelling of a
-  // file of that name elsewhere. A few hundred are kept, the newest.
+  // file of that name elsewhere. At most 256 are kept: when the table is
+  // full it is emptied, and the names vacated after that are kept.
   void Vacated(const std::string& hostPath) {
     size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) return;
