@@ -183,7 +183,7 @@ class HostFileSystem : public FileSystem {
     for (const Key& k : order) {
       Found& f = found[k.index];
       if (previous && f.e.name == *previous) continue;
-      if (!(f.e.attrib & _A_SUBDIR)) Spelled(f.e.name, f.host);
+      if (!(f.e.attrib & _A_SUBDIR)) RememberSpelling(f.e.name, f.host);
       out.push_back(std::move(f.e));  // in order of the DOS names
       previous = &out.back().name;
     }
@@ -221,7 +221,7 @@ class HostFileSystem : public FileSystem {
       fd = ::open(r.host.c_str(), flags, mode);
     }
     if (fd < 0 && DiskFull(errno) && reaper_->Wait()) fd = ::open(r.host.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST) names_.Noted(r.host, true, DT_UNKNOWN);  // made by someone else since the walk
+    if (fd < 0 && errno == EEXIST) names_.NoteChange(r.host, true, DT_UNKNOWN);  // made by someone else since the walk
     if (fd < 0 && errno == EEXIST && req.disposition != Disposition::CreateNew) {
       if (int rc = Walk(path, creating, r)) return rc;
       if (int rc = refused()) return rc;
@@ -232,7 +232,7 @@ class HostFileSystem : public FileSystem {
     struct stat st;
     if (int rc = RegularFileOpened(fd, st)) return rc;
     if (!r.exists) {
-      names_.Noted(r.host, true, DT_REG);
+      names_.NoteChange(r.host, true, DT_REG);
       MadeHere(r.host);
     }
     // As under DOS with SHARE, a file that another process has open is
@@ -242,7 +242,7 @@ class HostFileSystem : public FileSystem {
       ::close(fd);
       return DOSERR_SHARING;
     }
-    if (r.exists && !req.probe) Spelled(r.hostName);
+    if (r.exists && !req.probe) RememberSpelling(r.hostName);
     if (creating && r.exists && ::ftruncate(fd, 0) != 0) {
       int rc = HostErrorCode(errno, DOSERR_WRITEFAULT);
       ::close(fd);
@@ -274,7 +274,7 @@ class HostFileSystem : public FileSystem {
     int made = ::mkdir(r.host.c_str(), 0777);
     if (made != 0 && DiskFull(errno) && reaper_->Wait()) made = ::mkdir(r.host.c_str(), 0777);
     if (made != 0) return HostErrorCode(errno);
-    names_.Noted(r.host, true, DT_DIR);
+    names_.NoteChange(r.host, true, DT_DIR);
     return 0;
   }
 
@@ -283,7 +283,7 @@ class HostFileSystem : public FileSystem {
     if (int rc = Walk(path, false, r)) return rc;
     if (!r.exists || !S_ISDIR(r.st.st_mode)) return DOSERR_PATHNOTFOUND;
     if (::rmdir(r.host.c_str()) != 0) return errno == EBUSY ? DOSERR_CURRENTDIR : HostErrorCode(errno);
-    names_.Noted(r.host, false);
+    names_.NoteChange(r.host, false);
     return 0;
   }
 
@@ -307,10 +307,10 @@ class HostFileSystem : public FileSystem {
       if (held >= 0) ::close(held);
       return rc;
     }
-    if (held >= 0) reaper_->Hand(held);
-    names_.Noted(r.host, false);
+    if (held >= 0) reaper_->CloseLater(held);
+    names_.NoteChange(r.host, false);
     madeHere_.erase(r.host);
-    Vacated(r.host);
+    RememberVacated(r.host);
     return 0;
   }
 
@@ -337,10 +337,10 @@ class HostFileSystem : public FileSystem {
     bool tested = !made && S_ISREG(a.st.st_mode) && !openHere_->Has(HostIdentity(a.st));
     if (!made && InUseElsewhere(a)) return DOSERR_SHARING;
     if (int rc = RenameWithoutReplacing(a.host, b.host)) return rc;
-    names_.Noted(a.host, false);
-    names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
+    names_.NoteChange(a.host, false);
+    names_.NoteChange(b.host, true, IndexTypeOfMode(a.st.st_mode));
     madeHere_.erase(a.host);
-    Vacated(a.host);
+    RememberVacated(a.host);
     if (tested)
       justTested_ = JustTested{true, b.host, MonotonicNs()};
     else if (justTested_.host == a.host || justTested_.host == b.host)
@@ -357,8 +357,8 @@ class HostFileSystem : public FileSystem {
     if (b.exists && (RefuseSpecialFile(b.st) || S_ISDIR(b.st.st_mode) || !(b.st.st_mode & S_IWUSR)))
       return DOSERR_ACCESSDENIED;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0) return HostErrorCode(errno);
-    names_.Noted(a.host, false);
-    names_.Noted(b.host, true, IndexTypeOfMode(a.st.st_mode));
+    names_.NoteChange(a.host, false);
+    names_.NoteChange(b.host, true, IndexTypeOfMode(a.st.st_mode));
     madeHere_.erase(a.host);
     madeHere_.erase(b.host);
     if (justTested_.host == a.host || justTested_.host == b.host) justTested_.valid = false;
@@ -505,7 +505,7 @@ class HostFileSystem : public FileSystem {
   // its host name, lower case included, instead of taking the spelling of a
   // file of that name elsewhere. At most 256 are kept: when the table is
   // full it is emptied, and the names vacated after that are kept.
-  void Vacated(const std::string& hostPath) {
+  void RememberVacated(const std::string& hostPath) {
     size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) return;
     std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;
@@ -540,7 +540,7 @@ class HostFileSystem : public FileSystem {
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) rc = ::rename(from.c_str(), to.c_str());
     if (rc == 0) return 0;
     if (errno == EEXIST) {
-      names_.Noted(to, true, DT_UNKNOWN);
+      names_.NoteChange(to, true, DT_UNKNOWN);
       return DOSERR_ACCESSDENIED;
     }
     return HostErrorCode(errno);
@@ -556,14 +556,14 @@ class HostFileSystem : public FileSystem {
   // name, for a new file of that DOS name (see WalkParts): a copy keeps the
   // spelling of the file it was copied from. A lower-case spelling is what a
   // new file gets anyway, and forgets an older one.
-  void Spelled(const std::string& hostName) {
+  void RememberSpelling(const std::string& hostName) {
     std::string ansi;
-    if (Utf8ToAnsi(hostName, ansi) && IsValid83(ansi)) Spelled(Upper(ansi), hostName);
+    if (Utf8ToAnsi(hostName, ansi) && IsValid83(ansi)) RememberSpelling(Upper(ansi), hostName);
   }
   // The same with the DOS name (upper case) at hand.
-  void Spelled(const std::string& dosName, const std::string& hostName) {
+  void RememberSpelling(const std::string& dosName, const std::string& hostName) {
     NameTable::Spelling known;
-    bool had = spelled_.Only(dosName, known);
+    bool had = spelled_.OnlySpelling(dosName, known);
     if (had && known.host == hostName) return;
     if (had) spelled_.Erase(dosName, known.host);
     bool lower = true;
@@ -651,7 +651,7 @@ class HostFileSystem : public FileSystem {
       auto vacated = vacated_.find(JoinHost(cur, fresh));
       NameTable::Spelling spelled;
       r.hostName = vacated != vacated_.end()    ? vacated->second
-                   : spelled_.Only(fresh, spelled) ? spelled.host
+                   : spelled_.OnlySpelling(fresh, spelled) ? spelled.host
                                                    : AnsiToUtf8(DosLowerText(fresh));
       r.host = JoinHost(cur, r.hostName);
       r.exists = false;
@@ -687,8 +687,8 @@ class HostFileSystem : public FileSystem {
 
   std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
   std::shared_ptr<OpenHere> openHere_ = std::make_shared<OpenHere>();
-  NameTable spelled_;  // DOS name -> its one host spelling (see Spelled)
-  std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see Vacated)
+  NameTable spelled_;  // DOS name -> its one host spelling (see RememberSpelling)
+  std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see RememberVacated)
   DriveRoots roots_;
   ReadyRoot ready_[26];
   WalkMemo memo_;

@@ -198,7 +198,7 @@ bool HostNameIndex::FindInWatched(DirIndex* ix, const std::string& dir, const st
     // that the backend itself has just removed.
     std::string key = Upper(name);
     NameTable::Spelling one;
-    if (ix->names.Only(key, one)) {
+    if (ix->names.OnlySpelling(key, one)) {
       if (there(key, one.host, one.type)) {
         hostName = one.host;
         return true;
@@ -316,7 +316,7 @@ void HostNameIndex::Listing::Finish() {
   if (!names_.index_.count(dir_)) names_.Install(dir_, watch_, ds_, std::move(read_));
 }
 
-void HostNameIndex::Noted(const std::string& hostPath, bool added, unsigned char type) {
+void HostNameIndex::NoteChange(const std::string& hostPath, bool added, unsigned char type) {
   size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos) return;
   std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash), host = hostPath.substr(slash + 1), ansi;

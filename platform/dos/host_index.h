@@ -8,7 +8,7 @@
 // reported: the index stays exact and is read only once.
 // Without a watch an index is read again when the directory's modification
 // time shows a change made by someone else; the changes the backend makes
-// itself are applied to the index directly (Noted). File-system time stamps
+// itself are applied to the index directly (NoteChange). File-system time stamps
 // are coarse (a few milliseconds), so an index read while the directory's
 // stamp was still fresh is "racy": a later change in the same tick would
 // keep the stamp, and a name it does not hold is looked for again in the
@@ -64,7 +64,7 @@ class HostNameIndex {
   // Keeps an existing index in step with a change the backend made to the
   // directory of `hostPath`: the name was added (created, renamed to), with
   // the type of what it names (DT_REG, DT_DIR, or DT_UNKNOWN), or removed.
-  void Noted(const std::string& hostPath, bool added, unsigned char type = 0);
+  void NoteChange(const std::string& hostPath, bool added, unsigned char type = 0);
 
   // Forgets the indexes of `top` and of every directory below it.
   void DropIndexesUnder(const std::string& top);
@@ -79,7 +79,7 @@ class HostNameIndex {
 
   // Whether the current walk, one that is to make its last name, missed a
   // name that the backend itself had removed from a watched directory
-  // (deleted or renamed away, Noted) and that no report read since has
+  // (deleted or renamed away, NoteChange) and that no report read since has
   // shown made again.
   // Such a miss is answered without reading them: a program that replaces
   // files makes again the names it has just moved away all the time (its

@@ -27,7 +27,7 @@ Reaper::~Reaper() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Reaper::Hand(int fd) {
+void Reaper::CloseLater(int fd) {
   std::unique_lock<std::mutex> lock(m_);
   if (fds_.size() >= kMostPending) {
     lock.unlock();

@@ -23,7 +23,7 @@ class Reaper {
   // Deletions come in runs: after each batch the helper looks again a
   // moment later before it sleeps until woken, so that the program's thread
   // need not wake it for every file of a run.
-  void Hand(int fd);
+  void CloseLater(int fd);
 
   // Waits until every descriptor handed over is closed; true when there was
   // something to wait for.

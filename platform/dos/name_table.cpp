@@ -158,7 +158,7 @@ void NameTable::Compact() {
   unused_ = 0;
 }
 
-bool NameTable::Only(const std::string& key, Spelling& out) const {
+bool NameTable::OnlySpelling(const std::string& key, Spelling& out) const {
   const Slot* only = nullptr;
   bool several = Each(key, HashOf(key), [&](const Slot& s) {
     if (only) return true;

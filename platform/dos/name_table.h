@@ -40,7 +40,7 @@ class NameTable {
   void Erase(const std::string& key, const std::string& host);
   // The one spelling of `key` into `out`: false when it has none or
   // several.
-  bool Only(const std::string& key, Spelling& out) const;
+  bool OnlySpelling(const std::string& key, Spelling& out) const;
   // The spellings of `key`, in byte order of the host names.
   std::vector<Spelling> All(const std::string& key) const;
   size_t Size() const { return used_; }

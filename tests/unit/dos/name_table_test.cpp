@@ -32,7 +32,7 @@ void ExpectSame(const NameTable& t, const Model& m, const std::vector<std::strin
     if (it != m.end()) want.assign(it->second.begin(), it->second.end());
     ASSERT_EQ(AllOf(t, key), want);
     NameTable::Spelling only;
-    ASSERT_EQ(t.Only(key, only), want.size() == 1);
+    ASSERT_EQ(t.OnlySpelling(key, only), want.size() == 1);
     if (want.size() == 1) {
       EXPECT_EQ(only.host, want[0].first);
     }
@@ -84,7 +84,7 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
   EXPECT_TRUE(table.All(keys[0]).empty());
   table.Set("X.TXT", "x.txt", DT_REG);
   NameTable::Spelling only;
-  ASSERT_TRUE(table.Only("X.TXT", only));
+  ASSERT_TRUE(table.OnlySpelling("X.TXT", only));
   EXPECT_EQ(only.host, "x.txt");
   EXPECT_EQ(only.type, DT_REG);
 }
@@ -92,7 +92,7 @@ TEST(NameTable, SpellingsAddedChangedAndRemovedAsAMapWouldKeepThem) {
 TEST(NameTable, AnEmptyTableHasNothing) {
   NameTable table;
   NameTable::Spelling only;
-  EXPECT_FALSE(table.Only("A", only));
+  EXPECT_FALSE(table.OnlySpelling("A", only));
   EXPECT_TRUE(table.All("A").empty());
   table.Erase("A", "a");
   EXPECT_EQ(table.Size(), 0u);
