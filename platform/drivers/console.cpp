@@ -377,15 +377,17 @@ HWND MainWindow() {
 
 ConsoleDriver::ConsoleDriver() : ConsoleDriver(stdin, stdout, ::isatty(0) != 0) {}
 
-ConsoleDriver::ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive)
+ConsoleDriver::ConsoleDriver(std::FILE* in, std::FILE* out, bool atTerminal)
     : in_(in),
       out_(out),
-      interactive_(interactive && in != nullptr),
+      atTerminal_(atTerminal && in != nullptr),
       outTerminal_(out != nullptr && ::fileno(out) >= 0 && ::isatty(::fileno(out)) != 0) {
   // Without a person at a terminal nobody can press Cancel while a panel's
   // timer runs, so its pause gives nothing: the program runs on the
   // virtual clock, and a timer is due as soon as the program waits for it.
-  if (!interactive_ && !clock::IsVirtual()) clock::UseVirtualClock();
+  // Answers read from a file or a pipe change nothing there: they were
+  // all written before the program started.
+  if (!atTerminal_ && !clock::IsVirtual()) clock::UseVirtualClock();
 }
 
 bool ConsoleDriver::Automated() const { return !Ctx().options().automate.empty(); }
@@ -440,7 +442,7 @@ int ConsoleDriver::AskMessageBox(const std::string& caption, const std::string& 
 bool ConsoleDriver::ReadAnswer(std::string& answer) {
   answer.clear();
   closeAsked_ = false;
-  if (!interactive_ || inputEnded_) return false;
+  if (!in_ || inputEnded_) return false;
   std::fflush(out_);
   // Read a byte at a time from the descriptor, so that nothing waits in a
   // buffer where the wait below would not see it.

@@ -1,12 +1,13 @@
-// The console driver: no window, a person at a terminal. Message boxes are
-// printed and answered at a prompt (without a terminal the default button,
-// but never Retry: see user::UnattendedButton),
-// the changing texts of a modal dialog are printed as progress lines, a
-// dialog that waits for its user is asked as a question of its push buttons,
-// and when the program waits with no modal window open the whole text of its
-// main window (its scrolled views read through page by page) is printed and
-// the window is asked to close. Timers run on the
-// real clock; a wait sleeps until the next one is due.
+// The console driver: no window, a person at a terminal, or answers read
+// from a file or a pipe. Message boxes are printed and answered at a prompt
+// (once the answers have ended the default button, but never Retry: see
+// user::UnattendedButton), the changing texts of a modal dialog are printed
+// as progress lines, a dialog that waits for its user is asked as a
+// question of its push buttons, and when the program waits with no modal
+// window open the whole text of its main window (its scrolled views read
+// through page by page) is printed and the window is asked to close. At a
+// terminal timers run on the real clock and a wait sleeps until the next
+// one is due; without one the program runs on the virtual clock.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -84,12 +85,14 @@ std::vector<gdi::TextRun> MergePages(const std::vector<std::vector<gdi::TextRun>
 
 class ConsoleDriver : public Driver {
  public:
-  // Standard input and output; answers are read when standard input is a
-  // terminal.
+  // Standard input and output: the answers are the lines of standard
+  // input, typed at a terminal or read from a file or a pipe (then echoed
+  // after their questions); once it ends every question takes its default.
   ConsoleDriver();
-  // Any pair of streams (tests); `interactive` false: every box takes its
-  // default button without reading `in`.
-  ConsoleDriver(std::FILE* in, std::FILE* out, bool interactive);
+  // Any pair of streams (tests); `atTerminal` false: nobody can act while
+  // a timer runs, and the program runs on the virtual clock. `in` null:
+  // no answers at all.
+  ConsoleDriver(std::FILE* in, std::FILE* out, bool atTerminal);
 
   std::string name() const override { return "console"; }
   bool isHeadless() const override { return false; }
@@ -134,7 +137,7 @@ class ConsoleDriver : public Driver {
 
   std::FILE* in_;
   std::FILE* out_;
-  bool interactive_;
+  bool atTerminal_;
   bool outTerminal_;  // out_ is a terminal (else a file or a pipe: a log)
   bool inputEnded_ = false;
   bool closeAsked_ = false;  // the last ReadAnswer was ended by a close signal

@@ -529,8 +529,8 @@ class ConsoleProgram : public ::testing::Test {
   }
 
   // Runs a program (NotesMain unless named) on a console driver whose
-  // terminal types `typed`.
-  Transcript Run(const std::string& typed, bool interactive, int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int) = NotesMain) {
+  // input holds `typed`: a terminal's, or else a file's.
+  Transcript Run(const std::string& typed, bool atTerminal, int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int) = NotesMain) {
     Transcript t;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
@@ -538,7 +538,7 @@ class ConsoleProgram : public ::testing::Test {
     std::rewind(in);
     {
       w16test::TestContext ctx;
-      auto driver = std::make_unique<w16::ConsoleDriver>(in, out, interactive);
+      auto driver = std::make_unique<w16::ConsoleDriver>(in, out, atTerminal);
       w16::ConsoleDriver* d = driver.get();
       w16::InstallDriver(std::move(driver));
       try {
@@ -561,21 +561,35 @@ class ConsoleProgram : public ::testing::Test {
   }
 };
 
-// Without a terminal nobody can act while a timer runs: the program is on
-// the virtual clock, and its ten-minute timer is due as soon as it waits
-// (ten real minutes would outlast the test's timeout).
+// Without a terminal nobody can act while a timer runs, answers read from
+// a file or not: the program is on the virtual clock, and its ten-minute
+// timer is due as soon as it waits (ten real minutes would outlast the
+// test's timeout).
 TEST_F(ConsoleProgram, WithoutATerminalATimerIsDueAsSoonAsTheProgramWaits) {
-  waitedMs = 0;
-  patientTicks = 0;
-  onVirtualClock = false;
-  Transcript t = Run("", false, PatientMain);
-  EXPECT_EQ(t.code, 0) << t.text;
-  EXPECT_GE(waitedMs, 600000u);
-  EXPECT_TRUE(onVirtualClock);
+  for (const char* typed : {"", "y\n"}) {
+    SCOPED_TRACE(typed);
+    waitedMs = 0;
+    patientTicks = 0;
+    onVirtualClock = false;
+    Transcript t = Run(typed, false, PatientMain);
+    EXPECT_EQ(t.code, 0) << t.text;
+    EXPECT_GE(waitedMs, 600000u);
+    EXPECT_TRUE(onVirtualClock);
+  }
+}
+
+// Answers from a file are taken line by line as typed ones are, and each
+// is echoed after its question, so the output reads as a transcript.
+TEST_F(ConsoleProgram, WithoutATerminalTheLinesOfTheInputAreTheAnswers) {
+  Transcript t = Run("maybe\ny\n", false);
+  EXPECT_EQ(t.code, IDYES) << t.text;
+  EXPECT_EQ(t.Count("[Y]es [N]o [C]ancel (Enter: No)? maybe"), 1) << t.text;
+  EXPECT_EQ(t.Count("Please answer [Y]es [N]o [C]ancel, or Enter for No."), 1) << t.text;
+  EXPECT_EQ(t.Count("[Y]es [N]o [C]ancel (Enter: No)? y"), 1) << t.text;
 }
 
 TEST_F(ConsoleProgram, WithoutATerminalTheDefaultAnswersThenTheScreenIsPrintedAndTheWindowCloses) {
-  Transcript t = Run("y\n", false);  // not read: nobody is at a terminal
+  Transcript t = Run("", false);
   ASSERT_EQ(t.code, IDNO) << t.text;
   ASSERT_GE(t.lines.size(), 7u) << t.text;
   EXPECT_EQ(t.lines[0], "-- Notes --");
@@ -639,21 +653,22 @@ TEST_F(ConsoleProgram, AWaitingDialogIsAskedAtTheTerminalWhileAClockTicks) {
   struct Case {
     const char* dialog;
     const char* typed;
-    bool interactive;
+    bool atTerminal;
     int result;
     const char* promptLine;
   } cases[] = {
       {"Ask", "a\n", true, kYesToAll, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? a"},
       {"Ask", "later\n\n", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? "},
       {"Ask", "", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},     // the input has ended
-      {"Ask", "n\n", false, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},  // no terminal
+      {"Ask", "n\n", false, kNo, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? n"},  // from a file, echoed
+      {"Ask", "", false, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},
       {"AskNoDefault", "", false, IDCANCEL, "[G]o [C]ancel (Enter: Cancel)? Cancel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " typed " + c.typed);
     d = DialogProgram{};
     d.dialog = c.dialog;
-    Transcript t = Run(c.typed, c.interactive, ClockMain);
+    Transcript t = Run(c.typed, c.atTerminal, ClockMain);
     EXPECT_EQ(t.code, 0) << t.text;
     EXPECT_EQ(d.result, c.result) << t.text;
     EXPECT_EQ(t.Count(c.promptLine), 1) << t.text;
