@@ -257,11 +257,12 @@ bool ShowsProgress(HWND hwnd) {
 void Descendants(HWND hwnd, std::vector<HWND>& out) {
   user::WindowView v;
   if (!user::GetWindowView(hwnd, v)) return;
-  // The children in the order of the dialog (bottom of the z-order is the
-  // first created).
-  for (auto it = v.children.rbegin(); it != v.children.rend(); ++it) {
-    out.push_back(*it);
-    Descendants(*it, out);
+  // The children in the order of the dialog: a child is created below its
+  // older siblings, so the top of the z-order is the first created, as the
+  // tab order goes.
+  for (HWND child : v.children) {
+    out.push_back(child);
+    Descendants(child, out);
   }
 }
 
@@ -293,23 +294,84 @@ bool ReadingOrder(const user::WindowView& a, const user::WindowView& b) {
                                               : a.screenRect.left < b.screenRect.left;
 }
 
+using console::DialogField;
+
+DWORD ButtonType(const user::WindowView& v) { return v.style & 0x0F; }
+bool IsRadio(const user::WindowView& v) {
+  return LowerClass(v.hwnd) == "button" && (ButtonType(v) == BS_RADIOBUTTON || ButtonType(v) == BS_AUTORADIOBUTTON);
+}
+
+// The fields of a dialog in its own order (the order of its tab stops).
+std::vector<DialogField> FieldsOf(HWND dlg) {
+  std::vector<HWND> controls;
+  Descendants(dlg, controls);
+  std::vector<user::WindowView> views(controls.size());
+  for (size_t i = 0; i < controls.size(); ++i) user::GetWindowView(controls[i], views[i]);
+  auto usable = [&](size_t i) { return views[i].visible && views[i].enabled; };
+  std::vector<DialogField> fields;
+  for (size_t i = 0; i < views.size(); ++i) {
+    const user::WindowView& v = views[i];
+    if (!usable(i)) continue;
+    size_t first = i;
+    std::string cls = LowerClass(v.hwnd);
+    DialogField f;
+    f.controls.push_back(v.hwnd);
+    if (cls == "edit" && !(v.style & (ES_MULTILINE | ES_READONLY))) {
+      f.kind = DialogField::kText;
+    } else if (cls == "listbox" && !(v.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) &&
+               SendMessage(v.hwnd, LB_GETCOUNT, 0, 0) > 0) {
+      f.kind = DialogField::kChoice;
+    } else if (cls == "button" && (ButtonType(v) == BS_CHECKBOX || ButtonType(v) == BS_AUTOCHECKBOX)) {
+      f.kind = DialogField::kCheck;
+    } else if (IsRadio(v)) {
+      f.kind = DialogField::kChoice;
+      size_t j = i + 1;
+      for (; j < views.size() && IsRadio(views[j]) && !(views[j].style & WS_GROUP); ++j)
+        if (usable(j)) f.controls.push_back(views[j].hwnd);
+      i = j - 1;
+    } else {
+      continue;
+    }
+    if (f.kind != DialogField::kCheck && first > 0) {
+      const user::WindowView& l = views[first - 1];
+      std::string lc = LowerClass(l.hwnd);
+      if (l.visible && !l.text.empty() &&
+          ((lc == "static" && IsTextStatic(l.style)) || (lc == "button" && ButtonType(l) == BS_GROUPBOX)))
+        f.label = l.hwnd;
+    }
+    fields.push_back(f);
+  }
+  return fields;
+}
+
+// The windows that a dialog's fields take: their controls and labels.
+std::set<HWND> FieldWindows(const std::vector<DialogField>& fields) {
+  std::set<HWND> taken;
+  for (const DialogField& f : fields) {
+    taken.insert(f.controls.begin(), f.controls.end());
+    if (f.label) taken.insert(f.label);
+  }
+  return taken;
+}
+
 // The controls of a dialog that a question shows: its visible enabled
 // push buttons with a label, its visible static texts and its documents
 // (edit controls of many lines, a read-me in a viewer), each in the order
-// the eye reads them (top to bottom, left to right).
+// the eye reads them (top to bottom, left to right). The labels of its
+// fields are not among the texts: each is shown with its field.
 struct DialogParts {
   std::vector<user::WindowView> buttons;
   std::vector<user::WindowView> texts;
   std::vector<user::WindowView> documents;
 };
 
-DialogParts PartsOf(HWND dlg) {
+DialogParts PartsOf(HWND dlg, const std::set<HWND>& fieldWindows) {
   DialogParts parts;
   std::vector<HWND> controls;
   Descendants(dlg, controls);
   for (HWND c : controls) {
     user::WindowView v;
-    if (!user::GetWindowView(c, v) || !v.visible || v.text.empty()) continue;
+    if (!user::GetWindowView(c, v) || !v.visible || v.text.empty() || fieldWindows.count(c)) continue;
     std::string cls = LowerClass(c);
     DWORD type = v.style & 0x0F;
     if (cls == "button" && v.enabled && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW))
@@ -565,6 +627,7 @@ void ConsoleDriver::PrintProgress(bool flush) {
     FlushProgress();
     modal_ = modal;
     printedForModal_.clear();
+    askedFields_.clear();
     checkedGeneration_ = ~0ull;
     progressLine_.clear();
     progressFirst_.clear();
@@ -586,10 +649,12 @@ void ConsoleDriver::PrintProgress(bool flush) {
     checkedTexts_ = texts;
     std::vector<HWND> controls;
     Descendants(modal, controls);
+    // A field and its label are no news of the work: they are asked.
+    std::set<HWND> fieldWindows = FieldWindows(FieldsOf(modal));
     std::vector<user::WindowView> shown;
     for (HWND c : controls) {
       user::WindowView v;
-      if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c)) shown.push_back(v);
+      if (user::GetWindowView(c, v) && v.visible && ShowsProgress(c) && !fieldWindows.count(c)) shown.push_back(v);
     }
     std::stable_sort(shown.begin(), shown.end(), ReadingOrder);
     std::vector<console::Field> fields = DialogFields(shown);
@@ -794,7 +859,8 @@ bool ConsoleDriver::DialogWaits(HWND dlg) {
 }
 
 bool ConsoleDriver::AskDialog(HWND dlg) {
-  DialogParts parts = PartsOf(dlg);
+  std::vector<DialogField> fields = FieldsOf(dlg);
+  DialogParts parts = PartsOf(dlg, FieldWindows(fields));
   if (parts.buttons.empty()) return false;
   user::WindowView dv;
   user::GetWindowView(dlg, dv);
@@ -819,6 +885,22 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
     for (const std::string& line : lines) Print(AnsiToUtf8(line));
     NotePrinted(doc.text);
   }
+
+  // Then its fields, one for each wait, so that the dialog sees each change
+  // (and may answer it, enabling or filling others) before the next is
+  // asked.
+  for (const DialogField& f : fields) {
+    if (askedFields_.count(f.controls.front())) continue;
+    askedFields_.insert(f.controls.front());
+    if (!AskField(f)) {
+      CountCloseRequest(dlg);
+      PostMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return true;
+  }
+  // A dialog that stays open after its button was pressed (a text it
+  // refused) asks its fields again.
+  askedFields_.clear();
 
   std::vector<std::string> labels;
   for (const user::WindowView& b : parts.buttons) labels.push_back(b.text);
@@ -890,6 +972,139 @@ bool ConsoleDriver::AskDialog(HWND dlg) {
   const user::WindowView& b = parts.buttons[(size_t)chosen];
   PostMessage(dlg, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED));
   return true;
+}
+
+namespace {
+
+// A click on a control, as the mouse gives it: pressed and let go over its
+// middle; posted, so that the control and its dialog take it from their
+// own message loop.
+void Click(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  PostMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessage(control, WM_LBUTTONUP, 0, at);
+}
+
+bool IsChecked(HWND button) { return SendMessage(button, BM_GETCHECK, 0, 0) != 0; }
+
+std::vector<std::string> ListItems(HWND list) {
+  std::vector<std::string> items;
+  LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessage(list, LB_GETTEXTLEN, (WPARAM)i, 0);
+    std::string item(length > 0 ? (size_t)length : 0, '\0');
+    if (length > 0) SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)item.data());
+    items.push_back(item.c_str());
+  }
+  return items;
+}
+
+// A choice's number: digits only, from 1 to `count`; -1 for anything else.
+int ChoiceNumber(const std::string& answer, size_t count) {
+  if (answer.empty() || answer.size() > 4 || answer.find_first_not_of("0123456789") != std::string::npos) return -1;
+  int n = std::stoi(answer);
+  return n >= 1 && (size_t)n <= count ? n - 1 : -1;
+}
+
+}  // namespace
+
+bool ConsoleDriver::AskField(const DialogField& f) {
+  HWND control = f.controls.front();
+  user::WindowView v;
+  user::GetWindowView(control, v);
+  if (f.label) {
+    user::WindowView l;
+    user::GetWindowView(f.label, l);
+    Print(LowerClass(f.label) == "static" ? ShownText(l) : AnsiToUtf8(OneLine(WithoutPrefixes(l.text))));
+  }
+  std::string prompt, keep;  // keep: what Enter keeps, as it would be typed
+  std::string please;        // what a wrong answer is told
+  size_t count = 0;
+  int current = -1;
+  bool checked = false;
+  if (f.kind == DialogField::kText) {
+    // A password field shows what a window shows of it.
+    std::string text = v.style & ES_PASSWORD ? std::string(v.text.size(), '*') : AnsiToUtf8(v.text);
+    if (!text.empty()) Print(text);
+    prompt = text.empty() ? "Text (Enter leaves it empty)? " : "New text (Enter keeps it)? ";
+    if (!(v.style & ES_PASSWORD)) keep = text;
+    please = "Please type only characters of code page 1252, or Enter to keep the text.";
+  } else if (f.kind == DialogField::kChoice) {
+    std::vector<std::string> choices;
+    if (LowerClass(control) == "listbox") {
+      for (const std::string& item : ListItems(control)) choices.push_back(AnsiToUtf8(OneLine(item)));
+      LRESULT sel = SendMessage(control, LB_GETCURSEL, 0, 0);
+      if (sel != LB_ERR && sel >= 0 && (size_t)sel < choices.size()) current = (int)sel;
+    } else {
+      for (HWND radio : f.controls) {
+        user::WindowView r;
+        user::GetWindowView(radio, r);
+        if (current < 0 && IsChecked(radio)) current = (int)choices.size();
+        choices.push_back(AnsiToUtf8(OneLine(WithoutPrefixes(r.text))));
+      }
+    }
+    count = choices.size();
+    for (size_t i = 0; i < count; ++i) Print("  " + std::to_string(i + 1) + ". " + choices[i]);
+    if (current >= 0) keep = std::to_string(current + 1);
+    prompt = "Number (Enter: " + (current >= 0 ? keep : "none") + ")? ";
+    please = "Please answer a number from 1 to " + std::to_string(count) +
+             (current >= 0 ? ", or Enter for " + keep + "." : ", or Enter to choose none.");
+  } else {
+    checked = IsChecked(control);
+    keep = checked ? "y" : "n";
+    prompt = AnsiToUtf8(OneLine(WithoutPrefixes(v.text))) + " (y/n, Enter: " + keep + ")? ";
+    please = "Please answer y or n, or Enter for " + keep + ".";
+  }
+
+  for (;;) {
+    Write(prompt);
+    std::string line;
+    if (!ReadAnswer(line)) {
+      // The host asked the program to close; or nobody answers any more,
+      // and the field keeps what it holds.
+      Write(closeAsked_ ? "Close" : keep);
+      std::fputc('\n', out_);
+      std::fflush(out_);
+      return !closeAsked_;
+    }
+    std::string answer = console::Answered(line);
+    if (answer.empty()) return true;
+    if (f.kind == DialogField::kText) {
+      std::string ansi;
+      if (Utf8ToAnsi(answer, ansi)) {
+        // Typed over the whole text, as a person selects it and types: the
+        // field takes what its limit lets in and tells its dialog.
+        PostMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        for (char c : ansi)
+          if ((unsigned char)c >= 0x20 && c != 0x7F) PostMessage(control, WM_CHAR, (WPARAM)(BYTE)c, 1);
+        return true;
+      }
+    } else if (f.kind == DialogField::kChoice) {
+      int chosen = ChoiceNumber(answer, count);
+      if (chosen >= 0) {
+        if (chosen == current) return true;
+        if (LowerClass(control) == "listbox") {
+          // As a click on the item: it is selected, and a list that
+          // notifies tells its dialog.
+          PostMessage(control, LB_SETCURSEL, (WPARAM)chosen, 0);
+          if (v.style & LBS_NOTIFY)
+            PostMessage(GetParent(control), WM_COMMAND, v.id, MAKELPARAM(control, LBN_SELCHANGE));
+        } else {
+          Click(f.controls[(size_t)chosen]);
+        }
+        return true;
+      }
+    } else {
+      std::string a = AnsiLowerText(answer);
+      if (a == "y" || a == "yes" || a == "n" || a == "no") {
+        if ((a[0] == 'y') != checked) Click(control);
+        return true;
+      }
+    }
+    Print(please);
+  }
 }
 
 void ConsoleDriver::WaitForEvents(uint32_t timeoutMs) {

@@ -2,12 +2,14 @@
 // from a file or a pipe. Message boxes are printed and answered at a prompt
 // (once the answers have ended the default button, but never Retry: see
 // user::UnattendedButton), the changing texts of a modal dialog are printed
-// as progress lines, a dialog that waits for its user is asked as a
-// question of its push buttons, and when the program waits with no modal
-// window open the whole text of its main window (its scrolled views read
-// through page by page) is printed and the window is asked to close. At a
-// terminal timers run on the real clock and a wait sleeps until the next
-// one is due; without one the program runs on the virtual clock.
+// as progress lines, a dialog that waits for its user is asked: its texts,
+// each field a person could change (an edit field's text, a choice of radio
+// buttons or list items by number, a check box by y or n), then its push
+// buttons; and when the program waits with no modal window open the whole
+// text of its main window (its scrolled views read through page by page) is
+// printed and the window is asked to close. At a terminal timers run on the
+// real clock and a wait sleeps until the next one is due; without one the
+// program runs on the virtual clock.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -81,6 +83,18 @@ bool IsPercentage(const std::string& value);
 // run once, y relative to the first page's top.
 std::vector<gdi::TextRun> MergePages(const std::vector<std::vector<gdi::TextRun>>& pages, int pageHeight);
 
+// A control of a dialog that a person can change, as the console asks it:
+// a one-line edit field that can be typed in, a group of radio buttons, a
+// list box of single choice with items, a check box (two states; one of
+// three states is left as it is). The label of a field (not of a check
+// box, which has its own) is the static text or group box that comes just
+// before it in the dialog, as a mnemonic's label does.
+struct DialogField {
+  enum Kind { kText, kChoice, kCheck } kind = kText;
+  HWND label = 0;
+  std::vector<HWND> controls;  // the field, or the group's radio buttons
+};
+
 }  // namespace console
 
 class ConsoleDriver : public Driver {
@@ -130,9 +144,13 @@ class ConsoleDriver : public Driver {
   // True when a blocked dialog is to be asked now: it has no timer of its
   // own pending (one that is pending means the dialog is still busy).
   bool DialogWaits(HWND dlg);
-  // Asks a waiting dialog at the terminal and presses the button answered;
-  // false when it has no enabled push button to press.
+  // Asks a waiting dialog at the terminal: its texts, then one field not
+  // yet asked (a wait each), then its buttons, and presses the button
+  // answered; false when it has no enabled push button to press.
   bool AskDialog(HWND dlg);
+  // Asks one field (its label, what it holds, a prompt) and changes it as
+  // a person would; false when a close request ended the question.
+  bool AskField(const console::DialogField& f);
   void NotePrinted(const std::string& line) { printedForModal_.insert(line); }
 
   std::FILE* in_;
@@ -150,6 +168,7 @@ class ConsoleDriver : public Driver {
   bool progressPending_ = false;       // progressLine_ is still to be printed
   std::chrono::steady_clock::time_point lastProgress_{};
   std::set<std::string> printedForModal_;  // lines shown for it (header, texts)
+  std::set<HWND> askedFields_;             // its fields asked since its last button
   HWND pressed_ = 0;                 // the dialog last answered by default
   int repeatedPresses_ = 0;
   std::string lastLine_;

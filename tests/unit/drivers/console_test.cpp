@@ -332,7 +332,8 @@ struct Transcript {
 
 // Dialogs of a program that waits for its user while a clock ticks in its
 // main window.
-constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30, kPath = 40, kDrives = 41;
+constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30, kPath = 40, kDrives = 41,
+               kSlow = 45, kFast = 46, kVerify = 47, kDisabledPath = 48;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const w16::res::DialogItem kAskItems[] = {
     {"STATIC", "&Target:", 10, kChild | SS_LEFT, 4, 20, 40, 10},
@@ -358,15 +359,21 @@ const w16::res::DialogItem kReadItems[] = {
     {"EDIT", "", kDocument, kChild | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 4, 4, 200, 30},
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 40, 14},
 };
-// A form: a question with its field under it, and a label over a list
-// (which no progress line shows) with a note further down.
+// A form: a question with its field under it, a label over a list, radio
+// buttons in a group box, a check box, a field that cannot be changed
+// (disabled) and a note.
 const w16::res::DialogItem kFormItems[] = {
     {"STATIC", "Please give the directory where the files are to be installed:", 42, kChild | SS_LEFT, 4, 4, 150, 16},
-    {"EDIT", "", kPath, kChild | WS_BORDER | ES_AUTOHSCROLL, 20, 22, 120, 12},
+    {"EDIT", "", kPath, kChild | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 20, 22, 120, 12},
     {"STATIC", "&Drives:", 43, kChild | SS_LEFT, 4, 40, 40, 8},
-    {"LISTBOX", "", kDrives, kChild | WS_BORDER | WS_VSCROLL, 4, 50, 60, 30},
-    {"STATIC", "Disk space is checked next.", 44, kChild | SS_LEFT, 4, 84, 150, 8},
-    {"BUTTON", "&OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 100, 40, 14},
+    {"LISTBOX", "", kDrives, kChild | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 4, 50, 60, 30},
+    {"BUTTON", "Speed", 49, kChild | BS_GROUPBOX, 100, 40, 80, 36},
+    {"BUTTON", "&Slow", kSlow, kChild | BS_AUTORADIOBUTTON | WS_GROUP, 104, 50, 60, 10},
+    {"BUTTON", "&Fast", kFast, kChild | BS_AUTORADIOBUTTON, 104, 62, 60, 10},
+    {"BUTTON", "&Verify copies", kVerify, kChild | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 84, 80, 10},
+    {"EDIT", "", kDisabledPath, kChild | WS_BORDER | WS_DISABLED, 100, 84, 80, 12},
+    {"STATIC", "Disk space is checked next.", 44, kChild | SS_LEFT, 4, 98, 150, 8},
+    {"BUTTON", "&OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 108, 40, 10},
 };
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 const w16::res::DialogTemplate kDialogs[] = {
@@ -378,7 +385,7 @@ const w16::res::DialogTemplate kDialogs[] = {
      (int)(sizeof kBusyItems / sizeof kBusyItems[0])},
     {"Read", 0, kDialogStyle, 20, 20, 240, 60, "Read me", nullptr, nullptr, "Helv", 8, kReadItems,
      (int)(sizeof kReadItems / sizeof kReadItems[0])},
-    {"Form", 0, kDialogStyle, 20, 20, 240, 120, "Install", nullptr, nullptr, "Helv", 8, kFormItems,
+    {"Form", 0, kDialogStyle, 20, 20, 240, 122, "Install", nullptr, nullptr, "Helv", 8, kFormItems,
      (int)(sizeof kFormItems / sizeof kFormItems[0])},
 };
 const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 5, nullptr, 0, nullptr, 0,
@@ -397,6 +404,11 @@ struct DialogProgram {
   const char* document = "About the program\r\n\r\nIt reads files.\r\nIt writes them.\r\n\r\n";
   int ticks = 0;
   HWND open = 0;
+  // The form's fields when a button was pressed, and the list's
+  // notifications.
+  std::string path;
+  int drive = -1, selChanges = 0;
+  bool fast = false, verify = false;
 } d;
 
 constexpr UINT kWork = WM_USER + 2;
@@ -407,6 +419,10 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       d.open = dlg;
       SetDlgItemText(dlg, kDocument, d.document);
       SetDlgItemText(dlg, kPath, "C:\\APPS");
+      SendDlgItemMessage(dlg, kPath, EM_LIMITTEXT, 12, 0);
+      for (const char* drive : {"A:", "C:", "D:"}) SendDlgItemMessage(dlg, kDrives, LB_ADDSTRING, 0, (LPARAM)drive);
+      SendDlgItemMessage(dlg, kDrives, LB_SETCURSEL, 1, 0);
+      CheckRadioButton(dlg, kSlow, kFast, kFast);
       SetDlgItemText(dlg, kFile, d.file);
       if (d.startTimer) {
         SetDlgItemText(dlg, kFile, "");
@@ -418,10 +434,18 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetDlgItemText(dlg, kFile, "README.TXT");
       return TRUE;
     case WM_COMMAND: {
-      if (HIWORD(lParam) != BN_CLICKED) return FALSE;  // the document's edit notifications
+      if (wParam == kDrives && HIWORD(lParam) == LBN_SELCHANGE) ++d.selChanges;
+      // Only a push button answers (not the edit controls' notifications,
+      // nor a click on a radio button or check box).
+      if (HIWORD(lParam) != BN_CLICKED || wParam == kSlow || wParam == kFast || wParam == kVerify) return FALSE;
       char text[32] = "";
       GetDlgItemText(dlg, kFile, text, sizeof text);
       d.fileAtAnswer = text;
+      GetDlgItemText(dlg, kPath, text, sizeof text);
+      d.path = text;
+      d.drive = (int)SendDlgItemMessage(dlg, kDrives, LB_GETCURSEL, 0, 0);
+      d.fast = IsDlgButtonChecked(dlg, kFast) != 0;
+      d.verify = IsDlgButtonChecked(dlg, kVerify) != 0;
       EndDialog(dlg, (int)wParam);
       return TRUE;
     }
@@ -706,20 +730,77 @@ TEST_F(ConsoleProgram, ADialogsDocumentIsPrintedLineByLine) {
   EXPECT_EQ(t.Count("About the program"), 1) << t.text;
 }
 
-// A question whose field stands under it is printed as a form: the
-// question, then the field on the line after it; a label far from the next
-// text keeps a line of its own.
-TEST_F(ConsoleProgram, AFieldUnderItsLabelIsPrintedOnTheLineAfterIt) {
+// A dialog that waits is asked as its window would be used: its texts,
+// then each field a person can change, in the dialog's order, with its
+// label and what it holds (an edit field's text, numbered choices, y or n),
+// then its buttons.
+TEST_F(ConsoleProgram, ADialogsFieldsAreAskedWithTheirLabelsBeforeItsButtons) {
   d.dialog = "Form";
-  Transcript t = Run("\n", true, ClockMain);
+  Transcript t = Run("", true, ClockMain);
   EXPECT_EQ(d.result, IDOK) << t.text;
   size_t header = t.Index("-- Install --");
   ASSERT_NE(header, std::string::npos) << t.text;
-  ASSERT_GE(t.lines.size(), header + 6) << t.text;
-  const char* expected[] = {"Please give the directory where the files are to be installed:", "C:\\APPS", "Drives:",
-                            "Disk space is checked next.", "[O]K (Enter: OK)? "};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
-  EXPECT_EQ(t.text.find(":,"), std::string::npos) << t.text;
+  const std::vector<std::string> expected = {
+      "Disk space is checked next.",
+      "Please give the directory where the files are to be installed:",
+      "C:\\APPS",
+      "New text (Enter keeps it)? C:\\APPS",  // the input has ended: what the field holds
+      "Drives:",
+      "  1. A:",
+      "  2. C:",
+      "  3. D:",
+      "Number (Enter: 2)? 2",
+      "Speed",
+      "  1. Slow",
+      "  2. Fast",
+      "Number (Enter: 2)? 2",
+      "Verify copies (y/n, Enter: n)? n",
+      "[O]K (Enter: OK)? OK",
+  };
+  ASSERT_GE(t.lines.size(), header + 1 + expected.size()) << t.text;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(t.lines[header + 1 + i], expected[i]) << t.text;
+  EXPECT_EQ(d.path, "C:\\APPS");
+  EXPECT_EQ(d.selChanges, 0);
+}
+
+// The answers change the fields as typing, clicking and choosing in the
+// window would: an edit field takes what its limit lets in, a list tells
+// its dialog of a new selection, and a wrong answer is asked again.
+TEST_F(ConsoleProgram, TheAnswersChangeTheFieldsAsAPersonWould) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool atTerminal;
+    const char* path;
+    int drive, selChanges;
+    bool fast, verify;
+    std::vector<std::string> lines;  // among the transcript's
+  } cases[] = {
+      {"Enter keeps each", "\n\n\n\n\n", true, "C:\\APPS", 1, 0, true, false, {}},
+      {"each changed", "D:\\TOOLS\n3\n1\ny\n\n", true, "D:\\TOOLS", 2, 1, false, true, {}},
+      {"the field's limit", "D:\\A\\VERY\\LONG\\PATH\n\n\n\n\n", true, "D:\\A\\VERY\\LO", 1, 0, true, false, {}},
+      {"asked again", "\n9\n2\nfast\n\nmaybe\nY\n\n", true, "C:\\APPS", 1, 0, true, true,
+       {"Please answer a number from 1 to 3, or Enter for 2.", "Please answer a number from 1 to 2, or Enter for 2.",
+        "Please answer y or n, or Enter for n."}},
+      {"from a file, echoed", "D:\\TOOLS\n3\n1\nyes\n\n", false, "D:\\TOOLS", 2, 1, false, true,
+       {"New text (Enter keeps it)? D:\\TOOLS", "Number (Enter: 2)? 3", "Number (Enter: 2)? 1",
+        "Verify copies (y/n, Enter: n)? yes"}},
+      {"a file that ends early", "D:\\TOOLS\n", false, "D:\\TOOLS", 1, 0, true, false,
+       {"New text (Enter keeps it)? D:\\TOOLS", "Verify copies (y/n, Enter: n)? n", "[O]K (Enter: OK)? OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d = DialogProgram{};
+    d.dialog = "Form";
+    Transcript t = Run(c.typed, c.atTerminal, ClockMain);
+    EXPECT_EQ(d.result, IDOK) << t.text;
+    EXPECT_EQ(d.path, c.path) << t.text;
+    EXPECT_EQ(d.drive, c.drive) << t.text;
+    EXPECT_EQ(d.selChanges, c.selChanges) << t.text;
+    EXPECT_EQ(d.fast, c.fast) << t.text;
+    EXPECT_EQ(d.verify, c.verify) << t.text;
+    for (const std::string& line : c.lines) EXPECT_EQ(t.Count(line), 1) << line << "\n" << t.text;
+  }
 }
 
 // Whatever way a text from a file reaches the terminal (a message box, a

@@ -156,13 +156,16 @@ TEST(SetlarkInterrupted, ADiskThatFillsDuringTheCopyLeavesNoPartOfTheFile) {
   ASSERT_GT(pid, 0);
   ::close(term.out[1]);
   term.out[1] = -1;
-  for (const char* answered : {"(Enter: Install)? ", "(Enter: Continue)? ", "(Enter: Yes)? ", "(Enter: Continue)? "}) {
+  // Install; the source and the destination as they are; Continue; Yes
+  // to create it; Continue after the space check.
+  for (const char* answered : {"(Enter: Install)? ", "(Enter keeps it)? ", "(Enter keeps it)? ", "(Enter: Continue)? ",
+                               "(Enter: Yes)? ", "(Enter: Continue)? "}) {
     ASSERT_TRUE(term.ReadUntil(answered)) << term.shown;
     term.shown.clear();
     term.Type("\n");
   }
   ASSERT_TRUE(term.ReadUntil("placed in Program Manager?")) << term.shown;
-  ASSERT_TRUE(term.ReadUntil("(Enter: Continue)? ")) << term.shown;
+  ASSERT_TRUE(term.ReadUntil("Number (Enter: ")) << term.shown;
   unsigned long long before = disk.Free();
   ASSERT_GT(before, 5242880u + 65536u);
   // Leave 1 MiB free.
@@ -174,7 +177,9 @@ TEST(SetlarkInterrupted, ADiskThatFillsDuringTheCopyLeavesNoPartOfTheFile) {
     while (disk.Free() > (1u << 20)) ASSERT_EQ(::write(fd, chunk.data(), chunk.size()), (ssize_t)chunk.size());
     ::close(fd);
   }
-  term.Type("\n\n\n\n");  // Continue, then OK to each message
+  // The choice and Continue, the new group's name, file and Continue,
+  // then OK to each message (an Enter too many is never read).
+  term.Type(std::string(9, '\n'));
   term.ReadToEnd();
   EXPECT_EQ(WaitStatus(pid), 2) << term.shown;
   EXPECT_TRUE(Has(term.shown, "There is not enough room to copy the file D:\\HELLO\\BIGDATA.BIN.")) << term.shown;
