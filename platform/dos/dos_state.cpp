@@ -119,21 +119,16 @@ int Resolve(const char* text, Path& out, bool wild) {
   return 0;
 }
 
-int Prepare(Op op, const char* text, Path& out, bool wild) {
+int Prepare(const char* text, Path& out, bool wild) {
   DosState& st = Dos();
   int rc = Resolve(text, out, wild);
   if (rc == 15) return rc;
   // A drive that is not ready fails every operation, whatever the path.
   if (int ready = st.fs->Ready(out.drive)) return ready;
-  if (rc) return rc;
-  return st.fs->MayFault() ? st.fs->Fault(op, Upper(PathText(out))) : 0;
+  return rc;
 }
 
-int PrepareResolved(Op op, const Path& p) {
-  DosState& st = Dos();
-  if (int ready = st.fs->Ready(p.drive)) return ready;
-  return st.fs->MayFault() ? st.fs->Fault(op, Upper(PathText(p))) : 0;
-}
+int PrepareResolved(const Path& p) { return Dos().fs->Ready(p.drive); }
 
 // The interface for the rest of the layer.
 

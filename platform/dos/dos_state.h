@@ -36,7 +36,6 @@ struct DosState {
 
   struct Search {
     uint32_t id = 0;
-    std::string dirText;  // for fault matching
     std::vector<Entry> entries;
   };
   std::deque<Search> searches;
@@ -45,10 +44,10 @@ struct DosState {
 
 DosState& Dos();
 
-// Resolve, then the drive's readiness and any injected fault for `op`.
-int Prepare(Op op, const char* text, Path& out, bool wild = false);
-// The same for a path Resolve has accepted.
-int PrepareResolved(Op op, const Path& p);
+// Resolve, then the drive's readiness.
+int Prepare(const char* text, Path& out, bool wild = false);
+// The readiness of the drive of a path Resolve has accepted.
+int PrepareResolved(const Path& p);
 // Records a failure and passes the code on.
 int Fail(int code);
 

@@ -99,11 +99,6 @@ class FileSystem {
   // backend without host permissions accepts it and changes nothing.
   virtual int MakeExecutable(const Path& /*path*/) { return 0; }
   virtual int FreeSpace(int drive, DiskFree& out) = 0;
-  // 0, or the code with which an operation on `dosPath` is to fail now.
-  virtual int Fault(Op, const std::string& /*dosPath*/) { return 0; }
-  // Whether Fault may answer anything but 0 (so that the path text it
-  // takes is worth making).
-  virtual bool MayFault() const { return false; }
   // The host path of a DOS path (host backend only).
   virtual bool HostPath(const Path&, std::string&) { return false; }
   // The DOS path of a host path (host backend only).

@@ -9,7 +9,7 @@ using namespace w16::dos;
 
 UINT WINAPI SetHostExecutable(LPCSTR lpszPath) {
   Path p;
-  if (int rc = Prepare(Op::SetAttr, lpszPath, p)) return (UINT)Fail(rc);
+  if (int rc = Prepare(lpszPath, p)) return (UINT)Fail(rc);
   if (p.parts.empty()) return (UINT)Fail(DOSERR_ACCESSDENIED);
   if (int rc = Dos().fs->MakeExecutable(p)) return (UINT)Fail(rc);
   return 0;

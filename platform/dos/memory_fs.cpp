@@ -67,11 +67,12 @@ class MemoryFileSystem::MemoryFile : public File {
     ++node_->openCount;
   }
   ~MemoryFile() override {
-    if (node_) Close();
+    if (node_) Release();
   }
 
   int Read(void* buf, unsigned n, unsigned& got) override {
     got = 0;
+    if (int rc = fs_->Fault(Op::Read, path_)) return rc;
     if (access_ == 1) return DOSERR_ACCESSDENIED;
     if (pos_ >= node_->size) return 0;
     uint64_t avail = node_->size - pos_;
@@ -88,6 +89,7 @@ class MemoryFileSystem::MemoryFile : public File {
 
   int Write(const void* buf, unsigned n, unsigned& put) override {
     put = 0;
+    if (int rc = fs_->Fault(Op::Write, path_)) return rc;
     if (access_ == 0) return DOSERR_ACCESSDENIED;
     Drive* d = fs_->DriveOf(drive_);
     if (!d) return DOSERR_NOTREADY;
@@ -115,6 +117,7 @@ class MemoryFileSystem::MemoryFile : public File {
   }
 
   int Seek(int64_t offset, int origin, int64_t& pos) override {
+    if (int rc = fs_->Fault(Op::Seek, path_)) return rc;
     int64_t base = origin == 0 ? 0 : origin == 1 ? (int64_t)pos_ : (int64_t)node_->size;
     if (origin < 0 || origin > 2) return DOSERR_INVALIDFUNCTION;
     int64_t np = base + offset;
@@ -125,32 +128,39 @@ class MemoryFileSystem::MemoryFile : public File {
   }
 
   int GetTime(uint16_t& date, uint16_t& time) override {
+    if (int rc = fs_->Fault(Op::GetFTime, path_)) return rc;
     date = node_->date;
     time = node_->time;
     return 0;
   }
   int SetTime(uint16_t date, uint16_t time) override {
+    if (int rc = fs_->Fault(Op::SetFTime, path_)) return rc;
     if (int rc = fs_->CheckWritable(drive_)) return rc;
     node_->date = date;
     node_->time = time;
     written_ = false;  // the time set now is the one the file keeps
     return 0;
   }
+  // An injected fault fails the close after the file is closed.
   int Close() override {
     if (!node_) return DOSERR_INVALIDHANDLE;
-    if (written_) {
-      StampNow(node_->date, node_->time);
-      node_->attrib |= _A_ARCH;
-    }
-    --node_->openCount;
-    node_.reset();
-    return 0;
+    int fault = fs_->Fault(Op::Close, path_);
+    Release();
+    return fault;
   }
   std::string Identity() const override {
     return NodeIdentity(node_.get());
   }
 
  private:
+  void Release() {
+    if (written_) {
+      StampNow(node_->date, node_->time);
+      node_->attrib |= _A_ARCH;
+    }
+    --node_->openCount;
+    node_.reset();
+  }
   void Materialize(uint64_t upTo) {
     if (node_->content.size() < upTo) node_->content.resize(upTo, '\0');
   }
@@ -398,7 +408,11 @@ int MemoryFileSystem::Lookup(const Path& path, Node*& parent, Node*& node, std::
   return 0;
 }
 
+// Entering a directory and reading attributes both ask for the entry.
 int MemoryFileSystem::Stat(const Path& path, Entry& out) {
+  std::string text = PathText(path);
+  if (int rc = Fault(Op::GetAttr, text)) return rc;
+  if (int rc = Fault(Op::ChDir, text)) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -413,6 +427,7 @@ int MemoryFileSystem::Stat(const Path& path, Entry& out) {
 
 int MemoryFileSystem::List(const Path& dir, std::vector<Entry>& out) {
   out.clear();
+  if (int rc = Fault(Op::Find, PathText(dir))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(dir, parent, node, name)) return rc;
@@ -430,6 +445,8 @@ int MemoryFileSystem::List(const Path& dir, std::vector<Entry>& out) {
 }
 
 int MemoryFileSystem::Open(const Path& path, const OpenRequest& req, std::unique_ptr<File>& out) {
+  Op op = req.disposition == Disposition::OpenExisting ? Op::Open : Op::Create;
+  if (int rc = Fault(op, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -468,6 +485,7 @@ int MemoryFileSystem::Open(const Path& path, const OpenRequest& req, std::unique
 }
 
 int MemoryFileSystem::MakeDir(const Path& path) {
+  if (int rc = Fault(Op::MkDir, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -484,6 +502,7 @@ int MemoryFileSystem::MakeDir(const Path& path) {
 }
 
 int MemoryFileSystem::RemoveDir(const Path& path) {
+  if (int rc = Fault(Op::RmDir, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -496,6 +515,7 @@ int MemoryFileSystem::RemoveDir(const Path& path) {
 }
 
 int MemoryFileSystem::Delete(const Path& path) {
+  if (int rc = Fault(Op::Delete, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -509,6 +529,7 @@ int MemoryFileSystem::Delete(const Path& path) {
 }
 
 int MemoryFileSystem::Rename(const Path& from, const Path& to) {
+  if (int rc = Fault(Op::Rename, PathText(from))) return rc;
   Node *fromParent, *node, *toParent, *target;
   std::string fromName, toName;
   if (int rc = Lookup(from, fromParent, node, fromName)) return rc;
@@ -530,6 +551,8 @@ int MemoryFileSystem::Rename(const Path& from, const Path& to) {
 }
 
 int MemoryFileSystem::Replace(const Path& from, const Path& to) {
+  // Replacing a file whole creates it anew (WriteWholeFileAtomic).
+  if (int rc = Fault(Op::Create, PathText(to))) return rc;
   Node *fromParent, *node, *toParent, *target;
   std::string fromName, toName;
   if (int rc = Lookup(from, fromParent, node, fromName)) return rc;
@@ -558,6 +581,7 @@ std::string MemoryFileSystem::IdentityOf(const Path& path) {
 }
 
 int MemoryFileSystem::SetAttr(const Path& path, unsigned attrib) {
+  if (int rc = Fault(Op::SetAttr, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -570,6 +594,7 @@ int MemoryFileSystem::SetAttr(const Path& path, unsigned attrib) {
 }
 
 int MemoryFileSystem::MakeExecutable(const Path& path) {
+  if (int rc = Fault(Op::SetAttr, PathText(path))) return rc;
   Node *parent, *node;
   std::string name;
   if (int rc = Lookup(path, parent, node, name)) return rc;
@@ -585,6 +610,7 @@ bool MemoryFileSystem::IsExecutable(const std::string& path) const {
 }
 
 int MemoryFileSystem::FreeSpace(int drive, DiskFree& out) {
+  if (int rc = Fault(Op::GetDfree, std::string(1, (char)('A' + drive)) + ":\\")) return rc;
   Drive* d = DriveOf(drive);
   if (!d) return DOSERR_INVALIDDRIVE;
   if (!d->config.diskPresent) return DOSERR_NOTREADY;

@@ -76,10 +76,17 @@ class MemoryFileSystem : public FileSystem {
   // file the path is the file's; for drive operations (getdfree, getcurdir)
   // it is the drive's root, "C:\". With `skip`, that many matching
   // operations go through first (a fault in the middle of a run of writes).
+  // Each kind fails where the backend does that work: Open and Create in
+  // Open, by its disposition (Create also in Replace, a file written whole);
+  // Find in List (_dos_findfirst takes a listing whole); GetAttr and ChDir
+  // in Stat; GetDfree in FreeSpace; the open-file kinds in the file's own
+  // calls (a failed Close still closes). GetCurDir has no backend call and
+  // is asked for by getcurdir itself.
   void InjectFault(Op op, const std::string& path, int code, int count = 1, int skip = 0);
   void ClearFaults();
-  // How many operations of kind `op` the services have asked about so far
-  // (each one passes through Fault), to tell a few look-ups from thousands.
+  // How many operations of kind `op` have been asked of this file system so
+  // far (each one passes through Fault), to tell a few look-ups from
+  // thousands.
   unsigned long Operations(Op op) const;
 
   // FileSystem.
@@ -98,8 +105,9 @@ class MemoryFileSystem : public FileSystem {
   int SetAttr(const Path& path, unsigned attrib) override;
   int MakeExecutable(const Path& path) override;
   int FreeSpace(int drive, DiskFree& out) override;
-  int Fault(Op op, const std::string& dosPath) override;
-  bool MayFault() const override { return true; }
+  // Counts an operation of kind `op` on `dosPath`; 0, or the code of the
+  // injected fault it is to fail with now.
+  int Fault(Op op, const std::string& dosPath);
 
   struct Node;
   struct Drive;

@@ -10,6 +10,7 @@
 
 #include "dos/dos_internal.h"
 #include "dos/dos_state.h"
+#include "dos/memory_fs.h"
 #include "kernel/clock.h"
 
 using namespace w16::dos;
@@ -62,7 +63,7 @@ unsigned w16::dos::OpenHandle(Op op, const char* path, const OpenRequest& req, i
   DosState& st = Dos();
   Path p;
   if (resolved) p = *resolved;
-  if (int rc = resolved ? PrepareResolved(op, p) : Prepare(op, path, p)) return Fail(rc);
+  if (int rc = resolved ? PrepareResolved(p) : Prepare(path, p)) return Fail(rc);
   if (req.access < 0 || req.access > 2) return Fail(DOSERR_INVALIDACCESS);
   int slot = -1;
   for (size_t i = 0; i < st.handles.size(); ++i)
@@ -124,7 +125,6 @@ unsigned NextFound(struct find_t* f) {
   uint32_t index = GetWord32(f->reserved + 4);
   for (auto it = st.searches.begin(); it != st.searches.end(); ++it) {
     if (it->id != id) continue;
-    if (int rc = st.fs->Fault(Op::Find, it->dirText)) return Fail(rc);
     if (index >= it->entries.size()) {
       st.searches.erase(it);
       return Fail(DOSERR_NOMOREFILES);
@@ -143,7 +143,7 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
   std::memset(f, 0, sizeof *f);
   DosState& st = Dos();
   Path p;
-  if (int rc = Prepare(Op::Find, path, p, true)) return Fail(rc);
+  if (int rc = Prepare(path, p, true)) return Fail(rc);
   // No volume labels exist, and a listing without a pattern has nothing to
   // match; a search that finds nothing ends with 18, never 2, so that a
   // caller sees an empty listing rather than an error.
@@ -156,7 +156,6 @@ unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f) {
   DosState::Search s;
   s.id = st.nextSearchId++;
   if (s.id == 0) s.id = st.nextSearchId++;
-  s.dirText = Upper(PathText(dir));
   if (!dir.parts.empty() && (attrib & _A_SUBDIR)) {
     Entry self;
     if (st.fs->Stat(dir, self) == 0) {
@@ -206,8 +205,10 @@ int getcurdir(int drive, char* dir) {
   // DOS answers from its own table of current directories without reading
   // the drive, so a drive without a disk still tells its directory; what
   // fails there is entering it.
-  std::string root = std::string(1, (char)('A' + d)) + ":\\";
-  if (int rc = st.fs->Fault(Op::GetCurDir, root)) return DosResult(rc);
+  // Nothing here reaches the backend, so the memory backend's injected
+  // faults for this operation are asked for directly.
+  if (st.memory)
+    if (int rc = st.memory->Fault(Op::GetCurDir, std::string(1, (char)('A' + d)) + ":\\")) return DosResult(rc);
   if (dir) {
     const std::string& cur = st.currentDir[d];
     size_t n = cur.size() < 63 ? cur.size() : 63;
@@ -220,7 +221,7 @@ int getcurdir(int drive, char* dir) {
 int _chdir(const char* path) {
   DosState& st = Dos();
   Path p;
-  if (int rc = Prepare(Op::ChDir, path, p)) return DosResult(rc);
+  if (int rc = Prepare(path, p)) return DosResult(rc);
   if (!p.parts.empty()) {
     Entry e;
     int rc = st.fs->Stat(p, e);
@@ -235,7 +236,7 @@ int _chdir(const char* path) {
 
 int _mkdir(const char* path) {
   Path p;
-  if (int rc = Prepare(Op::MkDir, path, p)) return DosResult(rc);
+  if (int rc = Prepare(path, p)) return DosResult(rc);
   if (p.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
   return DosResult(Dos().fs->MakeDir(p));
 }
@@ -243,7 +244,7 @@ int _mkdir(const char* path) {
 int _rmdir(const char* path) {
   DosState& st = Dos();
   Path p;
-  if (int rc = Prepare(Op::RmDir, path, p)) return DosResult(rc);
+  if (int rc = Prepare(path, p)) return DosResult(rc);
   if (p.parts.empty()) return DosResult(DOSERR_CURRENTDIR);
   // A drive's current directory cannot be removed.
   if (Upper(PathText(p).substr(3)) == st.currentDir[p.drive]) return DosResult(DOSERR_CURRENTDIR);
@@ -252,7 +253,7 @@ int _rmdir(const char* path) {
 
 int _unlink(const char* path) {
   Path p;
-  if (int rc = Prepare(Op::Delete, path, p)) return DosResult(rc);
+  if (int rc = Prepare(path, p)) return DosResult(rc);
   if (p.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
   std::string identity = IdentityForSharing(p);
   if (ShareConflict(identity, 2, SH_DENYRW)) return DosResult(DOSERR_SHARING);
@@ -261,7 +262,7 @@ int _unlink(const char* path) {
 
 int _rename(const char* oldpath, const char* newpath) {
   Path from, to;
-  if (int rc = Prepare(Op::Rename, oldpath, from)) return DosResult(rc);
+  if (int rc = Prepare(oldpath, from)) return DosResult(rc);
   if (int rc = Resolve(newpath, to)) return DosResult(rc);
   if (to.drive != from.drive) return DosResult(DOSERR_NOTSAMEDEVICE);
   if (from.parts.empty() || to.parts.empty()) return DosResult(DOSERR_ACCESSDENIED);
@@ -276,7 +277,6 @@ void getdfree(unsigned char drive, struct dfree* d) {
   d->df_sclus = 0xFFFF;
   int rc = DOSERR_INVALIDDRIVE;
   if (n >= 0 && n < 26 && st.fs->Mapped(n)) rc = st.fs->Ready(n);
-  if (rc == 0) rc = st.fs->Fault(Op::GetDfree, std::string(1, (char)('A' + n)) + ":\\");
   DiskFree f;
   if (rc == 0) rc = st.fs->FreeSpace(n, f);
   if (rc) {
@@ -317,7 +317,6 @@ unsigned _dos_read(int h, void* buf, unsigned n, unsigned* nread) {
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(DOSERR_INVALIDHANDLE);
   if (!buf && n) return Fail(DOSERR_INVALIDPARAMETER);
-  if (int rc = Dos().fs->Fault(Op::Read, hd->path)) return Fail(rc);
   unsigned got = 0;
   if (int rc = hd->file->Read(buf, n, got)) return Fail(rc);
   if (nread) *nread = got;
@@ -329,7 +328,6 @@ unsigned _dos_write(int h, const void* buf, unsigned n, unsigned* nwritten) {
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(DOSERR_INVALIDHANDLE);
   if (!buf && n) return Fail(DOSERR_INVALIDPARAMETER);
-  if (int rc = Dos().fs->Fault(Op::Write, hd->path)) return Fail(rc);
   unsigned put = 0;
   if (int rc = hd->file->Write(buf, n, put)) return Fail(rc);
   if (nwritten) *nwritten = put;
@@ -340,11 +338,9 @@ unsigned _dos_close(int h) {
   DosState& st = Dos();
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(DOSERR_INVALIDHANDLE);
-  // The file is closed and the handle freed even when closing fails.
-  int fault = st.fs->Fault(Op::Close, hd->path);
+  // The handle is freed even when closing fails.
   int rc = hd->file->Close();
   st.handles[h - DosState::kFirstHandle].reset();
-  if (fault) rc = fault;
   return rc ? Fail(rc) : Ok();
 }
 
@@ -352,7 +348,6 @@ long _dos_seek(int h, long offset, int origin) {
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return (Fail(DOSERR_INVALIDHANDLE), -1L);
   if (origin < 0 || origin > 2) return (Fail(DOSERR_INVALIDFUNCTION), -1L);
-  if (int rc = Dos().fs->Fault(Op::Seek, hd->path)) return (Fail(rc), -1L);
   int64_t pos = 0;
   if (int rc = hd->file->Seek(offset, origin, pos)) return (Fail(rc), -1L);
   return (long)pos;
@@ -361,7 +356,6 @@ long _dos_seek(int h, long offset, int origin) {
 unsigned _dos_getftime(int h, unsigned* date, unsigned* time) {
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(DOSERR_INVALIDHANDLE);
-  if (int rc = Dos().fs->Fault(Op::GetFTime, hd->path)) return Fail(rc);
   uint16_t d = 0, t = 0;
   if (int rc = hd->file->GetTime(d, t)) return Fail(rc);
   if (date) *date = d;
@@ -372,14 +366,13 @@ unsigned _dos_getftime(int h, unsigned* date, unsigned* time) {
 unsigned _dos_setftime(int h, unsigned date, unsigned time) {
   DosState::Handle* hd = FindHandle(h);
   if (!hd) return Fail(DOSERR_INVALIDHANDLE);
-  if (int rc = Dos().fs->Fault(Op::SetFTime, hd->path)) return Fail(rc);
   if (int rc = hd->file->SetTime((uint16_t)date, (uint16_t)time)) return Fail(rc);
   return Ok();
 }
 
 unsigned _dos_getfileattr(const char* path, unsigned* attr) {
   Path p;
-  if (int rc = Prepare(Op::GetAttr, path, p)) return Fail(rc);
+  if (int rc = Prepare(path, p)) return Fail(rc);
   Entry e;
   if (p.parts.empty()) {
     e.attrib = _A_SUBDIR;
@@ -392,7 +385,7 @@ unsigned _dos_getfileattr(const char* path, unsigned* attr) {
 
 unsigned _dos_setfileattr(const char* path, unsigned attr) {
   Path p;
-  if (int rc = Prepare(Op::SetAttr, path, p)) return Fail(rc);
+  if (int rc = Prepare(path, p)) return Fail(rc);
   if (p.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
   if (int rc = Dos().fs->SetAttr(p, attr)) return Fail(rc);
   return Ok();
@@ -471,7 +464,7 @@ int ReadWholeFile(const std::string& dosPath, std::string& out, size_t limit) {
 int WriteWholeFileAtomic(const std::string& dosPath, const std::string& data) {
   DosState& st = Dos();
   Path target;
-  if (int rc = Prepare(Op::Create, dosPath.c_str(), target)) return Fail(rc);
+  if (int rc = Prepare(dosPath.c_str(), target)) return Fail(rc);
   if (target.parts.empty()) return Fail(DOSERR_ACCESSDENIED);
   std::string host, linked;
   if (st.fs->HostPath(target, host) && FollowLinks(host, linked)) {
