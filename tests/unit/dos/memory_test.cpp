@@ -294,6 +294,20 @@ TEST_F(MemoryDos, InjectedFaultsFailTheChosenOperations) {
   EXPECT_EQ(openRead("C:\\DIR\\A.TXT"), 0);
 }
 
+TEST_F(MemoryDos, ACreateFaultOnAFileWrittenWholeKeepsTheOldFile) {
+  ASSERT_TRUE(fs_.AddFile("C:\\APP.INI", "old"));
+  fs_.InjectFault(Op::Create, "C:\\APP.INI", DOSERR_ACCESSDENIED);
+  EXPECT_EQ(w16::dos::WriteWholeFileAtomic("C:\\APP.INI", "new"), DOSERR_ACCESSDENIED);
+  std::string content;
+  ASSERT_TRUE(fs_.ReadFile("C:\\APP.INI", content));
+  EXPECT_EQ(content, "old");
+  struct find_t f;
+  EXPECT_EQ(_dos_findfirst("C:\\*.TMP", 0, &f), (unsigned)DOSERR_NOMOREFILES);  // no temporary left
+  EXPECT_EQ(w16::dos::WriteWholeFileAtomic("C:\\APP.INI", "new"), 0);
+  ASSERT_TRUE(fs_.ReadFile("C:\\APP.INI", content));
+  EXPECT_EQ(content, "new");
+}
+
 TEST_F(MemoryDos, WrittenFilesTakeTheClockTimeUnlessSet) {
   int h = 0;
   ASSERT_EQ(_dos_creat("C:\\T.DAT", 0, &h), 0u);
