@@ -118,11 +118,47 @@ TEST(SetlarkPack, WritesADistributionTheInstallerAccepts) {
     ASSERT_EQ(w16::szdd::Expand((const uint8_t*)packed.data(), packed.size(), back),
               w16::szdd::ExpandResult::kExpanded);
     EXPECT_EQ(std::string(back.begin(), back.end()), ReadHostFile(original));
+    // The header keeps the character the "_" replaced, which names the
+    // expanded file.
+    w16::szdd::Header header;
+    ASSERT_EQ(w16::szdd::ParseHeader((const uint8_t*)packed.data(), packed.size(), &header),
+              w16::szdd::HeaderKind::kCompressed);
+    EXPECT_EQ(header.lastChar, (uint8_t)w16::dos::Upper(name).back());
     EXPECT_EQ(MTime(packedPath).tv_sec, MTime(original).tv_sec);
     EXPECT_EQ(MTime(packedPath).tv_nsec, MTime(original).tv_nsec);
   }
   EXPECT_TRUE(ReadHostFile(s.dir / "out/dist/SETLARK.EXE") == ReadHostFile(Setlark()));
   EXPECT_EQ(::access((s.dir / "out/dist/SETLARK.EXE").c_str(), X_OK), 0);
+  // The distribution directory gets the usual permissions, not the private
+  // ones of the temporary directory it was built in.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((s.dir / "out/dist").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0777 & ~mask);
+}
+
+// The largest distribution the installer takes: 20 files, one of them a
+// read-me of 65535 bytes.
+TEST(SetlarkPack, AcceptsTwentyFilesAndTheLargestReadMe) {
+  Sample s;
+  std::vector<std::string> extra = {"--readme", s.dir / "in/LONG.TXT"};
+  WriteHostFile(extra.back(), std::string(65535, 'r'));
+  for (int i = 0; i < 18; ++i) {
+    extra.push_back(s.dir / ("in/F" + std::to_string(i) + ".DAT"));
+    WriteHostFile(extra.back(), "f");
+  }
+  auto run = RunCommand(s.Args(extra), s.dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  w16::Options o;
+  o.drives = {{'D', s.dir / "out/dist"}};
+  w16test::TestContext ctx(o);
+  INSTALLINFO info{};
+  std::strcpy(info.InfoPath, "D:\\SETLARK.INF");
+  ASSERT_EQ(ReadInstallInfo(&info), TRUE);
+  EXPECT_EQ(info.NumSourceFiles, 20);
+  EXPECT_STREQ(info.ReadMeFile, "LONG.TXT");
 }
 
 // What the installer keeps whole: a destination of 65 characters, a group
@@ -214,6 +250,8 @@ TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
       {{"--dest", "Z:\\ETC"}, "is not on drive C:"},
       {{s.dir / "in/HUGE1.DAT", s.dir / "in/HUGE2.DAT"}, "2147450881 bytes in total: more than 2,147,450,880"},
       {{"--dest", "SAMPLE"}, "is not a DOS path"},
+      {{"--dest", "C:\\SAMPLE\\"}, "ends in a backslash"},
+      {{"--group-file", "C:\\WINDOWS\\SAMPLE.GRP\\"}, "is not a .GRP file in C:\\WINDOWS"},
       {{"--dest", "C:\\..\\WINDOWS"}, "is not a plain DOS 8.3 name"},
       {{"--assoc", "TOOLNG"}, "longer than 5"},
       {{"--assoc", "S.M"}, "letters or digits"},
@@ -222,6 +260,7 @@ TEST(SetlarkPack, RefusesBadInputWithOneLineAndWritesNothing) {
       {{s.dir / "in/other/SAMPLE.EXE"}, "both installed as SAMPLE.EXE"},
       {{s.dir / "in/SAMPLE.EXA"}, "both stored as SAMPLE.EX_"},
       {{"--colour", "red"}, "unknown option --colour"},
+      {{"--caption"}, "--caption needs a value"},
       {{"--setlark", s.dir / "in/nothere"}, "cannot find the setlark program"},
       // Fails while writing, after the first file: a file whose size
       // changes between the check and the reading.

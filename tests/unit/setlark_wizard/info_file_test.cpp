@@ -77,6 +77,22 @@ TEST(InfoFile, VersionsChecksumAndSafeFormsDecideWhetherTheFileIsAccepted) {
          for (int i = 0; i < 21; i++) f.files.push_back({"F" + std::to_string(i) + ".DAT", 10});
        },
        kFault},
+      // Only 20 lines are read; the CheckSum holds for what is read, so
+      // only the count refuses the file.
+      {"21 files, summed as the 20 read",
+       [](InfoFile& f) {
+         for (int i = 0; i < 21; i++) {
+           f.rawLines.push_back("F" + std::to_string(i) + ".DAT,10");
+           if (i < 20) f.rawTerms.push_back({"F" + std::to_string(i) + ".DAT", "10"});
+         }
+       },
+       kFault},
+      {"20 files",
+       [](InfoFile& f) {
+         f.files.clear();
+         for (int i = 0; i < 20; i++) f.files.push_back({"F" + std::to_string(i) + ".DAT", 10});
+       },
+       kWelcome},
       {"a file line with a directory", [](InfoFile& f) { f.files[1].name = "..\\EVIL.EXE"; }, kFault},
       {"a file line with a drive", [](InfoFile& f) { f.files[1].name = "C:EVIL.EXE"; }, kFault},
       {"a file name of 13 characters", [](InfoFile& f) { f.files[1].name = "ABCDEFGHI.TXT"; }, kFault},
