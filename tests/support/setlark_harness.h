@@ -120,13 +120,14 @@ inline w16::Options SetlarkOptions(const std::string& logPath) {
 // place (on the program thread, inside the program's context).
 class SetlarkRun {
  public:
-  // `options` may change the run's options (the log stays).
+  // `options` may change the run's options (the log stays); `commandLine`
+  // is the installer's.
   explicit SetlarkRun(std::function<void(w16::dos::MemoryFileSystem&)> setup,
-                      const std::function<void(w16::Options&)>& options = {}) {
+                      const std::function<void(w16::Options&)>& options = {}, const std::string& commandLine = "") {
     Setup() = std::move(setup);
     w16::Options o = SetlarkOptions(logDir_ / "boxes.log");
     if (options) options(o);
-    started_ = app_.Start(SetupThenWinMain, "", o);
+    started_ = app_.Start(SetupThenWinMain, commandLine, o);
   }
   // With an information file beside the installer.
   explicit SetlarkRun(const InfoFile& info, std::function<void(w16::dos::MemoryFileSystem&)> more = {},

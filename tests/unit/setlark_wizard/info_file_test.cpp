@@ -174,6 +174,34 @@ TEST(InfoFile, KeysUnderADamagedSectionHeaderAreAFaultNotAMissingFile) {
   }
 }
 
+// The directory named on the command line may have 66 characters, as many
+// as the record keeps; a longer one makes the distribution faulty rather
+// than read from the directory its first 66 characters name.
+TEST(InfoFile, TheSourceDirectoryHoldsAtMost66Characters) {
+  std::string dir66 = "C:";
+  for (int i = 0; i < 6; ++i) dir66 += "\\DDDDDDDD";
+  dir66 += "\\DDDDDDD.E";
+  ASSERT_EQ(dir66.size(), 66u);
+  const std::string text = InfoFile().Text();
+  const struct {
+    std::string dir;
+    const char* panel;
+  } cases[] = {{dir66, kWelcome}, {dir66 + "E", kFault}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    SetlarkRun run(
+        [&](w16::dos::MemoryFileSystem& fs) {
+          fs.AddFile(dir66 + "\\SETLARK.INF", text);
+          fs.AddFile(c.dir + "\\SETLARK.INF", text);
+        },
+        {}, c.dir);
+    EXPECT_EQ(FirstPanel(run), c.panel);
+    if (c.panel == kWelcome) {
+      EXPECT_EQ(run.app().Get([] { return std::string(InstallInfo.SourceDir); }), dir66);
+    }
+  }
+}
+
 // The example of the file format as a distribution maker writes it, with
 // its CheckSum worked out by hand: the CRCs of its texts sum to 30915.
 const char kWorkedExample[] =
