@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "user/driver.h"
@@ -25,6 +26,10 @@
 namespace w16 {
 
 namespace console {
+
+// An answer as it was meant: the line read without its line end and the
+// blanks around it.
+std::string Answered(std::string_view line);
 
 // The buttons of a message box style (MB_OK ... MB_RETRYCANCEL) as the
 // prompt shows them: "[Y]es [N]o [C]ancel".
