@@ -426,21 +426,9 @@ static void DescribeRemoval(LPSTR list, LPCSTR dest) {
 }
 
 // The text to show is the creation parameter; Remove (in UnKept, OK) ends
-// the panel with IDOK, Cancel with IDCANCEL.
+// the panel with IDOK, Cancel with IDCANCEL: the question's own handling.
 BOOL CALLBACK UNINSTALLDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetDlgItemText(hDlg, IDC_WZ_TEXT, (LPCSTR)lParam);
-      CentreDialog(hDlg);
-      return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK || wParam == IDCANCEL) {
-        EndDialog(hDlg, (int)wParam);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
+  return QUERYDLGPROC(hDlg, msg, wParam, lParam);
 }
 
 void StepUninstall(HWND hwnd) {
