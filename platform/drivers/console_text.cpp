@@ -223,10 +223,15 @@ std::string ProgressText(const std::vector<Field>& fields, bool withPercentages)
   // A field under its label makes a form of the dialog: a line for each
   // label and each value, rather than a line that runs them together.
   bool form = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return f.below && shown(f); });
+  // A sentence that ends with a full stop is followed as prose is, not
+  // as an item of a list ("... drive ..., Size: 12" keeps its comma).
+  auto sentence = [](const std::string& t) {
+    return t.size() >= 2 && t.back() == '.' && t[t.size() - 2] != '.';
+  };
   std::string text;
   for (const Field& f : fields) {
     if (!shown(f)) continue;
-    if (!text.empty()) text += form ? "\n" : ", ";
+    if (!text.empty()) text += form ? "\n" : sentence(text) ? " " : ", ";
     if (!f.label.empty()) text += f.label + (f.below ? "\n" : " ");
     text += f.value;
   }

@@ -137,6 +137,9 @@ TEST(ConsoleProgress, LabelsGoWithTheirValues) {
       {{{"Action:", "Checking file details"}, {"Filename:", ""}, {"Directory:", "..\\"}},
        "Action: Checking file details"},
       {{{"", "Cancel request acknowledged"}, {"Filename:", "A.TXT"}}, "Cancel request acknowledged, Filename: A.TXT"},
+      // After a full stop the next text follows as prose; not after "...".
+      {{{"", "It failed."}, {"", "C:\\A is /srv/a."}, {"", "Checking ..."}, {"Size:", "12"}},
+       "It failed. C:\\A is /srv/a. Checking ..., Size: 12"},
       {{{"Filename:", ""}}, ""},
       // A value under its label (a question and its field): a line each.
       {{{"Where from:", "S:\\", true}, {"Where to:", "C:\\APP", true}}, "Where from:\nS:\\\nWhere to:\nC:\\APP"},
