@@ -790,9 +790,12 @@ bool ConsoleDriver::AskField(const DialogField& f) {
   user::WindowView v;
   user::GetWindowView(control, v);
   if (f.label) {
+    // Not twice in a row: a progress line may have shown it just now, when
+    // the field was not yet one (a list still empty).
     user::WindowView l;
     user::GetWindowView(f.label, l);
-    Print(LowerClass(f.label) == "static" ? ShownText(l) : AnsiToUtf8(OneLine(WithoutPrefixes(l.text))));
+    std::string label = LowerClass(f.label) == "static" ? ShownText(l) : AnsiToUtf8(OneLine(WithoutPrefixes(l.text)));
+    if (label != lastLine_) Print(label);
   }
   std::string prompt, keep;  // keep: what Enter keeps, as it would be typed
   std::string please;        // what a wrong answer is told
