@@ -1,4 +1,5 @@
-// A host extension: the DOS path of a host path.
+// A host extension: the DOS path of a host path, and the host path of a
+// DOS path.
 //
 // A user on the host knows its paths ("/srv/apps/hello"); a DOS program
 // that takes a directory from the user calls this for a text that starts
@@ -13,3 +14,10 @@
 // 8.3 alias of a host name that has no 8.3 form. The path need not exist.
 // Returns its length, or 0 when no drive holds it or cbDos is too small.
 UINT WINAPI HostPathToDosPath(LPCSTR lpszHost, LPSTR lpszDos, UINT cbDos);
+
+// The other way: puts the host path of the DOS path lpszDos into lpszHost
+// (ANSI), so that a program can tell the user where a file or directory
+// lies on the host. The path need not exist. Returns its length, or 0 when
+// the path names no mapped drive, has no host file (a memory file system),
+// holds a character that ANSI cannot show, or cbHost is too small.
+UINT WINAPI DosPathToHostPath(LPCSTR lpszDos, LPSTR lpszHost, UINT cbHost);
