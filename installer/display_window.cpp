@@ -2,6 +2,7 @@
 // the whole screen, and the wizard's sequence of panels, one step per
 // command that the backdrop posts to itself.
 #include <windows.h>
+#include <win16/hostpath.h>
 
 #include "bitmaps.h"
 #include "paths.h"
@@ -119,6 +120,18 @@ void EndRun(HWND hwnd, WORD status, WORD number, LPCSTR first, LPCSTR second, BO
   OutputDebugString(szText);
   RunStatus = status;
   DestroyWindow(MainWindow);
+}
+
+// Where the destination lies on the host, when a failure leaves the user
+// to deal with it there: message 34 asks to remove the directory, and
+// message 33 follows a destination that could not be made. A user at the
+// console knows the host's paths, not the drives'.
+static void NoteDestination(WORD number) {
+  char szHost[PANEL_BUFFER / 2];
+  MessageNote[0] = 0;
+  if ((number == IDS_NOTCOMPLETE || (number == IDS_NOTSETUP && DestNotMade)) &&
+      DosPathToHostPath(InstallInfo.DestDir, szHost, sizeof(szHost)))
+    FormatPanelText(MessageNote, IDS_DESTHOST, InstallInfo.DestDir, szHost);
 }
 
 static void Next(HWND hwnd, WORD command, LPARAM param = 0) { PostMessage(hwnd, WM_COMMAND, command, param); }
@@ -360,7 +373,9 @@ static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
       StepList(hwnd);
       break;
     case WZ_FAIL:
+      NoteDestination(LOWORD(param));
       EndRun(hwnd, RUN_NOTDONE, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);
+      MessageNote[0] = 0;
       break;
     default:
       DestroyWindow(hwnd);

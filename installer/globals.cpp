@@ -16,4 +16,5 @@ RECT ProgressRect;
 WORD ProgressVisible;
 WORD RunStatus;
 WORD StepFailed;
+char MessageNote[PANEL_BUFFER];
 char CommandSource[80];

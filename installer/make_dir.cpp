@@ -13,6 +13,7 @@
 #define FIT_DEST 300  // pixels of the destination in the panel's texts
 
 WORD DestMissing;
+WORD DestNotMade;
 
 BOOL MakeDirectoryPath(LPCSTR path) {
   char szPath[PATH_BUFFER];
@@ -93,6 +94,7 @@ static void CheckDirectories(HWND hDlg) {
 static void CreateDestination(HWND hDlg) {
   while (!MakeDirectoryPath(InstallInfo.DestDir)) {
     if (ReportInstallDiskError(hDlg, InstallInfo.DestDir, "") != 0) {
+      DestNotMade = 1;
       ShowDestText(hDlg, IDS_NOCREATEDEST);
       SetDlgItemText(hDlg, IDCANCEL, "&OK");
       ShowButtons(hDlg, FALSE);

@@ -138,6 +138,8 @@ BOOL ComputeSpace(HWND owner, long FAR* available);
 void FormatThousands(long value, LPSTR buffer, int size);
 // 1 once MAKEDIR found the destination missing; never cleared.
 extern WORD DestMissing;
+// 1 once MAKEDIR gave up making the destination.
+extern WORD DestNotMade;
 
 // How the run went: the program's exit status.
 #define RUN_DONE 0        // the success message, and every step was done
@@ -263,6 +265,10 @@ LRESULT CALLBACK SUBEDITWNDPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK INITDLGPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK INTRODLGPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK MSGDLGPROC(HWND, UINT, WPARAM, LPARAM);
+// A note for the Msg panel's IDC_WZ_NOTE (PANEL_BUFFER bytes, empty for
+// none): below the part of the panel that shows, so only the console
+// prints it.
+extern char MessageNote[];
 BOOL CALLBACK QUERYDLGPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK DIRSDLGPROC(HWND, UINT, WPARAM, LPARAM);
 BOOL CALLBACK MAKEDIRDLGPROC(HWND, UINT, WPARAM, LPARAM);

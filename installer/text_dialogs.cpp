@@ -37,6 +37,7 @@ BOOL CALLBACK MSGDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       SetDlgItemText(hDlg, IDC_WZ_TEXT, (LPCSTR)lParam);
+      SetDlgItemText(hDlg, IDC_WZ_NOTE, MessageNote);
       CentreDialog(hDlg);
       return TRUE;
     case WM_SYSCOMMAND:

@@ -39,6 +39,8 @@ static void ResetProgramState(HINSTANCE hInst) {
   SetRectEmpty(&ProgressRect);
   ProgressVisible = 0;
   DestMissing = 0;
+  DestNotMade = 0;
+  MessageNote[0] = 0;
   RunStatus = RUN_NOTDONE;
   CommandSource[0] = 0;
   StepFailed = 0;

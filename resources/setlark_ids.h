@@ -39,9 +39,11 @@
 #define IDS_DIRBADNAME 45     // "The directory %s cannot be made: %s is not a DOS name ..."
 #define IDS_ABLANK 46         // "a blank": what DOS does not allow, in IDS_DIRBADCHAR
 #define IDS_ACONTROL 47       // "a control character"
+#define IDS_DESTHOST 48       // "%s is the host directory %s.": a failure's note on the console
 
 // Controls and commands of the wizard's panels.
 #define IDC_WZ_TEXT 201       // the text of Intro, Msg and Query
+#define IDC_WZ_NOTE 202       // Msg: a note below what the panel shows (MessageNote)
 #define IDC_DIRS_SOURCE 201   // Dirs: the source directory
 #define IDC_DIRS_DEST 202     // Dirs: the destination directory
 #define IDC_MD_TEXT 202       // MakeDir: the question or the report
