@@ -88,34 +88,7 @@ struct Distribution {
   std::string Log() const { return ReadHostFile(dir / "log.txt"); }
 };
 
-// A terminal for the program's standard input (the console then asks at
-// it) whose output side the test reads, and a pipe for its standard output.
-struct Terminal {
-  int master = -1, slave = -1, out[2] = {-1, -1};
-  std::string shown;
-  Terminal() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (::pipe(out) != 0) out[0] = out[1] = -1;
-  }
-  ~Terminal() {
-    for (int fd : {master, slave, out[0], out[1]})
-      if (fd >= 0) ::close(fd);
-  }
-  bool ok() const { return master >= 0 && slave >= 0 && out[0] >= 0; }
-  // Reads the program's output until it holds `text`; false at its end.
-  bool ReadUntil(const std::string& text) {
-    char buf[4096];
-    for (ssize_t n; !Has(shown, text) && (n = ::read(out[0], buf, sizeof buf)) > 0;) shown.append(buf, (size_t)n);
-    return Has(shown, text);
-  }
-  void ReadToEnd() {
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) shown.append(buf, (size_t)n);
-  }
-  void Type(const std::string& keys) { ASSERT_EQ(::write(master, keys.data(), keys.size()), (ssize_t)keys.size()); }
-};
+using setlarktest::Terminal;
 
 int WaitStatus(pid_t pid) {
   int status = 0;
