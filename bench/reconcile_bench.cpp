@@ -38,7 +38,7 @@
 #include "compare.h"
 #include "copy.h"
 #include "file_table.h"
-#include "kernel/run.h"
+#include "startup/run.h"
 #include "program_state.h"
 #include "run_dialog.h"
 #include "scan.h"

@@ -14,8 +14,8 @@
 
 #include "drivers/headless.h"
 #include "drivers/sdl.h"
-#include "kernel/context.h"
-#include "kernel/run.h"
+#include "base/context.h"
+#include "startup/run.h"
 
 namespace {
 

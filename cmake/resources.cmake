@@ -6,8 +6,6 @@
 # script's folder, the calling CMakeLists.txt's folder and the top of the
 # source tree. The script is compiled again when it, a file it includes or a
 # picture it names changes (w16rc writes a dependency file).
-get_filename_component(W16_RESOURCES_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform ABSOLUTE)
-
 function(w16_add_resources TARGET RCFILE)
   if(ARGC GREATER 2)
     set(module ${ARGV2})
@@ -26,7 +24,7 @@ function(w16_add_resources TARGET RCFILE)
     DEPFILE ${out}.d
     COMMENT "Compiling resources ${RCFILE}"
     VERBATIM)
+  # The generated code includes kernel/resource_data.h, a public header of
+  # the layer, which TARGET links.
   target_sources(${TARGET} PRIVATE ${out})
-  # The generated code fills the layer's internal resource structures.
-  set_source_files_properties(${out} PROPERTIES INCLUDE_DIRECTORIES ${W16_RESOURCES_PLATFORM_DIR})
 endfunction()

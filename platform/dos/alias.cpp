@@ -1,4 +1,4 @@
-#include "dos/alias.h"
+#include "alias.h"
 
 #include <dirent.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dos/fs.h"
-#include "kernel/codepage.h"
+#include "base/codepage.h"
 
 namespace w16::dos {
 

@@ -1,5 +1,5 @@
 // Per-context state of the DOS services and path resolution.
-#include "dos/dos_state.h"
+#include "dos_state.h"
 
 #include <dos.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstring>
 
-#include "dos/dos_internal.h"
-#include "dos/memory_fs.h"
-#include "kernel/context.h"
+#include "dos/services.h"
+#include "memory_fs.h"
+#include "base/context.h"
 
 namespace w16::dos {
 

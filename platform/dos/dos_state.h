@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/fs.h"
 
 namespace w16::dos {

@@ -1,4 +1,4 @@
-#include "dos/host_drives.h"
+#include "host_drives.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dos/fs.h"
-#include "dos/host_path.h"
-#include "kernel/prefix.h"
-#include "kernel/profile_text.h"
+#include "host_path.h"
+#include "base/prefix.h"
+#include "base/profile_text.h"
 
 namespace w16::dos {
 

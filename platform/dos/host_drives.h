@@ -2,7 +2,7 @@
 // when it starts:
 // - C: the prefix's drive_c, H: the home directory ($HOME), Z: the root;
 // - then the [Drives] section of PREFIX/drives.ini, one `L=HOSTDIR` entry a
-//   letter, read as every profile file is (kernel/profile_text.h: the first
+//   letter, read as every profile file is (base/profile_text.h: the first
 //   section of that name, the first entry of a letter, a value in quotes
 //   read without them); a relative HOSTDIR is taken from the prefix;
 // - then the --drive options, in order; a relative directory is taken from
@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace w16::dos {
 

@@ -1,4 +1,4 @@
-#include "dos/host_file.h"
+#include "host_file.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "dos/host_errno.h"
-#include "dos/host_reaper.h"
+#include "host_reaper.h"
 
 namespace w16::dos {
 

@@ -19,18 +19,18 @@
 
 #include <dos.h>
 
-#include "dos/alias.h"
+#include "alias.h"
 #include "dos/fs.h"
-#include "dos/host_drives.h"
+#include "host_drives.h"
 #include "dos/host_errno.h"
-#include "dos/host_file.h"
-#include "dos/host_index.h"
-#include "dos/host_path.h"
-#include "dos/host_reaper.h"
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
+#include "host_file.h"
+#include "host_index.h"
+#include "host_path.h"
+#include "host_reaper.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
+#include "base/context.h"
+#include "base/trace.h"
 
 namespace w16::dos {
 

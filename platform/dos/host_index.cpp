@@ -1,4 +1,4 @@
-#include "dos/host_index.h"
+#include "host_index.h"
 
 #include <dirent.h>
 #include <sys/inotify.h>
@@ -9,8 +9,8 @@
 #include <ctime>
 
 #include "dos/fs.h"
-#include "dos/host_path.h"
-#include "kernel/codepage.h"
+#include "host_path.h"
+#include "base/codepage.h"
 
 namespace w16::dos {
 

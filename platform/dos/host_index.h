@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dos/name_table.h"
+#include "name_table.h"
 
 namespace w16::dos {
 

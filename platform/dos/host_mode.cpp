@@ -4,7 +4,7 @@
 
 #include <dos.h>
 
-#include "dos/dos_state.h"
+#include "dos_state.h"
 
 using namespace w16::dos;
 

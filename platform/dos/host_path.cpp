@@ -1,4 +1,4 @@
-#include "dos/host_path.h"
+#include "host_path.h"
 
 #include <unistd.h>
 

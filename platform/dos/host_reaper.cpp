@@ -1,4 +1,4 @@
-#include "dos/host_reaper.h"
+#include "host_reaper.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/host_errno.h"
 
 namespace w16::dos {

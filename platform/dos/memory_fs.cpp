@@ -1,11 +1,11 @@
 // The in-memory file system (see memory_fs.h).
-#include "dos/memory_fs.h"
+#include "memory_fs.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/clock.h"
+#include "base/clock.h"
 
 namespace w16::dos {
 

@@ -1,4 +1,4 @@
-#include "dos/name_table.h"
+#include "name_table.h"
 
 #include <dirent.h>
 

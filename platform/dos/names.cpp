@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/fs.h"
-#include "kernel/ansi.h"
+#include "base/ansi.h"
 
 namespace w16::dos {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "dos/dos_internal.h"
-#include "dos/dos_state.h"
-#include "dos/memory_fs.h"
-#include "kernel/clock.h"
+#include "dos/services.h"
+#include "dos_state.h"
+#include "memory_fs.h"
+#include "base/clock.h"
 
 using namespace w16::dos;
 

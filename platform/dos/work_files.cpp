@@ -12,8 +12,8 @@
 #include <dos.h>
 #include <win16/hostwork.h>
 
-#include "dos/dos_internal.h"
-#include "dos/dos_state.h"
+#include "dos/services.h"
+#include "dos_state.h"
 
 namespace w16::dos {
 

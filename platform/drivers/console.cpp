@@ -1,4 +1,4 @@
-#include "drivers/console.h"
+#include "console.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -13,11 +13,11 @@
 #include <string_view>
 #include <thread>
 
-#include "kernel/ansi.h"
-#include "kernel/clock.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
-#include "kernel/profile_text.h"
+#include "base/ansi.h"
+#include "base/clock.h"
+#include "base/codepage.h"
+#include "base/context.h"
+#include "base/profile_text.h"
 #include "user/automation.h"
 #include "user/driver.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "user/driver.h"
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "win16/types.h"
 
 namespace w16 {

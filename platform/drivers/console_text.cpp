@@ -1,7 +1,7 @@
 // The console's texts: message-box prompts and the answers they take, the
 // letters and prompt of a dialog's buttons, the lines of a dialog's texts,
 // the pages of a scrolled view joined into one, and progress lines.
-#include "drivers/console.h"
+#include "console.h"
 
 #include <windows.h>
 
@@ -10,9 +10,9 @@
 #include <map>
 #include <string_view>
 
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
-#include "kernel/profile_text.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
+#include "base/profile_text.h"
 
 namespace w16 {
 

@@ -1,9 +1,9 @@
-#include "drivers/headless.h"
+#include "headless.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "kernel/clock.h"
+#include "base/clock.h"
 
 namespace w16 {
 

@@ -1,4 +1,4 @@
-#include "drivers/sdl.h"
+#include "sdl.h"
 
 #include <windows.h>
 
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "gdi/display.h"
+#include "base/codepage.h"
+#include "base/context.h"
 #include "user/driver.h"
 
 namespace w16 {

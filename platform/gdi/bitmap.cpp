@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "gdi/gdi_state.h"
+#include "gdi_state.h"
 #include "kernel/resource_data.h"
 
 namespace w16::gdi {

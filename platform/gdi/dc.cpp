@@ -8,10 +8,10 @@
 #include <strings.h>
 #include <utility>
 
-#include "gdi/gdi_state.h"
-#include "kernel/arith.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
+#include "gdi_state.h"
+#include "base/arith.h"
+#include "base/context.h"
+#include "base/trace.h"
 
 namespace w16::gdi {
 namespace {

@@ -35,9 +35,9 @@
 #include FT_WINFONTS_H
 #include <fontconfig/fontconfig.h>
 
-#include "gdi/gdi_state.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "gdi_state.h"
+#include "base/codepage.h"
+#include "base/context.h"
 
 namespace w16::gdi {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "gdi/region.h"
 
 namespace w16::gdi {

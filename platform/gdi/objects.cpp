@@ -6,9 +6,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "gdi/gdi_state.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
+#include "gdi_state.h"
+#include "base/context.h"
+#include "base/trace.h"
 
 namespace w16::gdi {
 namespace {

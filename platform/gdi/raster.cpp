@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "gdi/gdi_state.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {

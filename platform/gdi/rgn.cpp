@@ -1,7 +1,7 @@
 // Region objects: the classic region functions over Region.
 #include <windows.h>
 
-#include "gdi/gdi_state.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {

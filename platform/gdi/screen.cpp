@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gdi/gdi_state.h"
-#include "kernel/context.h"
+#include "gdi_state.h"
+#include "base/context.h"
 
 namespace w16::gdi {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_state.h"
-#include "kernel/ansi.h"
-#include "kernel/trace.h"
+#include "gdi_state.h"
+#include "base/ansi.h"
+#include "base/trace.h"
 
 namespace w16::gdi {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/ansi.h"
-#include "kernel/context.h"
+#include "base/ansi.h"
+#include "base/context.h"
 
 namespace {
 

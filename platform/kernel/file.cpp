@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/fs.h"
-#include "kernel/clock.h"
-#include "kernel/trace.h"
+#include "base/clock.h"
+#include "base/trace.h"
 
 namespace {
 

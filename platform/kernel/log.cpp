@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "base/codepage.h"
+#include "base/context.h"
 
 namespace w16 {
 

@@ -1,7 +1,7 @@
 // Global and local memory handles. Each family keeps its blocks in a table
 // keyed by 16-bit handle; both tables belong to the current context and
 // free everything with it.
-#include "kernel/memory.h"
+#include "memory.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace {
 

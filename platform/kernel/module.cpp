@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kernel/builtin_modules.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
+#include "base/context.h"
+#include "base/trace.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/dos_internal.h"
-#include "kernel/context.h"
+#include "dos/services.h"
+#include "base/context.h"
 
 int WINAPI GetModuleFileName(HINSTANCE, LPSTR lpszFileName, int cbFileName) {
   if (!lpszFileName || cbFileName <= 0) return 0;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
-#include "kernel/context.h"
-#include "kernel/profile_text.h"
+#include "dos/services.h"
+#include "base/context.h"
+#include "base/profile_text.h"
 
 namespace {
 

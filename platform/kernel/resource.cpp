@@ -8,7 +8,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "kernel/context.h"
+#include "base/context.h"
 #include "kernel/resource_data.h"
 
 namespace w16::res {

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
 
 namespace {
 
 using uchar = unsigned char;
 
 // Casing of the Windows 3.1 character set.
-// Casing of the Windows 3.1 character set (kernel/ansi.h), on bytes. The
+// Casing of the Windows 3.1 character set (base/ansi.h), on bytes. The
 // sharp s and y diaeresis are small letters without a capital.
 constexpr bool IsUpperByte(uchar c) { return w16::AnsiIsUpperChar(char(c)); }
 constexpr bool IsLowerByte(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }

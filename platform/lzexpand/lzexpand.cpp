@@ -9,7 +9,7 @@
 #include <new>
 #include <type_traits>
 
-#include "kernel/context.h"
+#include "base/context.h"
 #include "lzexpand/szdd.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/dos_internal.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "shell/help_internal.h"
+#include "dos/services.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "help_internal.h"
 
 namespace w16::help {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/ansi.h"
-#include "shell/help_internal.h"
+#include "base/ansi.h"
+#include "help_internal.h"
 
 namespace w16::help {
 

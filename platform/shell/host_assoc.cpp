@@ -20,7 +20,7 @@
 // in it), the launcher of its own; with no package left, the MIME
 // database's generated files too. Nothing is written with --no-shell or on
 // Windows 3.00.
-#include "shell/host_assoc.h"
+#include "host_assoc.h"
 
 #include <dirent.h>
 #include <spawn.h>
@@ -34,14 +34,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/fs.h"
 #include "dos/host_errno.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
-#include "kernel/profile_text.h"
-#include "shell/mime_text.h"
-#include "shell/progman.h"
+#include "base/codepage.h"
+#include "base/context.h"
+#include "base/profile_text.h"
+#include "mime_text.h"
+#include "progman.h"
 
 extern char** environ;
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/codepage.h"
-#include "shell/host_assoc.h"
-#include "shell/mime_text.h"
-#include "shell/progman.h"
+#include "base/codepage.h"
+#include "host_assoc.h"
+#include "mime_text.h"
+#include "progman.h"
 
 namespace {
 

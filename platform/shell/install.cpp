@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include "kernel/builtin_modules.h"
-#include "kernel/context.h"
-#include "shell/progman.h"
+#include "base/context.h"
+#include "progman.h"
 
 namespace w16::shell {
 

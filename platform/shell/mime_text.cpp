@@ -1,9 +1,9 @@
-#include "shell/mime_text.h"
+#include "mime_text.h"
 
 #include <cctype>
 
 #include "dos/fs.h"
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 
 namespace w16::shell {
 

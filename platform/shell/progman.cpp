@@ -1,4 +1,4 @@
-#include "shell/progman.h"
+#include "progman.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,15 +14,15 @@
 #include <dos.h>
 #include <windows.h>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/fs.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "kernel/profile_text.h"
-#include "kernel/codepage.h"
-#include "shell/program_icon.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "base/profile_text.h"
+#include "base/codepage.h"
+#include "program_icon.h"
 #include "user/hooks.h"
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 #include "win16/dde.h"
 
 namespace w16::progman {

@@ -1,4 +1,4 @@
-#include "shell/program_icon.h"
+#include "program_icon.h"
 
 #include <elf.h>
 #include <fcntl.h>

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
-#include "kernel/context.h"
-#include "shell/host_assoc.h"
-#include "shell/registry_db.h"
+#include "dos/services.h"
+#include "base/context.h"
+#include "host_assoc.h"
+#include "registry_db.h"
 
 namespace {
 

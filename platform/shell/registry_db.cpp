@@ -1,8 +1,8 @@
-#include "shell/registry_db.h"
+#include "registry_db.h"
 
 #include <unordered_map>
 
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 
 namespace w16::shell {
 

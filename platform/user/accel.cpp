@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "kernel/resource_data.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 namespace w16::user::menu {
 

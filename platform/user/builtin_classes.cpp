@@ -3,7 +3,7 @@
 // part of every program that links the layer.
 #include <windows.h>
 
-#include "user/window_internal.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kernel/context.h"
-#include "user/dialog_internal.h"
-#include "user/window_internal.h"
+#include "base/context.h"
+#include "dialog_internal.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -2,7 +2,7 @@
 // twice removes it, blinking on the platform clock.
 #include <windows.h>
 
-#include "user/user_state.h"
+#include "user_state.h"
 
 namespace w16::user {
 

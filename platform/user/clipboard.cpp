@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "base/codepage.h"
+#include "base/context.h"
 #include "user/driver.h"
 #include "win16/clipboard.h"
 

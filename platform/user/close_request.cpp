@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "dos/work_files.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "user/driver.h"
-#include "kernel/context.h"
+#include "base/context.h"
 #include "kernel/resource_data.h"
-#include "kernel/trace.h"
-#include "user/input.h"
-#include "user/user_state.h"
+#include "base/trace.h"
+#include "input.h"
+#include "user_state.h"
 
 namespace w16::user {
 

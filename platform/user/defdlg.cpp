@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "user/dialog_internal.h"
-#include "user/dialog_record.h"
+#include "dialog_internal.h"
+#include "dialog_record.h"
 
 namespace w16::user {
 

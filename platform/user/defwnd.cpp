@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "user/driver.h"
-#include "kernel/codepage.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "base/codepage.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 using namespace w16::user;
 

@@ -10,15 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/ansi.h"
-#include "kernel/arith.h"
-#include "kernel/context.h"
+#include "base/ansi.h"
+#include "base/arith.h"
+#include "base/context.h"
 #include "kernel/resource_data.h"
-#include "kernel/trace.h"
-#include "user/dialog_internal.h"
-#include "user/dialog_record.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "base/trace.h"
+#include "dialog_internal.h"
+#include "dialog_record.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
-#include "kernel/ansi.h"
-#include "user/dirlist.h"
+#include "dos/services.h"
+#include "base/ansi.h"
+#include "dirlist.h"
 
 namespace w16::user {
 

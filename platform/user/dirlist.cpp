@@ -1,7 +1,7 @@
 // Directory listings for list boxes (LB_DIR, DlgDirList) over the DOS
 // services, so they work alike on host and memory drives, plus the host
 // directories whose long names the DOS listing leaves out.
-#include "user/dirlist.h"
+#include "dirlist.h"
 
 #include <dos.h>
 #include <windows.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <system_error>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/fs.h"
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
 
 namespace w16 {
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace w16 {
 

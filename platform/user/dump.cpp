@@ -1,12 +1,12 @@
-#include "user/dump.h"
+#include "dump.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "gdi/gdi_internal.h"
-#include "user/user_state.h"
-#include "kernel/codepage.h"
+#include "gdi/display.h"
+#include "user_state.h"
+#include "base/codepage.h"
 #include "win16/controls.h"
 #include "win16/listbox.h"
 #include "win16/user.h"

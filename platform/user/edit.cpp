@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/ansi.h"
-#include "kernel/context.h"
-#include "user/window_internal.h"
+#include "base/ansi.h"
+#include "base/context.h"
+#include "window_internal.h"
 #include "win16/clipboard.h"
 #include "win16/dialog.h"
 #include "win16/edit.h"

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "user/driver.h"
-#include "kernel/codepage.h"
-#include "user/user_state.h"
+#include "base/codepage.h"
+#include "user_state.h"
 
 namespace w16::user {
 

@@ -1,16 +1,16 @@
 // Keyboard and mouse input: injection, the conversion of raw input into
 // messages (hit-testing, capture, click activation, double clicks, the
 // classic key message bits) and the key state.
-#include "user/input.h"
+#include "input.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "kernel/clock.h"
-#include "kernel/context.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "base/clock.h"
+#include "base/context.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

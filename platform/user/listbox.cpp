@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/ansi.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/dirlist.h"
-#include "user/window_internal.h"
+#include "base/ansi.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "dirlist.h"
+#include "window_internal.h"
 #include "win16/dialog.h"
 #include "win16/listbox.h"
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <functional>
 
-#include "kernel/ansi.h"
-#include "kernel/context.h"
+#include "base/ansi.h"
+#include "base/context.h"
 #include "kernel/resource_data.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "menu_internal.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user::menu {
 

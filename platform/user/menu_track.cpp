@@ -19,10 +19,10 @@
 
 #include <algorithm>
 
-#include "kernel/ansi.h"
-#include "kernel/context.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "base/ansi.h"
+#include "base/context.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 namespace w16::user::menu {
 

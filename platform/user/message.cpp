@@ -9,16 +9,16 @@
 #include <cstdlib>
 
 #include "user/driver.h"
-#include "gdi/gdi_internal.h"
-#include "kernel/clock.h"
-#include "kernel/context.h"
+#include "gdi/display.h"
+#include "base/clock.h"
+#include "base/context.h"
 #include "user/close_request.h"
 #include "user/hooks.h"
-#include "user/idle.h"
-#include "user/input.h"
-#include "user/msgbox_internal.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "idle.h"
+#include "input.h"
+#include "msgbox_internal.h"
+#include "user_state.h"
+#include "window_internal.h"
 #include "win16/dde.h"
 
 namespace w16::user {

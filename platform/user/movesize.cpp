@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-#include "kernel/context.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "base/context.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 namespace w16::user::menu {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "user/driver.h"
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
+#include "base/context.h"
 #include "user/automation.h"
-#include "user/dump.h"
-#include "user/msgbox_internal.h"
-#include "user/window_internal.h"
+#include "dump.h"
+#include "msgbox_internal.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 namespace w16::user {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "gdi/gdi_internal.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/user_state.h"
+#include "gdi/display.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "user_state.h"
 
 namespace w16::user {
 

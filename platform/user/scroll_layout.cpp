@@ -1,8 +1,8 @@
-#include "user/scroll_layout.h"
+#include "scroll_layout.h"
 
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user_state.h"
 
 namespace w16::user {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/dialog_internal.h"
-#include "user/scroll_layout.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "dialog_internal.h"
+#include "scroll_layout.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/dialog_internal.h"
-#include "user/user_state.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "dialog_internal.h"
+#include "user_state.h"
 
 namespace w16::user {
 

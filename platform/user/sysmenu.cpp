@@ -4,8 +4,8 @@
 // style and state do not allow are grayed each time the menu opens.
 #include <windows.h>
 
-#include "user/menu_internal.h"
-#include "user/user_state.h"
+#include "menu_internal.h"
+#include "user_state.h"
 
 namespace w16::user::menu {
 

@@ -13,7 +13,7 @@
 #include "gdi/region.h"
 #include "win16/types.h"
 #include "win16/user.h"
-#include "user/window_internal.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
-#include "kernel/context.h"
-#include "kernel/trace.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "gdi/display.h"
+#include "base/context.h"
+#include "base/trace.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

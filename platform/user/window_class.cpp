@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/ansi.h"
-#include "kernel/trace.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "base/ansi.h"
+#include "base/trace.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

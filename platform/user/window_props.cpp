@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kernel/context.h"
-#include "user/user_state.h"
+#include "base/context.h"
+#include "user_state.h"
 
 namespace w16::user {
 

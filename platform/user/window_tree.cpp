@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "user/driver.h"
-#include "gdi/gdi_internal.h"
-#include "kernel/context.h"
-#include "user/user_state.h"
-#include "user/window_internal.h"
+#include "gdi/display.h"
+#include "base/context.h"
+#include "user_state.h"
+#include "window_internal.h"
 
 namespace w16::user {
 

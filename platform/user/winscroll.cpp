@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "kernel/clock.h"
-#include "kernel/context.h"
-#include "user/scroll_layout.h"
-#include "user/user_state.h"
+#include "base/clock.h"
+#include "base/context.h"
+#include "scroll_layout.h"
+#include "user_state.h"
 
 namespace w16::user {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz.h"
-#include "kernel/run.h"
+#include "startup/run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string all = fuzz::Text(data, size);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "kernel/context.h"
-#include "kernel/run.h"
+#include "base/context.h"
+#include "startup/run.h"
 
 namespace fuzz {
 

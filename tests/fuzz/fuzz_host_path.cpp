@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/host_drives.h"
 #include "dos/host_path.h"
 #include "fuzz.h"
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
-#include "kernel/context.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
+#include "base/context.h"
 
 namespace {
 

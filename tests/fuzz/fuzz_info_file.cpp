@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "fuzz.h"
 #include "fuzz_context.h"

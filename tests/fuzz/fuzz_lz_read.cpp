@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "fuzz.h"
 #include "fuzz_context.h"

@@ -1,7 +1,7 @@
 // Profile texts: every reader and writer of profile_text on any text, with
 // a section, key and value taken from the input; a value set is read back.
 #include "fuzz.h"
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 
 namespace p = w16::profile;
 

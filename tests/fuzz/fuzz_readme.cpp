@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "drivers/driver.h"
 #include "fuzz.h"
-#include "kernel/context.h"
-#include "kernel/run.h"
+#include "base/context.h"
+#include "startup/run.h"
 #include "setlark.h"
 #include "setlark_ids.h"
 

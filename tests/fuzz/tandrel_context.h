@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "drivers/console.h"
-#include "kernel/context.h"
-#include "kernel/run.h"
+#include "base/context.h"
+#include "startup/run.h"
 #include "options_dialog.h"
 #include "program_state.h"
 #include "script_state.h"

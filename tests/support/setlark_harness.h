@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "info_crc.h"
 #include "setlark.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "test_support.h"
 #include "text_resources.h"

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kernel/run.h"
+#include "startup/run.h"
 
 namespace fs = std::filesystem;
 

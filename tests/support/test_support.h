@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace w16test {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "gdi/gdi_internal.h"
-#include "kernel/codepage.h"
+#include "gdi/display.h"
+#include "base/codepage.h"
 #include "test_support.h"
 #include "user/automation.h"
 #include "win16/user.h"

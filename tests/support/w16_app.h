@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/context.h"
-#include "kernel/run.h"
+#include "base/context.h"
+#include "startup/run.h"
 #include "user/dump.h"
 #include "win16/types.h"
 
@@ -54,7 +54,7 @@ class App {
   int exitCode() const;  // valid once the program has ended
   const std::string& prefix() const;
 
-  // Automation commands (see platform/user/automation.h). Texts are UTF-8,
+  // Automation commands (see platform/user/include/user/automation.h). Texts are UTF-8,
   // as in a script.
   bool Wait(const std::string& caption);
   bool WaitText(const std::string& text);

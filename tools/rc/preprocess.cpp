@@ -8,8 +8,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "kernel/ansi.h"
-#include "kernel/codepage.h"
+#include "base/ansi.h"
+#include "base/codepage.h"
 #include "rc.h"
 
 namespace rc {

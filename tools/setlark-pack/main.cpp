@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "dos/fs.h"
-#include "kernel/codepage.h"
-#include "kernel/profile_text.h"
+#include "base/codepage.h"
+#include "base/profile_text.h"
 #include "lzexpand/szdd.h"
 #include "setlark.h"
 

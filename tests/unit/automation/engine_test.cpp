@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/clock.h"
+#include "base/clock.h"
 #include "test_support.h"
 #include "w16_app.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "user/dump.h"
 #include "test_support.h"
 #include "user/input.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 
 namespace dlgtest {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 
 namespace dlgtest {

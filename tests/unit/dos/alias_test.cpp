@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/alias.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 namespace {

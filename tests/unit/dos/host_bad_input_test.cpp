@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/dos_internal.h"
-#include "kernel/run.h"
+#include "dos/services.h"
+#include "startup/run.h"
 #include "user/automation.h"
 #include "test_support.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 using w16test::ReadHostFile;

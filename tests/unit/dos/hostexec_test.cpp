@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "dos/memory_fs.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 using w16test::TempDir;

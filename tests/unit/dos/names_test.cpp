@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/fs.h"
-#include "kernel/ansi.h"
+#include "base/ansi.h"
 
 using namespace w16::dos;
 

@@ -10,8 +10,8 @@
 
 #include "drivers/console.h"
 #include "host_program.h"
-#include "kernel/clock.h"
-#include "kernel/codepage.h"
+#include "base/clock.h"
+#include "base/codepage.h"
 #include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "control_fixture.h"
-#include "gdi/gdi_internal.h"
-#include "kernel/clock.h"
+#include "gdi/display.h"
+#include "base/clock.h"
 #include "win16/dialog.h"
 
 using namespace ctltest;

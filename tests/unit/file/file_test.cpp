@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "test_support.h"
 
 namespace gditest {

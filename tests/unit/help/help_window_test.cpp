@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "shell/help_internal.h"
 #include "host_program.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "drivers/headless.h"
-#include "kernel/clock.h"
+#include "base/clock.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/ansi.h"
+#include "base/ansi.h"
 #include "test_support.h"
 #include "w16_app.h"
 

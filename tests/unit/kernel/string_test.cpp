@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/ansi.h"
+#include "base/ansi.h"
 #include "test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "kernel/trace.h"
+#include "base/trace.h"
 
 namespace {
 

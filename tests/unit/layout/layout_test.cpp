@@ -13,7 +13,7 @@
 
 #include "confirm_dialog.h"
 #include "engine_ids.h"
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "gdi/gdi_state.h"
 #include "layout_check.h"
 #include "kernel/resource_data.h"

@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "../edit/control_fixture.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
-#include "gdi/gdi_internal.h"
-#include "kernel/clock.h"
+#include "gdi/display.h"
+#include "base/clock.h"
 #include "win16/dialog.h"
 
 using namespace ctltest;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "dos/memory_fs.h"
 #include "kernel/memory.h"
 #include "lz_data.h"

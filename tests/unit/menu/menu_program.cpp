@@ -2,7 +2,7 @@
 
 #include <iomanip>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "host_program.h"
 #include "kernel/resource_data.h"
 

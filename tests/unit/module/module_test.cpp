@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kernel/run.h"
+#include "startup/run.h"
 #include "test_support.h"
 
 using w16test::TestContext;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 
 namespace p = w16::profile;
 using namespace std::string_literals;

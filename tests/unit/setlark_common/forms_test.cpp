@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bitmaps.h"
-#include "kernel/run.h"
+#include "startup/run.h"
 #include "paths.h"
 #include "setlark_ids.h"
 #include "tavrin_harness.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "harness.h"
-#include "kernel/context.h"
+#include "base/context.h"
 #include "setlark_ids.h"
 
 using stepstest::StepsHost;

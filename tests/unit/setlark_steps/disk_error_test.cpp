@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "disk_error.h"
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "harness.h"
 
 using stepstest::StepsHost;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "kernel/context.h"
+#include "base/context.h"
 #include "setlark_ids.h"
 
 using stepstest::Content;

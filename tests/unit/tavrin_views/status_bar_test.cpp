@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "kernel/clock.h"
+#include "base/clock.h"
 #include "views.h"
 #include "views_harness.h"
 

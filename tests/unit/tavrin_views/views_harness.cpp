@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "kernel/codepage.h"
+#include "base/codepage.h"
 #include "views.h"
 
 namespace viewstest {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "test_support.h"
 
 // The screen starts as the bare desktop, before any window has been shown

@@ -1,6 +1,6 @@
 // Input as a user gives it: mouse routing, double clicks, capture, focus
 // and activation, enabling, keyboard messages and characters.
-#include "kernel/clock.h"
+#include "base/clock.h"
 #include "user/input.h"
 #include "user_fixture.h"
 

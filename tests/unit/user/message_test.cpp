@@ -1,5 +1,5 @@
 // The queue, timers on the virtual clock, the idle and stalled hooks.
-#include "kernel/clock.h"
+#include "base/clock.h"
 #include "user/idle.h"
 #include "user/window_internal.h"
 #include "user_fixture.h"

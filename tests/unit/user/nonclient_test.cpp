@@ -2,8 +2,8 @@
 // the tracking limits, minimize and maximize, and the window scroll bars.
 #include <algorithm>
 
-#include "gdi/gdi_internal.h"
-#include "kernel/clock.h"
+#include "gdi/display.h"
+#include "base/clock.h"
 #include "user/input.h"
 #include "user_fixture.h"
 

@@ -3,7 +3,7 @@
 // pixels and invalidates the strip it uncovers.
 #include <map>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "user_fixture.h"
 
 using namespace usertest;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace usertest {
 

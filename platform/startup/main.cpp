@@ -6,7 +6,7 @@
 #include <climits>
 #include <unistd.h>
 
-#include "kernel/run.h"
+#include "startup/run.h"
 #include "user/close_request.h"
 
 // The program's own words for --help and --version, when it defines them.

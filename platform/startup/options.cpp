@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/run.h"
+#include "startup/run.h"
 
 namespace w16 {
 

@@ -1,10 +1,10 @@
-#include "kernel/context.h"
+#include "base/context.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-#include "kernel/prefix.h"
+#include "base/prefix.h"
 
 namespace w16 {
 

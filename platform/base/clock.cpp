@@ -1,9 +1,9 @@
-#include "kernel/clock.h"
+#include "base/clock.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "kernel/context.h"
+#include "base/context.h"
 
 namespace w16::clock {
 

@@ -1,7 +1,7 @@
 // The ANSI character rules every module uses (ansi.h): the dictionary
 // order of lstrcmp and lstrcmpi, the casing tables of DOS names, mnemonics
 // and line breaks.
-#include "kernel/ansi.h"
+#include "base/ansi.h"
 
 #include <array>
 #include <cstdint>

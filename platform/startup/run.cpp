@@ -1,4 +1,4 @@
-#include "kernel/run.h"
+#include "startup/run.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/services.h"
 #include "drivers/driver.h"
 #include "shell/install.h"
 #include "user/automation.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/prefix.h"  // DefaultPrefix, for the host drives
+#include "base/prefix.h"  // DefaultPrefix, for the host drives
 
 namespace w16 {
 

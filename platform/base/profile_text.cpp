@@ -1,4 +1,4 @@
-#include "kernel/profile_text.h"
+#include "base/profile_text.h"
 
 #include <cstddef>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 // The prefix directory: where it is, and what a new one holds.
-#include "kernel/prefix.h"
+#include "base/prefix.h"
 
 #include <sys/stat.h>
 

@@ -119,7 +119,7 @@ void HostTimeToDos(int64_t t, uint16_t& date, uint16_t& time);
 int64_t DosTimeToHost(uint16_t date, uint16_t time);
 
 // Name helpers (code page 1252). UpperChar is the DOS file-name casing
-// (DosUpperChar in kernel/ansi.h, where the rule is written down).
+// (DosUpperChar in base/ansi.h, where the rule is written down).
 unsigned char UpperChar(unsigned char c);
 std::string Upper(const std::string& s);
 // True for a valid 8.3 name: 1-8 characters, optionally a full stop and 1-3

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/context.h"
+#include "base/context.h"
 #include "win16/types.h"
 #include "progusage.h"
 

@@ -1,5 +1,5 @@
 // The W16_TRACE channels.
-#include "kernel/trace.h"
+#include "base/trace.h"
 
 #include <cstdarg>
 #include <cstdio>
