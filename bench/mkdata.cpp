@@ -23,10 +23,11 @@ struct Rng {
 };
 
 std::vector<std::string> Vocabulary(Rng& r) {
-  static const char* const common[] = {
-      "the", "of", "and", "to", "a", "in", "is", "that", "for", "it", "file", "directory", "copy", "disk",
-      "program", "setup", "windows", "install", "newer", "older", "date", "time", "size", "drive", "path",
-      "name", "click", "OK", "Cancel", "Help", "select", "from", "with", "this", "be", "are", "on", "not"};
+  static const char* const common[] = {"the",     "of",      "and",   "to",        "a",      "in",   "is",      "that",
+                                       "for",     "it",      "file",  "directory", "copy",   "disk", "program", "setup",
+                                       "windows", "install", "newer", "older",     "date",   "time", "size",    "drive",
+                                       "path",    "name",    "click", "OK",        "Cancel", "Help", "select",  "from",
+                                       "with",    "this",    "be",    "are",       "on",     "not"};
   std::vector<std::string> v(std::begin(common), std::end(common));
   const char* letters = "etaoinshrdlcumwfgypbvkjxqz";
   while (v.size() < 600) {
@@ -83,8 +84,10 @@ void Settings(Rng& r, const std::vector<std::string>& vocab, std::string& out, s
 void Code(Rng& r, std::string& out, size_t n) {
   // Instruction-like byte strings: a few dozen frequent opcodes with
   // operands, and recurring call sequences.
-  static const uint8_t seq[][6] = {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x08}, {0x8B, 0xE5, 0x5D, 0xCA, 0x04, 0x00},
-                                   {0x9A, 0xFF, 0xFF, 0x00, 0x00, 0x50}, {0x8B, 0x46, 0x06, 0x8B, 0x56, 0x08}};
+  static const uint8_t seq[][6] = {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x08},
+                                   {0x8B, 0xE5, 0x5D, 0xCA, 0x04, 0x00},
+                                   {0x9A, 0xFF, 0xFF, 0x00, 0x00, 0x50},
+                                   {0x8B, 0x46, 0x06, 0x8B, 0x56, 0x08}};
   size_t end = out.size() + n;
   while (out.size() < end) {
     uint32_t k = r.Below(10);
@@ -105,8 +108,8 @@ void Tables(Rng& r, std::string& out, size_t n) {
   uint32_t off = r.Below(4096);
   while (out.size() < end) {
     off += 1 + r.Skewed(64);
-    uint8_t rec[8] = {(uint8_t)off, (uint8_t)(off >> 8), (uint8_t)r.Below(4), 0, (uint8_t)r.Skewed(32), 0,
-                      (uint8_t)r.Skewed(256), 0};
+    uint8_t rec[8] = {
+        (uint8_t)off, (uint8_t)(off >> 8), (uint8_t)r.Below(4), 0, (uint8_t)r.Skewed(32), 0, (uint8_t)r.Skewed(256), 0};
     out.append((const char*)rec, 8);
   }
   out.resize(end);
@@ -148,9 +151,13 @@ int main(int argc, char** argv) {
     // Pieces of 4..68 KiB; half text, half binary of which a fifth is noise.
     size_t piece = 4096 + r.Below(65536);
     switch (r.Below(10)) {
-      case 0: case 1: case 2: Prose(r, vocab, out, piece); break;
-      case 3: case 4: Settings(r, vocab, out, piece); break;
-      case 5: case 6: Code(r, out, piece); break;
+      case 0:
+      case 1:
+      case 2: Prose(r, vocab, out, piece); break;
+      case 3:
+      case 4: Settings(r, vocab, out, piece); break;
+      case 5:
+      case 6: Code(r, out, piece); break;
       case 7: Tables(r, out, piece); break;
       case 8: Bitmap(r, out, piece); break;
       default: Noise(r, out, piece / 2); break;

@@ -18,8 +18,8 @@
 // Prints the seconds taken (and, for run and judge, the run's counters).
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #include <windows.h>
 
@@ -38,10 +38,10 @@
 #include "compare.h"
 #include "copy.h"
 #include "file_table.h"
-#include "startup/run.h"
 #include "program_state.h"
 #include "run_dialog.h"
 #include "scan.h"
+#include "startup/run.h"
 #include "text_resources.h"
 
 namespace {
@@ -63,9 +63,8 @@ int PASCAL BenchMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
   } else {
     runResult = CheckRoots(0) && ScanRoots(0) && CompareEntries(0, &dates) == COMPARE_GO;
   }
-  std::printf("result %d: files %d, copied %d, left alone %d, not done %d, errors %d\n", runResult,
-              Files.totals.files, Files.totals.copied, Files.totals.leftAlone, Files.totals.notDone,
-              Files.totals.errors);
+  std::printf("result %d: files %d, copied %d, left alone %d, not done %d, errors %d\n", runResult, Files.totals.files,
+              Files.totals.copied, Files.totals.leftAlone, Files.totals.notDone, Files.totals.errors);
   DestroyFileTable(0);
   FreeCopyBuffer();
   return runResult == 1 ? 0 : 1;

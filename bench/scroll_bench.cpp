@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRows = 60;
 constexpr int kSteps = 1000;
-int g_top = 0;       // first document line shown
+int g_top = 0;  // first document line shown
 int g_lineHeight = 16;
 
 LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/context.h"
 #include "drivers/headless.h"
 #include "drivers/sdl.h"
-#include "base/context.h"
 #include "startup/run.h"
 
 namespace {
@@ -97,8 +97,9 @@ int main() {
   // may come at once.
   int allowed = 1 + (int)(sdl.seconds * 60);
   std::printf("%d SetWindowText calls on a static control, messages pumped between them\n", kCalls);
-  std::printf("  sdl driver (Xvfb):  %8.2f us per call, %d presentations in %.3f s (%.1f a second, at most %d allowed)\n",
-              sdlUs, sdl.presents, sdl.seconds, rate, allowed);
+  std::printf(
+      "  sdl driver (Xvfb):  %8.2f us per call, %d presentations in %.3f s (%.1f a second, at most %d allowed)\n",
+      sdlUs, sdl.presents, sdl.seconds, rate, allowed);
   std::printf("  headless driver:    %8.2f us per call\n", headlessUs);
   std::printf("  ratio sdl/headless: %8.2f\n", headlessUs > 0 ? sdlUs / headlessUs : 0.0);
   if (sdl.presents > allowed) {

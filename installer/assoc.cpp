@@ -52,15 +52,9 @@ BOOL CALLBACK ASSOCDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     }
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          EndDialog(hDlg, RegisterAssociation() ? IDOK : ASSOC_FAILED);
-          return TRUE;
-        case IDC_AS_NO:
-          EndDialog(hDlg, 1);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, 2);
-          return TRUE;
+        case IDOK: EndDialog(hDlg, RegisterAssociation() ? IDOK : ASSOC_FAILED); return TRUE;
+        case IDC_AS_NO: EndDialog(hDlg, 1); return TRUE;
+        case IDCANCEL: EndDialog(hDlg, 2); return TRUE;
       }
       break;
   }

@@ -17,7 +17,7 @@
 #define COPY_TIMER 1
 #define WORK_TRIES 0x1000
 
-static LONG BytesCopied;   // every byte written by the step so far
+static LONG BytesCopied;    // every byte written by the step so far
 static WORD CopyCancelled;  // set by Cancel; seen before the next file
 static WORD CopyStopped;    // set by a close request from the host: stop now
 static WORD Copying;        // the files are being copied (inside IDM_STEP_START)
@@ -74,7 +74,7 @@ static void ShowCopyMessage(HWND owner, WORD number, LPCSTR text) {
 }
 
 // What CopyInstallFile and the transfer end with.
-#define FILE_FAILED 0   // the user has been told
+#define FILE_FAILED 0  // the user has been told
 #define FILE_DONE 1
 #define FILE_STOPPED 2  // a close request: nothing more is done, nothing said
 
@@ -377,17 +377,13 @@ BOOL CALLBACK COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDM_STEP_START:
-          CopyAllFiles(hDlg);
-          return TRUE;
+        case IDM_STEP_START: CopyAllFiles(hDlg); return TRUE;
         case IDOK:
           // Cancel during the two seconds at 100 % still stops the install
           // before its icon and association are made.
           EndDialog(hDlg, CopyCancelled ? IDCANCEL : IDOK);
           return TRUE;
-        case IDCANCEL:
-          CopyCancelled = 1;
-          return TRUE;
+        case IDCANCEL: CopyCancelled = 1; return TRUE;
       }
       break;
   }

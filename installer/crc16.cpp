@@ -24,7 +24,6 @@ constexpr CrcTable kTable;
 
 WORD Crc16(const BYTE FAR* data, WORD length) {
   WORD crc = 0xFFFF;
-  for (WORD i = 0; i < length; i++)
-    crc = (WORD)((WORD)(crc << 8) ^ kTable.entries[(data[i] ^ (crc >> 8)) & 0xFF]);
+  for (WORD i = 0; i < length; i++) crc = (WORD)((WORD)(crc << 8) ^ kTable.entries[(data[i] ^ (crc >> 8)) & 0xFF]);
   return crc;
 }

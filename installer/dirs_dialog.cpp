@@ -1,7 +1,7 @@
 // The DIRS panel: the source and destination directories, each typed
 // relative to what the field held before.
-#include <windows.h>
 #include <win16/hostpath.h>
+#include <windows.h>
 
 #include "path_text.h"
 #include "setlark.h"
@@ -167,9 +167,7 @@ BOOL CALLBACK DIRSDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             return TRUE;
           EndDialog(hDlg, IDOK);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, IDCANCEL);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, IDCANCEL); return TRUE;
       }
       break;
   }

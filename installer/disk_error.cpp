@@ -15,8 +15,8 @@ struct ErrorRow {
   WORD code;     // DOS extended error code (any other: no message, result 2)
   WORD message;  // 0: no message
   TextKind texts;
-  WORD style;    // MB_OK or MB_RETRYCANCEL
-  WORD result;   // after OK or Cancel
+  WORD style;   // MB_OK or MB_RETRYCANCEL
+  WORD result;  // after OK or Cancel
 };
 
 const ErrorRow kErrors[] = {
@@ -64,14 +64,9 @@ WORD ReportInstallDiskError(HWND owner, LPCSTR directory, LPCSTR file) {
   char szDrive[80] = {directory && *directory ? directory[0] : '\0', ':', 0};
   char szFirst[80] = "", szSecond[80] = "";
   switch (row->texts) {
-    case TEXT_NONE:
-      break;
-    case TEXT_DIR:
-      lstrcpyn(szFirst, directory ? directory : "", sizeof(szFirst));
-      break;
-    case TEXT_DRIVE:
-      lstrcpy(szFirst, szDrive);
-      break;
+    case TEXT_NONE: break;
+    case TEXT_DIR: lstrcpyn(szFirst, directory ? directory : "", sizeof(szFirst)); break;
+    case TEXT_DRIVE: lstrcpy(szFirst, szDrive); break;
     case TEXT_FILE_DIR:
       lstrcpyn(szFirst, file ? file : "", sizeof(szFirst));
       lstrcpyn(szSecond, directory ? directory : "", sizeof(szSecond));

@@ -1,8 +1,8 @@
 // The backdrop: the logo, the application's title and the notice line over
 // the whole screen, and the wizard's sequence of panels, one step per
 // command that the backdrop posts to itself.
-#include <windows.h>
 #include <win16/hostpath.h>
+#include <windows.h>
 
 #include "bitmaps.h"
 #include "paths.h"
@@ -10,10 +10,10 @@
 #include "setlark_ids.h"
 #include "text_resources.h"
 
-#define CAPTION_LENGTH 49   // characters of the task-list caption
-#define NOTICE_MIDDLE 30    // the notice's middle, above the bottom edge
-#define NOTICE_SIDE 8       // the notice's least distance from the sides
-#define LOGO_FRAME 12       // the logo's frame around its white interior
+#define CAPTION_LENGTH 49  // characters of the task-list caption
+#define NOTICE_MIDDLE 30   // the notice's middle, above the bottom edge
+#define NOTICE_SIDE 8      // the notice's least distance from the sides
+#define LOGO_FRAME 12      // the logo's frame around its white interior
 
 int RunWizardDialog(HWND owner, LPCSTR name, DLGPROC proc, LPARAM param) {
   DLGPROC inst = MakeProcInstance(proc, AppInstance);
@@ -323,82 +323,41 @@ static void StepReadMe(HWND hwnd) {
 
 static void RunStep(HWND hwnd, WPARAM command, LPARAM param) {
   switch (command) {
-    case WZ_INIT:
-      StepInit(hwnd);
-      break;
-    case WZ_INTRO:
-      StepIntro(hwnd);
-      break;
-    case WZ_DIRS:
-      StepDirs(hwnd);
-      break;
-    case WZ_MAKEDIR:
-      StepMakeDir(hwnd);
-      break;
-    case WZ_SPACE:
-      StepSpace(hwnd);
-      break;
-    case WZ_PROGGROUP:
-      StepProgGroup(hwnd);
-      break;
-    case WZ_WHICHGROUP:
-      StepGroup(hwnd, "WhichGroup", WHICHGROUPDLGPROC);
-      break;
-    case WZ_NEWGROUP:
-      StepGroup(hwnd, "NewGroup", NEWGROUPDLGPROC);
-      break;
-    case WZ_COPY:
-      StepCopy(hwnd);
-      break;
-    case WZ_PROGRESS:
-      StepProgress(hwnd, param);
-      break;
-    case WZ_UPDATEPM:
-      StepUpdatePM(hwnd);
-      break;
-    case WZ_ASSOC:
-      StepAssoc(hwnd);
-      break;
-    case WZ_README:
-      StepReadMe(hwnd);
-      break;
+    case WZ_INIT: StepInit(hwnd); break;
+    case WZ_INTRO: StepIntro(hwnd); break;
+    case WZ_DIRS: StepDirs(hwnd); break;
+    case WZ_MAKEDIR: StepMakeDir(hwnd); break;
+    case WZ_SPACE: StepSpace(hwnd); break;
+    case WZ_PROGGROUP: StepProgGroup(hwnd); break;
+    case WZ_WHICHGROUP: StepGroup(hwnd, "WhichGroup", WHICHGROUPDLGPROC); break;
+    case WZ_NEWGROUP: StepGroup(hwnd, "NewGroup", NEWGROUPDLGPROC); break;
+    case WZ_COPY: StepCopy(hwnd); break;
+    case WZ_PROGRESS: StepProgress(hwnd, param); break;
+    case WZ_UPDATEPM: StepUpdatePM(hwnd); break;
+    case WZ_ASSOC: StepAssoc(hwnd); break;
+    case WZ_README: StepReadMe(hwnd); break;
     case WZ_DONE:
       RecordComplete();
       EndRun(hwnd, StepFailed ? RUN_STEPFAILED : RUN_DONE, IDS_INSTALLED, InstallInfo.AppName, "");
       break;
-    case WZ_UNINSTALL:
-      StepUninstall(hwnd);
-      break;
-    case WZ_LIST:
-      StepList(hwnd);
-      break;
+    case WZ_UNINSTALL: StepUninstall(hwnd); break;
+    case WZ_LIST: StepList(hwnd); break;
     case WZ_FAIL:
       NoteDestination(LOWORD(param));
       EndRun(hwnd, RUN_NOTDONE, LOWORD(param), InstallInfo.AppName, InstallInfo.AppName);
       MessageNote[0] = 0;
       break;
-    default:
-      DestroyWindow(hwnd);
-      break;
+    default: DestroyWindow(hwnd); break;
   }
 }
 
 LRESULT CALLBACK DISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(RunStatus);
-      return 0;
-    case WM_PAINT:
-      PaintBackdrop(hwnd);
-      return 0;
-    case WM_COMMAND:
-      RunStep(hwnd, wParam, lParam);
-      return 0;
+    case WM_CREATE: return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(RunStatus); return 0;
+    case WM_PAINT: PaintBackdrop(hwnd); return 0;
+    case WM_COMMAND: RunStep(hwnd, wParam, lParam); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

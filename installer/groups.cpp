@@ -110,9 +110,7 @@ BOOL CALLBACK PROGGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
           InstallInfo.PMoption = (BYTE)wParam;
           return TRUE;
         case IDOK:
-        case IDCANCEL:
-          EndDialog(hDlg, wParam);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, wParam); return TRUE;
       }
       break;
   }
@@ -150,12 +148,8 @@ BOOL CALLBACK NEWGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          OnNewGroupContinue(hDlg);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, 2);
-          return TRUE;
+        case IDOK: OnNewGroupContinue(hDlg); return TRUE;
+        case IDCANCEL: EndDialog(hDlg, 2); return TRUE;
       }
       break;
   }
@@ -252,16 +246,12 @@ BOOL CALLBACK WHICHGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
           InitiateProgman(hDlg, &GroupListConv);
           PostMessage(hDlg, WM_COMMAND, IDM_STEP_START, 0);
           return TRUE;
-        case IDM_STEP_START:
-          RequestGroupList(hDlg);
-          return TRUE;
+        case IDM_STEP_START: RequestGroupList(hDlg); return TRUE;
         case IDC_WG_LIST:
           if (HIWORD(lParam) == LBN_DBLCLK) SendMessage(hDlg, WM_COMMAND, IDOK, 0);
           return TRUE;
         case IDOK:
-        case IDCANCEL:
-          EndWhichGroup(hDlg, (WORD)wParam);
-          return TRUE;
+        case IDCANCEL: EndWhichGroup(hDlg, (WORD)wParam); return TRUE;
       }
       break;
   }
@@ -271,9 +261,9 @@ BOOL CALLBACK WHICHGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
 // --- UPDATEPM -------------------------------------------------------------------
 
 static PMCONV CommandConv;
-static HWND ClosingServer;  // the server that the terminate went to
-static WORD CommandResult;  // the dialog's result once the server has let go
-static BOOL CommandRefused; // a command came back with a negative acknowledgement
+static HWND ClosingServer;   // the server that the terminate went to
+static WORD CommandResult;   // the dialog's result once the server has let go
+static BOOL CommandRefused;  // a command came back with a negative acknowledgement
 
 // The dialog's end. A command that Program Manager refused (a group file
 // that is another group's, a full group) is told to the user here, and
@@ -430,9 +420,7 @@ BOOL CALLBACK UPDATEPMDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
           PostMessage(hDlg, WM_COMMAND, IDM_STEP_START, 0);
           DispatchPendingMessages();
           return TRUE;
-        case IDM_STEP_START:
-          SendGroupCommands(hDlg);
-          return TRUE;
+        case IDM_STEP_START: SendGroupCommands(hDlg); return TRUE;
         case IDOK:
         case IDCANCEL:
           // The dialog ends when the server answers the terminate, which it

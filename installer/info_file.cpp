@@ -265,12 +265,8 @@ BOOL CALLBACK INITDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             PostMessage(hDlg, WM_COMMAND, IDOK, 0);
           return TRUE;
         }
-        case IDOK:
-          EndDialog(hDlg, 1);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, 2);
-          return TRUE;
+        case IDOK: EndDialog(hDlg, 1); return TRUE;
+        case IDCANCEL: EndDialog(hDlg, 2); return TRUE;
       }
       break;
   }

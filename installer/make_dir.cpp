@@ -1,7 +1,7 @@
 // The MAKEDIR panel: the source must be enterable, the destination is
 // entered or, with the user's leave, made with every missing level.
-#include <windows.h>
 #include <dos.h>
+#include <windows.h>
 
 #include "paths.h"
 #include "setlark.h"
@@ -118,25 +118,17 @@ BOOL CALLBACK MAKEDIRDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDM_WZ_START:
-          CheckDirectories(hDlg);
-          return TRUE;
+        case IDM_WZ_START: CheckDirectories(hDlg); return TRUE;
         case IDC_MD_YES:
           if (DestMissing)
             PostMessage(hDlg, WM_COMMAND, IDM_MD_CREATE, 0);
           else
             EndDialog(hDlg, IDC_MD_YES);
           return TRUE;
-        case IDC_MD_NO:
-          EndDialog(hDlg, IDC_MD_NO);
-          return TRUE;
-        case IDM_MD_CREATE:
-          CreateDestination(hDlg);
-          return TRUE;
+        case IDC_MD_NO: EndDialog(hDlg, IDC_MD_NO); return TRUE;
+        case IDM_MD_CREATE: CreateDestination(hDlg); return TRUE;
         case IDOK:
-        case IDCANCEL:
-          EndDialog(hDlg, (int)wParam);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, (int)wParam); return TRUE;
       }
       break;
   }

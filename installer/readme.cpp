@@ -66,19 +66,15 @@ LRESULT CALLBACK SUBEDITWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
-    case EM_SETSEL:
-      return 0;
+    case EM_SETSEL: return 0;
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_DOWN:
-        case VK_RIGHT:
-          return CallWindowProc(PrevViewProc, hwnd, EM_LINESCROLL, 0, MAKELONG(1, 0));
+        case VK_RIGHT: return CallWindowProc(PrevViewProc, hwnd, EM_LINESCROLL, 0, MAKELONG(1, 0));
         case VK_UP:
-        case VK_LEFT:
-          return CallWindowProc(PrevViewProc, hwnd, EM_LINESCROLL, 0, MAKELONG((WORD)-1, 0));
+        case VK_LEFT: return CallWindowProc(PrevViewProc, hwnd, EM_LINESCROLL, 0, MAKELONG((WORD)-1, 0));
         case VK_INSERT:
-        case VK_DELETE:
-          return 0;
+        case VK_DELETE: return 0;
       }
       break;
   }
@@ -102,9 +98,7 @@ BOOL CALLBACK READMEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
           if (result != README_SHOWN) EndDialog(hDlg, result);
           return TRUE;
         }
-        case IDOK:
-          EndDialog(hDlg, 1);
-          return TRUE;
+        case IDOK: EndDialog(hDlg, 1); return TRUE;
       }
       break;
   }

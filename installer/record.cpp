@@ -114,8 +114,8 @@ void RecordFile(int index) {
   JoinPath(szPath, InstallInfo.DestDir, InstallInfo.FileNames[index]);
   struct find_t f;
   if (_dos_findfirst(szPath, 0, &f) != 0) return;
-  wsprintf(szValue, "%ld,%04d-%02d-%02d %02d:%02d:%02d", (long)f.size, 1980 + (f.wr_date >> 9),
-           (f.wr_date >> 5) & 15, f.wr_date & 31, f.wr_time >> 11, (f.wr_time >> 5) & 63, (f.wr_time & 31) * 2);
+  wsprintf(szValue, "%ld,%04d-%02d-%02d %02d:%02d:%02d", (long)f.size, 1980 + (f.wr_date >> 9), (f.wr_date >> 5) & 15,
+           f.wr_date & 31, f.wr_time >> 11, (f.wr_time >> 5) & 63, (f.wr_time & 31) * 2);
   PutValue(szFiles, szPath, szValue);
 }
 
@@ -142,9 +142,7 @@ void ItemCaption(LPSTR caption, int size) {
     if (*p == '.') *p = 0;
 }
 
-void UninstallCaption(LPSTR caption, int size) {
-  FormatEntryText(caption, size, IDS_UNITEM, InstallInfo.AppName, "");
-}
+void UninstallCaption(LPSTR caption, int size) { FormatEntryText(caption, size, IDS_UNITEM, InstallInfo.AppName, ""); }
 
 void RecordGroup(void) {
   if (!BeginRecord()) return;

@@ -10,17 +10,17 @@
 // updated by the directory, space and group steps. Text fields are
 // zero-terminated; the widths include the terminator.
 typedef struct tagINSTALLINFO {
-  char InfoPath[81];      // SourceDir joined with "SETLARK.INF"
+  char InfoPath[81];  // SourceDir joined with "SETLARK.INF"
   char AppName[40];
-  char AppExecName[13];   // 8.3 name of the application's program file
-  char ProgramPath[81];   // DestDir joined with AppExecName (after DIRS)
-  char SourceDir[67];     // where the compressed files lie
-  char DestDir[67];       // where the application is installed
-  short NumSourceFiles;   // 0 to MAX_INSTALL_FILES
+  char AppExecName[13];                   // 8.3 name of the application's program file
+  char ProgramPath[81];                   // DestDir joined with AppExecName (after DIRS)
+  char SourceDir[67];                     // where the compressed files lie
+  char DestDir[67];                       // where the application is installed
+  short NumSourceFiles;                   // 0 to MAX_INSTALL_FILES
   char FileNames[MAX_INSTALL_FILES][13];  // installed (8.3) names
   long FileSizes[MAX_INSTALL_FILES];      // installed (expanded) sizes
-  long SpaceRequired;     // bytes needed at the destination; 100 % of the copy
-  BYTE PMoption;          // IDC_PG_NONE, IDC_PG_EXISTING or IDC_PG_NEW
+  long SpaceRequired;                     // bytes needed at the destination; 100 % of the copy
+  BYTE PMoption;                          // IDC_PG_NONE, IDC_PG_EXISTING or IDC_PG_NEW
   char GroupName[31];
   char GroupPath[81];     // group file of a new group
   char GroupCaption[41];  // the icon's caption
@@ -57,10 +57,10 @@ extern HWND MainWindow;      // "MainWnd": the zero-size task-list window
 extern HWND DisplayWindow;   // "DispWnd": the full-screen backdrop
 extern WORD WindowsVersion;  // major * 256 + minor (3.10 gives 0x030A)
 extern HBRUSH BackdropBrush;
-extern HBRUSH FillBrush;     // the progress bar's fill
+extern HBRUSH FillBrush;  // the progress bar's fill
 extern HBITMAP LogoBitmap;
 extern COLORREF NoticeBkColor, TitleBkColor, NoticeTextColor;
-extern RECT ProgressRect;    // the progress panel, in backdrop coordinates
+extern RECT ProgressRect;     // the progress panel, in backdrop coordinates
 extern WORD ProgressVisible;  // 1 while the COPY dialog is open
 
 // Moves a dialog so that it is centred horizontally on the screen with its
@@ -219,14 +219,14 @@ void CloseShellRegistry(SHELLREGISTRY FAR* reg);
 // per application in the Windows directory (see record.cpp). Each step
 // notes its work as it is done, so that a cancelled or failed installation
 // can be removed too.
-extern char RecordPath[];             // the record of this run, once begun (PATH_BUFFER bytes)
-void RecordDirectory(LPCSTR path);    // a directory level MAKEDIR made
-void RecordFile(int index);           // file `index` is whole at DestDir
-void RecordGroup(void);               // before Program Manager's commands
-void RecordLaunchers(void);           // after them
-void RecordAssociation(void);         // before the association is written
-void RecordHostAssociation(void);     // after it was written
-void RecordComplete(void);            // the installation succeeded
+extern char RecordPath[];           // the record of this run, once begun (PATH_BUFFER bytes)
+void RecordDirectory(LPCSTR path);  // a directory level MAKEDIR made
+void RecordFile(int index);         // file `index` is whole at DestDir
+void RecordGroup(void);             // before Program Manager's commands
+void RecordLaunchers(void);         // after them
+void RecordAssociation(void);       // before the association is written
+void RecordHostAssociation(void);   // after it was written
+void RecordComplete(void);          // the installation succeeded
 // The record of the application `name` into `path` (PATH_BUFFER bytes).
 BOOL FindRecord(LPCSTR name, LPSTR path);
 // The caption of the application's own item and of its "Uninstall" item.

@@ -1,7 +1,7 @@
 // The SPACE panel: what the files need on the destination drive, cluster
 // by cluster, against what the drive has free.
-#include <windows.h>
 #include <dos.h>
+#include <windows.h>
 
 #include "path_text.h"
 #include "setlark.h"
@@ -99,16 +99,12 @@ BOOL CALLBACK SPACEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDM_WZ_START:
-          ShowSpace(hDlg);
-          return TRUE;
+        case IDM_WZ_START: ShowSpace(hDlg); return TRUE;
         case IDOK:
           // Continue stays shut while the space is short or not yet known.
           if (IsWindowEnabled(GetDlgItem(hDlg, IDOK))) EndDialog(hDlg, IDOK);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, IDCANCEL);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, IDCANCEL); return TRUE;
       }
       break;
   }

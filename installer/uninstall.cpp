@@ -28,11 +28,11 @@
 #include "text_resources.h"
 
 #define RECORD_TEXT 256
-#define KEY_LIST 4096      // the keys of a record section
+#define KEY_LIST 4096                                       // the keys of a record section
 #define KEPT_BUFFER (MAX_KEPT_SHOWN * MESSAGE_BUFFER + 32)  // the summary's list of what was kept
-#define ASK_BUFFER 400     // the question's list of what goes
+#define ASK_BUFFER 400                                      // the question's list of what goes
 #define UN_TIMER 1
-#define UN_DELAY 5000      // ms that a silent Program Manager may take
+#define UN_DELAY 5000  // ms that a silent Program Manager may take
 
 char UninstallName[40];
 WORD ListRecords;
@@ -65,7 +65,8 @@ BOOL TakeProgramOption(LPCSTR cmdLine) {
   while (*rest == ' ' || *rest == '\t') rest++;
   lstrcpyn(UninstallName, rest, sizeof(UninstallName));
   int len = lstrlen(UninstallName);
-  for (; len > 0 && (UninstallName[len - 1] == ' ' || UninstallName[len - 1] == '\t'); len--) UninstallName[len - 1] = 0;
+  for (; len > 0 && (UninstallName[len - 1] == ' ' || UninstallName[len - 1] == '\t'); len--)
+    UninstallName[len - 1] = 0;
   // A name in double quotes, as a DOS command line gives one with blanks.
   if (len >= 2 && UninstallName[0] == '"' && UninstallName[len - 1] == '"') {
     for (int i = 0; i < len - 2; i++) UninstallName[i] = UninstallName[i + 1];
@@ -313,9 +314,7 @@ BOOL CALLBACK UNGROUPDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
         PostMessage((HWND)wParam, WM_DDE_TERMINATE, (WPARAM)hDlg, 0);
       }
       return TRUE;
-    case WM_TIMER:
-      TimedOut = TRUE;
-      return TRUE;
+    case WM_TIMER: TimedOut = TRUE; return TRUE;
     case WM_COMMAND:
       if (wParam == IDM_STEP_START) {
         EndDialog(hDlg, RemoveItems(hDlg));

@@ -114,9 +114,7 @@ BOOL CheckRoots(HWND dialog) {
   return TRUE;
 }
 
-BOOL SameDrive(void) {
-  return DriveNumber(Setup.RecDir1, 0) == DriveNumber(Setup.RecDir2, 0);
-}
+BOOL SameDrive(void) { return DriveNumber(Setup.RecDir1, 0) == DriveNumber(Setup.RecDir2, 0); }
 
 BOOL QueryFreeSpace(HWND dialog, BOOL sameDrive, LONG FAR* freeBytes, WORD FAR* clusterBytes) {
   for (WORD side = 0; side < (sameDrive ? 1 : 2); side++) {

@@ -127,14 +127,10 @@ void ApplyOptionsAndCount(FileEntry FAR* e) {
       break;
     case FS_READONLY:
     case FS_EXCLDATE:
-    case FS_EXCLNAME:
-      Files.totals.leftAlone++;
-      break;
+    case FS_EXCLNAME: Files.totals.leftAlone++; break;
     case FS_NOROOM:
     case FS_INUSE1:
-    case FS_INUSE2:
-      Files.totals.errors++;
-      break;
+    case FS_INUSE2: Files.totals.errors++; break;
   }
 }
 

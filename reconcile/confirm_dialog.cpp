@@ -63,26 +63,14 @@ static void OnConfirmPaint(HWND dialog) {
 
 BOOL CALLBACK CONFIRMWRITEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnConfirmInit(dialog, (FileEntry FAR*)lParam);
-      return TRUE;
-    case WM_PAINT:
-      OnConfirmPaint(dialog);
-      return TRUE;
+    case WM_INITDIALOG: OnConfirmInit(dialog, (FileEntry FAR*)lParam); return TRUE;
+    case WM_PAINT: OnConfirmPaint(dialog); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          EndDialog(dialog, CONFIRM_YES);
-          return TRUE;
-        case IDC_CW_YESTOALL:
-          EndDialog(dialog, CONFIRM_YESTOALL);
-          return TRUE;
-        case IDC_CW_NO:
-          EndDialog(dialog, CONFIRM_NO);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, CONFIRM_CANCEL);
-          return TRUE;
+        case IDOK: EndDialog(dialog, CONFIRM_YES); return TRUE;
+        case IDC_CW_YESTOALL: EndDialog(dialog, CONFIRM_YESTOALL); return TRUE;
+        case IDC_CW_NO: EndDialog(dialog, CONFIRM_NO); return TRUE;
+        case IDCANCEL: EndDialog(dialog, CONFIRM_CANCEL); return TRUE;
       }
       return FALSE;
   }

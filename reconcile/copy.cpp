@@ -39,9 +39,7 @@ struct CopySide {
 };
 
 // 0 to repeat the failed step (the user chose Retry), else the code.
-WORD Failed(HWND dialog, const CopySide& side) {
-  return ReportRepeatedError(dialog, side.drive, side.dir, side.name);
-}
+WORD Failed(HWND dialog, const CopySide& side) { return ReportRepeatedError(dialog, side.drive, side.dir, side.name); }
 
 // Removes a temporary file of ours, read-only or not; failures are ignored.
 void RemoveFile(LPCSTR path) {
@@ -219,17 +217,13 @@ Decision Decide(HWND dialog, FileEntry FAR* e, WORD FAR* yesAll) {
   if (yesAll[kind]) return DECIDE_GO;
   if (!(update ? Setup.ConfirmOverWrites : Setup.ConfirmCopies)) return DECIDE_GO;
   switch (ConfirmReplacement(dialog, e)) {
-    case CONFIRM_YES:
-      return DECIDE_GO;
-    case CONFIRM_YESTOALL:
-      yesAll[kind] = 1;
-      return DECIDE_GO;
+    case CONFIRM_YES: return DECIDE_GO;
+    case CONFIRM_YESTOALL: yesAll[kind] = 1; return DECIDE_GO;
     case CONFIRM_NO:
       e->status = update ? FS_NOTUPDATED : FS_NOTCOPIED;
       Files.totals.notDone++;
       return DECIDE_SKIP;
-    default:
-      return DECIDE_STOP;
+    default: return DECIDE_STOP;
   }
 }
 
@@ -262,8 +256,7 @@ BOOL RecordOutcome(FileEntry FAR* e, WORD code) {
       e->status = FS_ACCESSDENIED;
       Files.totals.notDone++;
       return TRUE;
-    default:
-      return TRUE;
+    default: return TRUE;
   }
 }
 

@@ -47,9 +47,7 @@ const ErrorRow* FindError(WORD code) {
   return 0;
 }
 
-BOOL IsSilent(WORD code) {
-  return code == DOSERR_NONE || code == DOSERR_PATHNOTFOUND || code == DOSERR_NOMOREFILES;
-}
+BOOL IsSilent(WORD code) { return code == DOSERR_NONE || code == DOSERR_PATHNOTFOUND || code == DOSERR_NOMOREFILES; }
 
 WORD LastDosError(void) { return (WORD)dosexterr(0); }
 
@@ -69,14 +67,9 @@ WORD ReportDiskCode(HWND owner, WORD code, WORD drive, LPCSTR directory, LPCSTR 
   lstrcpyn(szDir, directory ? directory : "", PATH_BUFFER);
   lstrcpyn(szFile, file ? file : "", PATH_BUFFER);
   switch (row->texts) {
-    case TEXT_NONE:
-      break;
-    case TEXT_DIR:
-      lstrcpy(szFirst, szDir);
-      break;
-    case TEXT_DRIVE:
-      lstrcpy(szFirst, szDrive);
-      break;
+    case TEXT_NONE: break;
+    case TEXT_DIR: lstrcpy(szFirst, szDir); break;
+    case TEXT_DRIVE: lstrcpy(szFirst, szDrive); break;
     case TEXT_FILE_DIR:
       lstrcpy(szFirst, szFile);
       lstrcpy(szSecond, szDir);

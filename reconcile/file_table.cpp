@@ -20,7 +20,6 @@ struct IndexSlot {
 };
 std::vector<IndexSlot> EntryIndex;
 
-
 // The slot after the one the last search found. A scan lists names in
 // order, so the next name nearly always belongs there: two comparisons
 // instead of a binary search.

@@ -51,9 +51,9 @@ typedef struct tagDateWindow {
 typedef struct tagDirRecord {
   char path[MAX_ROOT];  // below the roots; empty for the root pair
   WORD present[2];
-  HANDLE head;          // first entry, 0 when empty
-  short count[2];       // entries present per side, plus planned copies
-  short total;          // entries in the list
+  HANDLE head;     // first entry, 0 when empty
+  short count[2];  // entries present per side, plus planned copies
+  short total;     // entries in the list
 } DirRecord;
 
 typedef struct tagFileEntry {
@@ -64,7 +64,7 @@ typedef struct tagFileEntry {
   DWORD stamp[2];  // packed date-time
   WORD attr[2];    // DOS attribute byte
   WORD present[2];
-  BYTE status;        // a FileStatus code
+  BYTE status;            // a FileStatus code
   signed char direction;  // -2 .. 2
 } FileEntry;
 

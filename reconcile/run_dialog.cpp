@@ -120,20 +120,12 @@ static void OnRunCancel(HWND dialog) {
 
 BOOL CALLBACK DORECDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnRunInit(dialog, (const DateWindow FAR*)lParam);
-      return TRUE;
+    case WM_INITDIALOG: OnRunInit(dialog, (const DateWindow FAR*)lParam); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDM_REC_RUN:
-          OnRunCommand(dialog);
-          return TRUE;
-        case IDM_REC_FINISH:
-          FinishRun(dialog, 2);
-          return TRUE;
-        case IDCANCEL:
-          OnRunCancel(dialog);
-          return TRUE;
+        case IDM_REC_RUN: OnRunCommand(dialog); return TRUE;
+        case IDM_REC_FINISH: FinishRun(dialog, 2); return TRUE;
+        case IDCANCEL: OnRunCancel(dialog); return TRUE;
       }
       return FALSE;
   }

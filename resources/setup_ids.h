@@ -2,10 +2,10 @@
 #pragma once
 
 // "FileOps": the script file dialog.
-#define IDC_FO_NAME 201     // edit: the file name or file pattern
-#define IDC_FO_DIR 202      // static: the listed directory
-#define IDC_FO_FILES 203    // list: the matching files
-#define IDC_FO_DIRS 204     // list: subdirectories and drives
+#define IDC_FO_NAME 201   // edit: the file name or file pattern
+#define IDC_FO_DIR 202    // static: the listed directory
+#define IDC_FO_FILES 203  // list: the matching files
+#define IDC_FO_DIRS 204   // list: subdirectories and drives
 #define IDC_FO_HELP 205
 #define IDM_FO_REFRESH 206  // lists the working path again
 
@@ -17,8 +17,8 @@
 #define IDC_RD_OK 308
 
 // "FileMasks": the filename masks dialog.
-#define IDC_FM_MASK 323    // edit: the mask to add
-#define IDC_FM_LIST 324    // list: the masks
+#define IDC_FM_MASK 323  // edit: the mask to add
+#define IDC_FM_LIST 324  // list: the masks
 #define IDC_FM_ADD 325
 #define IDC_FM_DELETE 326
 #define IDC_FM_DELALL 327

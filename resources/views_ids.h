@@ -56,7 +56,7 @@
 #define IDS_DAYNAME_BASE 12   // + day of week 0..6: "Sunday" .. "Saturday"
 #define IDS_DATEFORMAT 62
 #define IDS_TIMEFORMAT 63
-#define IDS_STATUS_BASE 64    // + status 0..10
+#define IDS_STATUS_BASE 64  // + status 0..10
 #define IDS_INUSE1 75
 #define IDS_INUSE2 76
 #define IDS_EXCLUDEDBY 77

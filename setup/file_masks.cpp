@@ -119,30 +119,18 @@ static void OnFileMasksOK(HWND dialog) {
 
 BOOL CALLBACK FILEMASKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnFileMasksInit(dialog, (FileMasksRequest FAR*)lParam);
-      return TRUE;
+    case WM_INITDIALOG: OnFileMasksInit(dialog, (FileMasksRequest FAR*)lParam); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDC_FM_ADD:
-          AddTypedMask(dialog);
-          return TRUE;
-        case IDC_FM_DELETE:
-          DeleteSelectedMask(dialog);
-          return TRUE;
+        case IDC_FM_ADD: AddTypedMask(dialog); return TRUE;
+        case IDC_FM_DELETE: DeleteSelectedMask(dialog); return TRUE;
         case IDC_FM_DELALL:
           SendDlgItemMessage(dialog, IDC_FM_LIST, LB_RESETCONTENT, 0, 0);
           DialogMasks.count = 0;
           return TRUE;
-        case IDOK:
-          OnFileMasksOK(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_FM_HELP:
-          ShowHelpTopic(dialog, HELPID_FILEMASKS);
-          return TRUE;
+        case IDOK: OnFileMasksOK(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDC_FM_HELP: ShowHelpTopic(dialog, HELPID_FILEMASKS); return TRUE;
       }
       return FALSE;
   }

@@ -169,9 +169,7 @@ static void OnFilesNotify(HWND dialog, WORD code) {
       DlgDirSelect(dialog, WorkPath, IDC_FO_FILES);
       RefreshLists(dialog);
       break;
-    case LBN_DBLCLK:
-      OnFileOpsOK(dialog);
-      break;
+    case LBN_DBLCLK: OnFileOpsOK(dialog); break;
   }
 }
 
@@ -181,40 +179,24 @@ static void OnDirectoriesNotify(HWND dialog, WORD code) {
       SelectDirectory(dialog);
       SetDlgItemText(dialog, IDC_FO_NAME, WorkPath);
       break;
-    case LBN_DBLCLK:
-      OnDirectoriesDoubleClick(dialog);
-      break;
+    case LBN_DBLCLK: OnDirectoriesDoubleClick(dialog); break;
   }
 }
 
 BOOL CALLBACK FILEOPSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnFileOpsInit(dialog, (FileOpsRequest FAR*)lParam);
-      return TRUE;
+    case WM_INITDIALOG: OnFileOpsInit(dialog, (FileOpsRequest FAR*)lParam); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDM_FO_REFRESH:
-          RefreshLists(dialog);
-          return TRUE;
-        case IDOK:
-          OnFileOpsOK(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 2);
-          return TRUE;
-        case IDC_FO_HELP:
-          ShowHelpTopic(dialog, FileOpsReq->helpContext);
-          return TRUE;
+        case IDM_FO_REFRESH: RefreshLists(dialog); return TRUE;
+        case IDOK: OnFileOpsOK(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 2); return TRUE;
+        case IDC_FO_HELP: ShowHelpTopic(dialog, FileOpsReq->helpContext); return TRUE;
         case IDC_FO_NAME:
           if (HIWORD(lParam) == EN_KILLFOCUS) OnNameKillFocus(dialog);
           return TRUE;
-        case IDC_FO_FILES:
-          OnFilesNotify(dialog, HIWORD(lParam));
-          return TRUE;
-        case IDC_FO_DIRS:
-          OnDirectoriesNotify(dialog, HIWORD(lParam));
-          return TRUE;
+        case IDC_FO_FILES: OnFilesNotify(dialog, HIWORD(lParam)); return TRUE;
+        case IDC_FO_DIRS: OnDirectoriesNotify(dialog, HIWORD(lParam)); return TRUE;
       }
       return FALSE;
   }

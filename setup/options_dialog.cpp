@@ -31,20 +31,12 @@ static void OnOptionsOK(HWND dialog) {
 
 BOOL CALLBACK OPTIONSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnOptionsInit(dialog, (OptionsRequest FAR*)lParam);
-      return TRUE;
+    case WM_INITDIALOG: OnOptionsInit(dialog, (OptionsRequest FAR*)lParam); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          OnOptionsOK(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_OPT_HELP:
-          ShowHelpTopic(dialog, HELPID_OPTIONS);
-          return TRUE;
+        case IDOK: OnOptionsOK(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDC_OPT_HELP: ShowHelpTopic(dialog, HELPID_OPTIONS); return TRUE;
       }
       return FALSE;
   }

@@ -124,7 +124,7 @@ static void OnRootStep(HWND dialog, WORD side) {
 
 static void OnMasksStep(HWND dialog, WORD list) {
   FileMasksRequest FAR* request = &Wizard.masksRequest;
-  char (*masks)[MASK_SIZE] = list ? Wizard.setup.ExcludeMasks : Wizard.setup.IncludeMasks;
+  char(*masks)[MASK_SIZE] = list ? Wizard.setup.ExcludeMasks : Wizard.setup.IncludeMasks;
   short FAR* count = list ? &Wizard.setup.ExcludeCount : &Wizard.setup.IncludeCount;
   for (int i = 0; i < MAX_MASKS; i++) lstrcpy(request->masks[i], masks[i]);
   request->count = *count;
@@ -182,41 +182,23 @@ static void OnRecordOK(HWND dialog) {
 BOOL CALLBACK RECORDSCRIPTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)lParam;
   switch (message) {
-    case WM_INITDIALOG:
-      OnRecordInit();
-      return TRUE;
-    case WM_PAINT:
-      OnRecordPaint(dialog);
-      return TRUE;
+    case WM_INITDIALOG: OnRecordInit(); return TRUE;
+    case WM_PAINT: OnRecordPaint(dialog); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDC_RS_FILE:
-          OnFileStep(dialog);
-          return TRUE;
+        case IDC_RS_FILE: OnFileStep(dialog); return TRUE;
         case IDC_RS_DIR1:
-        case IDC_RS_DIR2:
-          OnRootStep(dialog, (WORD)(wParam - IDC_RS_DIR1));
-          return TRUE;
+        case IDC_RS_DIR2: OnRootStep(dialog, (WORD)(wParam - IDC_RS_DIR1)); return TRUE;
         case IDC_RS_INCLUDE:
-        case IDC_RS_EXCLUDE:
-          OnMasksStep(dialog, (WORD)(wParam - IDC_RS_INCLUDE));
-          return TRUE;
-        case IDC_RS_OPTIONS:
-          OnOptionsStep(dialog);
-          return TRUE;
-        case IDC_RS_SAVE:
-          OnSaveStep(dialog);
-          return TRUE;
-        case IDOK:
-          OnRecordOK(dialog);
-          return TRUE;
+        case IDC_RS_EXCLUDE: OnMasksStep(dialog, (WORD)(wParam - IDC_RS_INCLUDE)); return TRUE;
+        case IDC_RS_OPTIONS: OnOptionsStep(dialog); return TRUE;
+        case IDC_RS_SAVE: OnSaveStep(dialog); return TRUE;
+        case IDOK: OnRecordOK(dialog); return TRUE;
         case IDCANCEL:
           ChangeToDirectory(StartDir);
           EndDialog(dialog, 2);
           return TRUE;
-        case IDC_RS_HELP:
-          ShowHelpTopic(dialog, HELPID_RECORDSCRIPT);
-          return TRUE;
+        case IDC_RS_HELP: ShowHelpTopic(dialog, HELPID_RECORDSCRIPT); return TRUE;
       }
       return FALSE;
   }

@@ -260,58 +260,34 @@ static void OnRootDirsEnter(HWND dialog) {
 
 static void OnDirectoriesNotify(HWND dialog, WORD code) {
   switch (code) {
-    case LBN_DBLCLK:
-      OnDirectoriesDoubleClick(dialog);
-      break;
-    case LBN_SETFOCUS:
-      SendDlgItemMessage(dialog, IDC_RD_DIRS, LB_SETCURSEL, 0, 0);
-      break;
-    case LBN_KILLFOCUS:
-      SendDlgItemMessage(dialog, IDC_RD_DIRS, LB_SETCURSEL, (WPARAM)-1, 0);
-      break;
+    case LBN_DBLCLK: OnDirectoriesDoubleClick(dialog); break;
+    case LBN_SETFOCUS: SendDlgItemMessage(dialog, IDC_RD_DIRS, LB_SETCURSEL, 0, 0); break;
+    case LBN_KILLFOCUS: SendDlgItemMessage(dialog, IDC_RD_DIRS, LB_SETCURSEL, (WPARAM)-1, 0); break;
   }
 }
 
 static void OnDrivesNotify(HWND dialog, WORD code) {
   switch (code) {
-    case LBN_DBLCLK:
-      OnDrivesDoubleClick(dialog);
-      break;
-    case LBN_KILLFOCUS:
-      SendDlgItemMessage(dialog, IDC_RD_DRIVES, LB_SETCURSEL, (WPARAM)-1, 0);
-      break;
+    case LBN_DBLCLK: OnDrivesDoubleClick(dialog); break;
+    case LBN_KILLFOCUS: SendDlgItemMessage(dialog, IDC_RD_DRIVES, LB_SETCURSEL, (WPARAM)-1, 0); break;
   }
 }
 
 BOOL CALLBACK ROOTDIRSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnRootDirsInit(dialog, (RootDirsRequest FAR*)lParam);
-      return TRUE;
-    case WM_TIMER:
-      OnRootDirsTimer(dialog);
-      return TRUE;
+    case WM_INITDIALOG: OnRootDirsInit(dialog, (RootDirsRequest FAR*)lParam); return TRUE;
+    case WM_TIMER: OnRootDirsTimer(dialog); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          OnRootDirsEnter(dialog);
-          return TRUE;
-        case IDC_RD_OK:
-          OnRootDirsOK(dialog);
-          return TRUE;
+        case IDOK: OnRootDirsEnter(dialog); return TRUE;
+        case IDC_RD_OK: OnRootDirsOK(dialog); return TRUE;
         case IDCANCEL:
           ChangeToDirectory(StartDir);
           EndDialog(dialog, 2);
           return TRUE;
-        case IDC_RD_HELP:
-          ShowHelpTopic(dialog, HELPID_ROOTDIRS);
-          return TRUE;
-        case IDC_RD_DIRS:
-          OnDirectoriesNotify(dialog, HIWORD(lParam));
-          return TRUE;
-        case IDC_RD_DRIVES:
-          OnDrivesNotify(dialog, HIWORD(lParam));
-          return TRUE;
+        case IDC_RD_HELP: ShowHelpTopic(dialog, HELPID_ROOTDIRS); return TRUE;
+        case IDC_RD_DIRS: OnDirectoriesNotify(dialog, HIWORD(lParam)); return TRUE;
+        case IDC_RD_DRIVES: OnDrivesNotify(dialog, HIWORD(lParam)); return TRUE;
       }
       return FALSE;
   }

@@ -140,7 +140,7 @@ static int ParseMaskListRead(HWND owner, LPCSTR text, WORD list, BOOL cut) {
     MessageBoxFmt(owner, IDS_TOOMANYSCRIPTMASKS, szKind, szScript, 0, MB_OK);
     return 0;
   }
-  char (*target)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
+  char(*target)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
   for (int i = 0; i < MAX_MASKS; i++) {
     for (int j = 0; j < MASK_SIZE; j++) target[i][j] = 0;
     if (i < count) lstrcpy(target[i], masks[i]);
@@ -220,5 +220,5 @@ void ReportSaveFailure(HWND owner, LPCSTR path) {
 
 BOOL SaveSetup(LPCSTR path) {
   return SaveScript(path, SetupOptions(&Setup), Setup.RecDir1, Setup.RecDir2, Setup.IncludeCount, Setup.ExcludeCount,
-             Setup.IncludeMasks, Setup.ExcludeMasks);
+                    Setup.IncludeMasks, Setup.ExcludeMasks);
 }

@@ -31,12 +31,8 @@ static void OnPaint(HWND hwnd) {
 
 LRESULT CALLBACK DIRBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      OnPaint(hwnd);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      PostMessage(GetParent(hwnd), WM_COMMAND, 105 + GetWindowWord(hwnd, GWW_ID), 0);
-      return 0;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_LBUTTONDBLCLK: PostMessage(GetParent(hwnd), WM_COMMAND, 105 + GetWindowWord(hwnd, GWW_ID), 0); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -17,8 +17,8 @@ void SizeAndDate(LPSTR text, LONG size, DWORD stamp) {
   wsprintf(sizeText, "%ld bytes ", size);
   // A stamp from before 1980 is packed as date 0, which has no month.
   LPSTR monthName = month >= 1 && month <= 12 ? ResString(IDS_MONTH_BASE + month) : (LPSTR) "???";
-  wsprintf(text, "%s%02d-%s-%d %02d:%02d:%02d", (LPSTR)sizeText, date & 0x1F, monthName,
-           1980 + (date >> 9), time >> 11, (time >> 5) & 0x3F, 2 * (time & 0x1F));
+  wsprintf(text, "%s%02d-%s-%d %02d:%02d:%02d", (LPSTR)sizeText, date & 0x1F, monthName, 1980 + (date >> 9), time >> 11,
+           (time >> 5) & 0x3F, 2 * (time & 0x1F));
 }
 
 static int ClientWidth(HWND dialog, int id) {
@@ -63,9 +63,7 @@ static void FillFields(HWND dialog, HDC hdc) {
 
 BOOL CALLBACK FILEINFODLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      Request = (FileInfoRequest FAR*)lParam;
-      return TRUE;
+    case WM_INITDIALOG: Request = (FileInfoRequest FAR*)lParam; return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(dialog, &ps);

@@ -89,16 +89,13 @@ WORD StatusIcon(const FileEntry FAR* entry) {
     case FS_NOTCOPIED:
     case FS_READONLY:
     case FS_EXCLDATE:
-    case FS_EXCLNAME:
-      return BMP_EXCLUDED;
+    case FS_EXCLNAME: return BMP_EXCLUDED;
     case FS_COPYERROR:
     case FS_ACCESSDENIED:
     case FS_NOROOM:
     case FS_INUSE1:
-    case FS_INUSE2:
-      return BMP_COPYERR;
-    default:
-      return BMP_UPTODATE;
+    case FS_INUSE2: return BMP_COPYERR;
+    default: return BMP_UPTODATE;
   }
 }
 
@@ -308,11 +305,8 @@ static void OnKeyDown(HWND hwnd, WPARAM key) {
       pending = Clamp(sel + 1, 0, rows - 1);
       if (top + visible - 1 < pending) request = SB_LINEDOWN;
       break;
-    case VK_RETURN:
-      SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, MAKELONG(0, (sel - top) * List.rowHeight + ROW_TOP));
-      return;
-    default:
-      return;
+    case VK_RETURN: SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, MAKELONG(0, (sel - top) * List.rowHeight + ROW_TOP)); return;
+    default: return;
   }
   List.pending = pending;
   if (sel < top) {
@@ -330,9 +324,7 @@ static void OnKeyDown(HWND hwnd, WPARAM key) {
 }
 
 // The row under client y, kept within the rows.
-static short RowAt(int y) {
-  return Clamp(List.top + (y - ROW_TOP) / List.rowHeight, 0, Rows() - 1);
-}
+static short RowAt(int y) { return Clamp(List.top + (y - ROW_TOP) / List.rowHeight, 0, Rows() - 1); }
 
 static void OnButtonDown(HWND hwnd, int y) {
   if (!ShowsRows()) return;
@@ -358,27 +350,13 @@ static void OnDoubleClick(HWND hwnd, int y) {
 
 LRESULT CALLBACK DISPLAYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      OnCreate(hwnd);
-      return 0;
-    case WM_SIZE:
-      OnSize(hwnd, HIWORD(lParam));
-      return 0;
-    case WM_PAINT:
-      OnPaint(hwnd);
-      return 0;
-    case WM_KEYDOWN:
-      OnKeyDown(hwnd, wParam);
-      return 0;
-    case WM_VSCROLL:
-      OnVScroll(hwnd, wParam, (short)LOWORD(lParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnButtonDown(hwnd, (short)HIWORD(lParam));
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      OnDoubleClick(hwnd, (short)HIWORD(lParam));
-      return 0;
+    case WM_CREATE: OnCreate(hwnd); return 0;
+    case WM_SIZE: OnSize(hwnd, HIWORD(lParam)); return 0;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
+    case WM_VSCROLL: OnVScroll(hwnd, wParam, (short)LOWORD(lParam)); return 0;
+    case WM_LBUTTONDOWN: OnButtonDown(hwnd, (short)HIWORD(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(hwnd, (short)HIWORD(lParam)); return 0;
     case WM_COMMAND:
       if (wParam == LVC_SETRANGE) {
         OnSetRange(hwnd);

@@ -35,13 +35,13 @@ WORD ExitStatus;
 // directory bars (with the separator picture between them), one at the
 // bottom holding the status bar; the file list fills what lies between.
 #define BAND_HEIGHT 22
-#define BAR_TOP 2         // the directory bars, within the top band
+#define BAR_TOP 2  // the directory bars, within the top band
 #define BAR_HEIGHT 16
 #define DIR1_LEFT 5
 #define DIR1_WIDTH 200
 #define DIR2_LEFT 215
-#define SEPARATOR_X 210   // the centre of the separator between the bars
-#define STATUS_INSET 20   // the status bar's top, above the client's bottom
+#define SEPARATOR_X 210  // the centre of the separator between the bars
+#define STATUS_INSET 20  // the status bar's top, above the client's bottom
 #define STATUS_HEIGHT 17
 
 // The menu-closed value of a menu-selection notification.
@@ -127,12 +127,9 @@ BOOL ConfirmDiscardSetup(HWND hwnd) {
   if (!SetupModified) return TRUE;
   char first[PATH_BUFFER] = "", second[PATH_BUFFER] = "";
   switch (MessageBoxFmt(hwnd, IDS_SAVESETUP, first, second, 1, MB_YESNOCANCEL)) {
-    case IDYES:
-      return SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0) != -1;
-    case IDNO:
-      return TRUE;
-    default:
-      return FALSE;
+    case IDYES: return SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0) != -1;
+    case IDNO: return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -252,7 +249,7 @@ static void OnRootDir(HWND hwnd, WORD side) {
 
 static void OnMasks(HWND hwnd, WORD list) {
   FileMasksRequest request = FileMasksRequest{};
-  char (*masks)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
+  char(*masks)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
   short FAR* count = list ? &Setup.ExcludeCount : &Setup.IncludeCount;
   for (int i = 0; i < MAX_MASKS; i++) lstrcpyn(request.masks[i], masks[i], MASK_SIZE);
   request.count = *count;
@@ -329,50 +326,25 @@ static LRESULT OnCommandLine(HWND hwnd, LPSTR line) {
 
 static LRESULT OnCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command) {
-    case IDM_NEW:
-      OnNew(hwnd);
-      return 0;
+    case IDM_NEW: OnNew(hwnd); return 0;
     case IDM_OPEN:
       if (ConfirmDiscardSetup(hwnd)) OnOpenNoPrompt(hwnd);
       return 0;
-    case IDM_OPENNOPROMPT:
-      OnOpenNoPrompt(hwnd);
-      return 0;
-    case IDM_SAVE:
-      return OnSave(hwnd);
-    case IDM_SAVEAS:
-      return OnSaveAs(hwnd);
-    case IDM_RECORD:
-      DialogBox(ResInstance(), "RecordScript", hwnd, RECORDSCRIPTDLGPROC);
-      return 0;
-    case IDM_EXIT:
-      SendMessage(hwnd, WM_CLOSE, 0, 0);
-      return 0;
+    case IDM_OPENNOPROMPT: OnOpenNoPrompt(hwnd); return 0;
+    case IDM_SAVE: return OnSave(hwnd);
+    case IDM_SAVEAS: return OnSaveAs(hwnd);
+    case IDM_RECORD: DialogBox(ResInstance(), "RecordScript", hwnd, RECORDSCRIPTDLGPROC); return 0;
+    case IDM_EXIT: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
     case IDM_DIR1:
-    case IDM_DIR2:
-      OnRootDir(hwnd, command == IDM_DIR2 ? 1 : 0);
-      return 0;
+    case IDM_DIR2: OnRootDir(hwnd, command == IDM_DIR2 ? 1 : 0); return 0;
     case IDM_INCLUDE:
-    case IDM_EXCLUDE:
-      OnMasks(hwnd, command == IDM_EXCLUDE ? 1 : 0);
-      return 0;
-    case IDM_OPTIONS:
-      OnOptions(hwnd);
-      return 0;
-    case IDM_RECONCILE:
-      OnReconcile(hwnd);
-      return 0;
-    case IDM_HELPINDEX:
-      WinHelp(hwnd, HelpPath, HELP_INDEX, 0);
-      return 0;
-    case IDM_HELPONHELP:
-      WinHelp(hwnd, HelpPath, HELP_HELPONHELP, 0);
-      return 0;
-    case IDM_ABOUT:
-      DialogBox(ResInstance(), "AboutTavrin", hwnd, ABOUTDLGPROC);
-      return 0;
-    case IDM_COMMANDLINE:
-      return OnCommandLine(hwnd, (LPSTR)lParam);
+    case IDM_EXCLUDE: OnMasks(hwnd, command == IDM_EXCLUDE ? 1 : 0); return 0;
+    case IDM_OPTIONS: OnOptions(hwnd); return 0;
+    case IDM_RECONCILE: OnReconcile(hwnd); return 0;
+    case IDM_HELPINDEX: WinHelp(hwnd, HelpPath, HELP_INDEX, 0); return 0;
+    case IDM_HELPONHELP: WinHelp(hwnd, HelpPath, HELP_HELPONHELP, 0); return 0;
+    case IDM_ABOUT: DialogBox(ResInstance(), "AboutTavrin", hwnd, ABOUTDLGPROC); return 0;
+    case IDM_COMMANDLINE: return OnCommandLine(hwnd, (LPSTR)lParam);
   }
   return DefWindowProc(hwnd, WM_COMMAND, command, lParam);
 }
@@ -417,23 +389,14 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       info->ptMaxTrackSize.x = placed.right;
       return 0;
     }
-    case WM_KEYDOWN:
-      SendMessage(FileListWindow, WM_KEYDOWN, wParam, lParam);
-      return 0;
-    case WM_INITMENUPOPUP:
-      SendMessage(StatusBarWindow, SBM_MENUPOPUP, wParam, lParam);
-      return 0;
-    case WM_MENUSELECT:
-      SendMessage(StatusBarWindow, SBM_MENUSELECT, wParam, lParam);
-      return 0;
+    case WM_KEYDOWN: SendMessage(FileListWindow, WM_KEYDOWN, wParam, lParam); return 0;
+    case WM_INITMENUPOPUP: SendMessage(StatusBarWindow, SBM_MENUPOPUP, wParam, lParam); return 0;
+    case WM_MENUSELECT: SendMessage(StatusBarWindow, SBM_MENUSELECT, wParam, lParam); return 0;
     case WM_CLOSE:
       if (ConfirmDiscardSetup(hwnd)) DestroyWindow(hwnd);
       return 0;
-    case WM_DESTROY:
-      OnDestroy(hwnd);
-      return 0;
-    case WM_COMMAND:
-      return OnCommand(hwnd, wParam, lParam);
+    case WM_DESTROY: OnDestroy(hwnd); return 0;
+    case WM_COMMAND: return OnCommand(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

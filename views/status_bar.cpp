@@ -1,7 +1,7 @@
 // The status bar in the bottom band: the help line of the menu being
 // browsed, the totals of a successful run, or the date and the time.
-#include <windows.h>
 #include <dos.h>
+#include <windows.h>
 
 #include "bitmaps.h"
 #include "text_resources.h"
@@ -182,15 +182,9 @@ LRESULT CALLBACK STATUSBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       ReadNow();
       SetTimer(hwnd, STATUS_TIMER, 1000, NULL);
       return 0;
-    case WM_DESTROY:
-      KillTimer(hwnd, STATUS_TIMER);
-      return 0;
-    case WM_PAINT:
-      OnPaint(hwnd);
-      return 0;
-    case WM_TIMER:
-      OnTimer(hwnd);
-      return 0;
+    case WM_DESTROY: KillTimer(hwnd, STATUS_TIMER); return 0;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_TIMER: OnTimer(hwnd); return 0;
     case WM_LBUTTONDBLCLK:
       if (Status.results) {
         Status.showTotals = !Status.showTotals;
@@ -203,12 +197,8 @@ LRESULT CALLBACK STATUSBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       DescribeTotals(hwnd);
       InvalidateRect(hwnd, NULL, TRUE);
       return 0;
-    case SBM_MENUSELECT:
-      OnMenuSelect(hwnd, wParam, LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case SBM_MENUPOPUP:
-      OnMenuPopup(hwnd, LOWORD(lParam), HIWORD(lParam));
-      return 0;
+    case SBM_MENUSELECT: OnMenuSelect(hwnd, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case SBM_MENUPOPUP: OnMenuPopup(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -115,12 +115,12 @@ LRESULT CALLBACK STATUSBARWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 typedef struct tagStatusState {
   // Now, from the platform clock.
   short minute, hour, day, month, year, weekday;  // month 0-11, year since 1900, 0 = Sunday
-  short shownDay;     // day of month of the date text last drawn
-  short shownMinute;  // minute of the time text last drawn
-  WORD results;       // results available
+  short shownDay;                                 // day of month of the date text last drawn
+  short shownMinute;                              // minute of the time text last drawn
+  WORD results;                                   // results available
   WORD showTotals;
-  WORD menuHelp;      // a menu is browsed: the help line is shown
-  short helpEntry;    // string-table entry of the help line, -1 for none
+  WORD menuHelp;    // a menu is browsed: the help line is shown
+  short helpEntry;  // string-table entry of the help line, -1 for none
 } StatusState;
 extern StatusState Status;
 

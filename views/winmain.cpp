@@ -1,8 +1,8 @@
 // Tandrel's entry point: start-up, the refusal of a second copy, the
 // windows, the command-line script and the message loop.
-#include <windows.h>
 #include <dos.h>
 #include <progusage.h>
+#include <windows.h>
 
 #include "bitmaps.h"
 #include "checks.h"
@@ -173,8 +173,9 @@ BOOL CreateAppWindows(HINSTANCE hInstance) {
       !RegisterOne(hInstance, "Status", redraw | CS_DBLCLKS, STATUSBARWNDPROC, BarBrush, 0, NULL))
     return FALSE;
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  MainWindow = CreateWindow("Main", szProgramCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
-                            0, 0, 0, 0, 0, 0, hInstance, NULL);
+  MainWindow =
+      CreateWindow("Main", szProgramCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                   0, 0, 0, 0, 0, 0, hInstance, NULL);
   if (!MainWindow) return FALSE;
   FileListWindow = CreateWindow("Display", NULL, child | WS_BORDER | WS_VSCROLL, 0, 0, 0, 0, MainWindow,
                                 (HMENU)ID_FILELIST, hInstance, NULL);

@@ -60,18 +60,18 @@ constexpr int ComputeElements(uchar c, Element out[2]) {
     case 0xB9: out[0] = {uint16_t(kDigitBase + 1), c, 0}; return 1;  // superscript one
     case 0xB2: out[0] = {uint16_t(kDigitBase + 2), c, 0}; return 1;  // superscript two
     case 0xB3: out[0] = {uint16_t(kDigitBase + 3), c, 0}; return 1;  // superscript three
-    case 0xAA: return letter('a', c, false);                            // feminine ordinal
-    case 0xBA: return letter('o', c, false);                            // masculine ordinal
-    case 0x83: return letter('f', c, false);                            // f with hook
-    case 0x8A: return letter('s', 0x9A, true);                          // S caron
+    case 0xAA: return letter('a', c, false);                         // feminine ordinal
+    case 0xBA: return letter('o', c, false);                         // masculine ordinal
+    case 0x83: return letter('f', c, false);                         // f with hook
+    case 0x8A: return letter('s', 0x9A, true);                       // S caron
     case 0x9A: return letter('s', 0x9A, false);
-    case 0x8E: return letter('z', 0x9E, true);                          // Z caron
+    case 0x8E: return letter('z', 0x9E, true);  // Z caron
     case 0x9E: return letter('z', 0x9E, false);
-    case 0x9F: return letter('y', 0xFF, true);                          // Y diaeresis
-    case 0x8C: return pair('o', 'e', 0x9C, true);                       // OE
+    case 0x9F: return letter('y', 0xFF, true);     // Y diaeresis
+    case 0x8C: return pair('o', 'e', 0x9C, true);  // OE
     case 0x9C: return pair('o', 'e', 0x9C, false);
-    case 0xDF: return pair('s', 's', 0xDF, false);                      // sharp s
-    case 0xC6: return pair('a', 'e', 0xE6, true);                       // AE
+    case 0xDF: return pair('s', 's', 0xDF, false);  // sharp s
+    case 0xC6: return pair('a', 'e', 0xE6, true);   // AE
     case 0xE6: return pair('a', 'e', 0xE6, false);
     default: break;
   }
@@ -149,7 +149,6 @@ int CompareLevel(const char* a, const char* b, Weight weight) {
 }  // namespace
 
 namespace w16 {
-
 
 char AnsiBaseLetter(char c) {
   Element e[2];

@@ -196,8 +196,7 @@ std::vector<std::string> SectionNames(std::string_view text) {
   return names;
 }
 
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value) {
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
   section = TrimBlanks(section);
   key = TrimBlanks(key);
   std::vector<Line> lines = ParseLines(text);
@@ -242,8 +241,7 @@ std::string DeleteKey(std::string_view text, std::string_view section, std::stri
   size_t header, last;
   if (!FindSection(lines, section, header, last)) return std::string(text);
   std::vector<bool> drop(lines.size(), false);
-  for (size_t i = header + 1; i < last; ++i)
-    drop[i] = lines[i].kind == Kind::Entry && NamesEqual(lines[i].name, key);
+  for (size_t i = header + 1; i < last; ++i) drop[i] = lines[i].kind == Kind::Entry && NamesEqual(lines[i].name, key);
   return WithoutLines(text, lines, drop);
 }
 

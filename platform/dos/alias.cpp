@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos/fs.h"
 #include "base/codepage.h"
+#include "dos/fs.h"
 
 namespace w16::dos {
 

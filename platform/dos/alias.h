@@ -15,8 +15,8 @@
 // cut further so that it stays at 8 characters. So the alias is stable
 // while the directory keeps its names.
 #pragma once
-#include <string>
 #include <sys/stat.h>
+#include <string>
 #include <vector>
 
 namespace w16::dos {

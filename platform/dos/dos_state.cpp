@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstring>
 
+#include "base/context.h"
 #include "dos/services.h"
 #include "memory_fs.h"
-#include "base/context.h"
 
 namespace w16::dos {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/fs.h"
+#include "dos/services.h"
 
 namespace w16::dos {
 

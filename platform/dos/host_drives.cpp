@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "dos/fs.h"
-#include "host_path.h"
 #include "base/prefix.h"
 #include "base/profile_text.h"
+#include "dos/fs.h"
+#include "host_path.h"
 
 namespace w16::dos {
 

@@ -91,9 +91,13 @@ void MarkOpen(int fd, int access) {
 }
 
 HostFile::HostFile(int fd, const struct stat& st, std::shared_ptr<Reaper> reaper, std::shared_ptr<OpenHere> openHere)
-    : fd_(fd), identity_(HostIdentity(st)), openedTime_((int64_t)st.st_mtime), knownSize_((int64_t)st.st_size),
+    : fd_(fd),
+      identity_(HostIdentity(st)),
+      openedTime_((int64_t)st.st_mtime),
+      knownSize_((int64_t)st.st_size),
       mode_((unsigned)(st.st_mode & 0777)),
-      reaper_(std::move(reaper)), openHere_(std::move(openHere)) {
+      reaper_(std::move(reaper)),
+      openHere_(std::move(openHere)) {
   openHere_->Add(identity_);
 }
 

@@ -82,7 +82,7 @@ class HostFile : public File {
   std::string identity_;
   int64_t openedTime_;
   int64_t knownSize_;  // the size when opened, or the end of the last write if beyond (see Read)
-  unsigned mode_;  // permission bits (0777)
+  unsigned mode_;      // permission bits (0777)
   bool timeSet_ = false;
   bool wroteAfterTime_ = false;
   bool wrote_ = false;  // written since the open or the last SetTime

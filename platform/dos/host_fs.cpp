@@ -20,17 +20,17 @@
 #include <dos.h>
 
 #include "alias.h"
-#include "dos/fs.h"
-#include "host_drives.h"
-#include "dos/host_errno.h"
-#include "host_file.h"
-#include "host_index.h"
-#include "host_path.h"
-#include "host_reaper.h"
 #include "base/ansi.h"
 #include "base/codepage.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "dos/fs.h"
+#include "dos/host_errno.h"
+#include "host_drives.h"
+#include "host_file.h"
+#include "host_index.h"
+#include "host_path.h"
+#include "host_reaper.h"
 
 namespace w16::dos {
 
@@ -228,7 +228,8 @@ class HostFileSystem : public FileSystem {
       flags &= ~(O_CREAT | O_EXCL);
       fd = ::open(r.host.c_str(), flags, mode);
     }
-    if (fd < 0) return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
+    if (fd < 0)
+      return errno == EEXIST ? DOSERR_FILEEXISTS : errno == ENOENT ? DOSERR_FILENOTFOUND : HostErrorCode(errno);
     struct stat st;
     if (int rc = RegularFileOpened(fd, st)) return rc;
     if (!r.exists) {
@@ -650,9 +651,9 @@ class HostFileSystem : public FileSystem {
       // listed or opened under this DOS name, else lower case.
       auto vacated = vacated_.find(JoinHost(cur, fresh));
       NameTable::Spelling spelled;
-      r.hostName = vacated != vacated_.end()    ? vacated->second
+      r.hostName = vacated != vacated_.end()               ? vacated->second
                    : spelled_.OnlySpelling(fresh, spelled) ? spelled.host
-                                                   : AnsiToUtf8(DosLowerText(fresh));
+                                                           : AnsiToUtf8(DosLowerText(fresh));
       r.host = JoinHost(cur, r.hostName);
       r.exists = false;
     }
@@ -688,7 +689,8 @@ class HostFileSystem : public FileSystem {
   std::shared_ptr<Reaper> reaper_ = std::make_shared<Reaper>();
   std::shared_ptr<OpenHere> openHere_ = std::make_shared<OpenHere>();
   NameTable spelled_;  // DOS name -> its one host spelling (see RememberSpelling)
-  std::unordered_map<std::string, std::string> vacated_;  // host dir + "/" + DOS name -> host name (see RememberVacated)
+  std::unordered_map<std::string, std::string>
+      vacated_;  // host dir + "/" + DOS name -> host name (see RememberVacated)
   DriveRoots roots_;
   ReadyRoot ready_[26];
   WalkMemo memo_;

@@ -8,9 +8,9 @@
 #include <climits>
 #include <ctime>
 
+#include "base/codepage.h"
 #include "dos/fs.h"
 #include "host_path.h"
-#include "base/codepage.h"
 
 namespace w16::dos {
 
@@ -104,9 +104,9 @@ void HostNameIndex::Unwatch(int watch, const std::string& dir) {
 int HostNameIndex::Watch(const std::string& dir) {
   if (notify_ == -2) notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notify_ < 0) return -1;
-  int w = ::inotify_add_watch(notify_, dir.c_str(),
-                              IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                  IN_ONLYDIR);
+  int w = ::inotify_add_watch(
+      notify_, dir.c_str(),
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
   if (w >= 0) watched_[w].insert(dir);
   return w;
 }
@@ -288,8 +288,7 @@ HostNameIndex::DirIndex& HostNameIndex::Install(const std::string& dir, int watc
   if (watch < 0) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    int64_t ageMs =
-        ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
+    int64_t ageMs = ((int64_t)now.tv_sec - ds.st_mtim.tv_sec) * 1000 + (now.tv_nsec - ds.st_mtim.tv_nsec) / 1000000;
     ix.racy = ageMs < 100;
   }
   return ix;

@@ -151,8 +151,8 @@ class HostNameIndex {
   };
 
   static bool SameStamp(const DirIndex& ix, const struct stat& ds);
-  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added,
-                       unsigned char type, bool keepKnownType = false);
+  static void NoteName(DirIndex& ix, const std::string& ansi, const std::string& host, bool added, unsigned char type,
+                       bool keepKnownType = false);
   void DropIndex(const std::string& dir);
   void Unwatch(int watch, const std::string& dir);
   int Watch(const std::string& dir);

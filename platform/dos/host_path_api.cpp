@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
 #include "base/codepage.h"
+#include "dos/services.h"
 
 UINT WINAPI HostPathToDosPath(LPCSTR lpszHost, LPSTR lpszDos, UINT cbDos) {
   if (!lpszHost || lpszHost[0] != '/' || !lpszDos) return 0;

@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "dos/services.h"
 #include "dos/host_errno.h"
+#include "dos/services.h"
 
 namespace w16::dos {
 

@@ -148,9 +148,7 @@ class MemoryFileSystem::MemoryFile : public File {
     Release();
     return fault;
   }
-  std::string Identity() const override {
-    return NodeIdentity(node_.get());
-  }
+  std::string Identity() const override { return NodeIdentity(node_.get()); }
 
  private:
   void Release() {

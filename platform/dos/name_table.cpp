@@ -34,15 +34,13 @@ bool AsciiLower(std::string_view key, std::string& out) {
 std::string NameTable::HostOf(const Slot& s) const {
   std::string key(KeyOf(s));
   switch (s.form) {
-    case AsKey:
-      return key;
+    case AsKey: return key;
     case AsLowerKey: {
       std::string lower;
       AsciiLower(key, lower);
       return lower;
     }
-    default:
-      return std::string(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength);
+    default: return std::string(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength);
   }
 }
 
@@ -50,16 +48,14 @@ bool NameTable::HostIs(const Slot& s, const std::string& host) const {
   if (s.hostLength != host.size()) return false;
   std::string_view key = KeyOf(s);
   switch (s.form) {
-    case AsKey:
-      return key == host;
+    case AsKey: return key == host;
     case AsLowerKey:
       for (size_t i = 0; i < key.size(); ++i) {
         unsigned char c = (unsigned char)key[i];
         if ((char)(c >= 'A' && c <= 'Z' ? c + 32 : c) != host[i]) return false;
       }
       return true;
-    default:
-      return std::string_view(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength) == host;
+    default: return std::string_view(chars_.data() + s.at + (KeyInline(s) ? 0 : s.keyLength), s.hostLength) == host;
   }
 }
 

@@ -63,7 +63,9 @@ class NameTable {
   size_t Next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
   static bool KeyInline(const Slot& s) { return s.keyLength <= kInline; }
   // The characters of the slot in chars_.
-  static size_t CharsOf(const Slot& s) { return (KeyInline(s) ? 0 : s.keyLength) + (s.form == InChars ? s.hostLength : 0); }
+  static size_t CharsOf(const Slot& s) {
+    return (KeyInline(s) ? 0 : s.keyLength) + (s.form == InChars ? s.hostLength : 0);
+  }
   std::string_view KeyOf(const Slot& s) const {
     return KeyInline(s) ? std::string_view(s.key, s.keyLength) : std::string_view(chars_.data() + s.at, s.keyLength);
   }

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "dos/fs.h"
 #include "base/ansi.h"
+#include "dos/fs.h"
 
 namespace w16::dos {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/clock.h"
 #include "dos/services.h"
 #include "dos_state.h"
 #include "memory_fs.h"
-#include "base/clock.h"
 
 using namespace w16::dos;
 
@@ -398,14 +398,49 @@ int dosexterr(struct DOSERROR* e) {
     int eclass = 13, action = 4, locus = 1;
     switch (code) {
       case DOSERR_NONE: eclass = action = locus = 0; break;
-      case DOSERR_FILENOTFOUND: case DOSERR_PATHNOTFOUND: case DOSERR_INVALIDDRIVE: case DOSERR_NOMOREFILES:
-        eclass = 8; action = 3; locus = 2; break;
-      case DOSERR_TOOMANYOPEN: case DOSERR_CANNOTMAKE: eclass = 1; action = 4; locus = 1; break;
-      case DOSERR_ACCESSDENIED: eclass = 3; action = 3; locus = 2; break;
-      case DOSERR_WRITEPROTECT: case DOSERR_NOTREADY: eclass = 11; action = 7; locus = 2; break;
-      case DOSERR_WRITEFAULT: case DOSERR_READFAULT: case DOSERR_GENFAILURE: eclass = 11; action = 4; locus = 2; break;
-      case DOSERR_SHARING: case DOSERR_LOCK: eclass = 10; action = 2; locus = 2; break;
-      case DOSERR_FILEEXISTS: eclass = 12; action = 3; locus = 2; break;
+      case DOSERR_FILENOTFOUND:
+      case DOSERR_PATHNOTFOUND:
+      case DOSERR_INVALIDDRIVE:
+      case DOSERR_NOMOREFILES:
+        eclass = 8;
+        action = 3;
+        locus = 2;
+        break;
+      case DOSERR_TOOMANYOPEN:
+      case DOSERR_CANNOTMAKE:
+        eclass = 1;
+        action = 4;
+        locus = 1;
+        break;
+      case DOSERR_ACCESSDENIED:
+        eclass = 3;
+        action = 3;
+        locus = 2;
+        break;
+      case DOSERR_WRITEPROTECT:
+      case DOSERR_NOTREADY:
+        eclass = 11;
+        action = 7;
+        locus = 2;
+        break;
+      case DOSERR_WRITEFAULT:
+      case DOSERR_READFAULT:
+      case DOSERR_GENFAILURE:
+        eclass = 11;
+        action = 4;
+        locus = 2;
+        break;
+      case DOSERR_SHARING:
+      case DOSERR_LOCK:
+        eclass = 10;
+        action = 2;
+        locus = 2;
+        break;
+      case DOSERR_FILEEXISTS:
+        eclass = 12;
+        action = 3;
+        locus = 2;
+        break;
       default: break;
     }
     e->exterror = code;

@@ -562,10 +562,10 @@ std::vector<std::string> ConsoleDriver::MainWindowLines(HWND main) {
   for (const Replacement& rep : replacements) {
     const RECT& c = rep.view.clientRect;
     runs.erase(std::remove_if(runs.begin(), runs.end(),
-                               [&](const gdi::TextRun& r) {
-                                 return (r.hwnd == rep.view.hwnd || IsChild(rep.view.hwnd, r.hwnd)) &&
-                                        r.y >= c.top && r.y < c.bottom;
-                               }),
+                              [&](const gdi::TextRun& r) {
+                                return (r.hwnd == rep.view.hwnd || IsChild(rep.view.hwnd, r.hwnd)) && r.y >= c.top &&
+                                       r.y < c.bottom;
+                              }),
                runs.end());
   }
   // What lies below a view read through moves down by what it added.

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "user/driver.h"
 #include "gdi/display.h"
+#include "user/driver.h"
 #include "win16/types.h"
 
 namespace w16 {
@@ -163,18 +163,18 @@ class ConsoleDriver : public Driver {
   bool atTerminal_;
   bool outTerminal_;  // out_ is a terminal (else a file or a pipe: a log)
   bool inputEnded_ = false;
-  bool closeAsked_ = false;  // the last ReadAnswer was ended by a close signal
-  HWND modal_ = 0;                   // the modal window whose texts are followed
-  std::string progressLine_;           // the modal's last progress line
-  std::string progressFirst_;          // and its first field
+  bool closeAsked_ = false;    // the last ReadAnswer was ended by a close signal
+  HWND modal_ = 0;             // the modal window whose texts are followed
+  std::string progressLine_;   // the modal's last progress line
+  std::string progressFirst_;  // and its first field
   std::string lastProgressPrinted_;
-  std::string lastProgressCounted_;   // lastProgressPrinted_ without its percentages
+  std::string lastProgressCounted_;  // lastProgressPrinted_ without its percentages
   std::vector<console::Field> pendingFields_;
-  bool progressPending_ = false;       // progressLine_ is still to be printed
+  bool progressPending_ = false;  // progressLine_ is still to be printed
   std::chrono::steady_clock::time_point lastProgress_{};
   std::set<std::string> printedForModal_;  // lines shown for it (header, texts)
   std::set<HWND> askedFields_;             // its fields asked since its last button
-  HWND pressed_ = 0;                 // the dialog last answered by default
+  HWND pressed_ = 0;                       // the dialog last answered by default
   int repeatedPresses_ = 0;
   std::string lastLine_;
   uint64_t checkedGeneration_ = ~0ull, checkedTexts_ = ~0ull;

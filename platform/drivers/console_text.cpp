@@ -113,8 +113,7 @@ int DialogButtonForAnswer(const std::vector<std::string>& labels, const std::vec
   if (a.empty()) return -1;
   for (size_t i = 0; i < labels.size(); ++i) {
     char letter = i < letters.size() ? letters[i] : 0;
-    if ((a.size() == 1 && letter && AnsiUpperChar(a[0]) == letter) ||
-        a == AnsiLowerText(WithoutPrefixes(labels[i])))
+    if ((a.size() == 1 && letter && AnsiUpperChar(a[0]) == letter) || a == AnsiLowerText(WithoutPrefixes(labels[i])))
       return (int)i;
   }
   return -1;
@@ -225,9 +224,7 @@ std::string ProgressText(const std::vector<Field>& fields, bool withPercentages)
   bool form = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return f.below && shown(f); });
   // A sentence that ends with a full stop is followed as prose is, not
   // as an item of a list ("... drive ..., Size: 12" keeps its comma).
-  auto sentence = [](const std::string& t) {
-    return t.size() >= 2 && t.back() == '.' && t[t.size() - 2] != '.';
-  };
+  auto sentence = [](const std::string& t) { return t.size() >= 2 && t.back() == '.' && t[t.size() - 2] != '.'; };
   std::string text;
   for (const Field& f : fields) {
     if (!shown(f)) continue;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/context.h"
 #include "console.h"
 #include "headless.h"
 #include "sdl.h"
-#include "base/context.h"
 
 namespace w16 {
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gdi/display.h"
 #include "base/codepage.h"
 #include "base/context.h"
+#include "gdi/display.h"
 #include "user/driver.h"
 
 namespace w16 {
@@ -51,11 +51,27 @@ bool KeyMakesCharacter(UINT vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return true;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return true;
   switch (vk) {
-    case VK_SPACE: case VK_RETURN: case VK_BACK: case VK_TAB: case VK_ESCAPE:
-    case VK_MULTIPLY: case VK_ADD: case VK_SUBTRACT: case VK_DECIMAL: case VK_DIVIDE:
-    case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF: case 0xC0:
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE:
-      return true;
+    case VK_SPACE:
+    case VK_RETURN:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE:
+    case VK_MULTIPLY:
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case VK_DECIMAL:
+    case VK_DIVIDE:
+    case 0xBA:
+    case 0xBB:
+    case 0xBC:
+    case 0xBD:
+    case 0xBE:
+    case 0xBF:
+    case 0xC0:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE: return true;
   }
   return false;
 }
@@ -67,11 +83,21 @@ std::string TypedCharacters(const std::string& utf8, bool keyMadeIt) {
     unsigned char c = (unsigned char)utf8[i];
     unsigned cp = 0;
     int len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { ++i; continue; }  // a stray continuation byte
+    if (c < 0x80)
+      cp = c;
+    else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      len = 4;
+    } else {
+      ++i;
+      continue;
+    }  // a stray continuation byte
     if (i + (size_t)len > utf8.size()) break;
     bool bad = false;
     for (int k = 1; k < len; ++k) {
@@ -145,9 +171,12 @@ UINT VirtualKeyFor(int32_t keycode, bool numLock) {
     case SDLK_KP_8: return numLock ? VK_NUMPAD0 + 8 : VK_UP;
     case SDLK_KP_9: return numLock ? VK_NUMPAD0 + 9 : VK_PRIOR;
     case SDLK_KP_PERIOD: return numLock ? VK_DECIMAL : VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
   }
   return 0;
 }
@@ -283,34 +312,26 @@ void SdlDriver::Impl::FollowCapture() {
 void SdlDriver::Impl::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      Key(e.key, e.type == SDL_KEYDOWN);
-      break;
+    case SDL_KEYUP: Key(e.key, e.type == SDL_KEYDOWN); break;
     case SDL_TEXTINPUT:
       for (char c : sdl::TypedCharacters(e.text.text, lastKeyMakesChar)) user::InjectChar((BYTE)c);
       break;
-    case SDL_MOUSEMOTION:
-      user::InjectMouseMove(e.motion.x, e.motion.y);
-      break;
+    case SDL_MOUSEMOTION: user::InjectMouseMove(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                     : -1;
       if (b >= 0) user::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
       break;
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          CloseRequest();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          ReleaseKeys();
-          break;
+        case SDL_WINDOWEVENT_CLOSE: CloseRequest(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseKeys(); break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          pacer.Changed(NowUs());
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: pacer.Changed(NowUs()); break;
       }
       break;
   }

@@ -75,7 +75,7 @@ struct Source {
   const uint32_t* px = nullptr;
   int stride = 0, width = 0, height = 0;
   bool mono = false;
-  int rowBase = 0;       // surface row of px's first row
+  int rowBase = 0;             // surface row of px's first row
   std::vector<uint32_t> copy;  // a snapshot when source and target overlap
 };
 

@@ -3,15 +3,15 @@
 // device capabilities.
 #include <windows.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <utility>
 
-#include "gdi_state.h"
 #include "base/arith.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {
@@ -286,9 +286,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE: return 0;
     case NUMRESERVED: return 0;
     case COLORRES: return mono ? 1 : 24;
-    default:
-      W16_FIXME("GetDeviceCaps", "index %d is not known (0 returned)", index);
-      return 0;
+    default: W16_FIXME("GetDeviceCaps", "index %d is not known (0 returned)", index); return 0;
   }
 }
 

@@ -36,8 +36,7 @@ uint8_t DrawRop(const DC& dc) { return Rop3FromRop2(dc.a.rop2); }
 
 // On/off lengths of the styled pens, in pixels.
 const std::vector<int>& DashesOf(int style) {
-  static const std::vector<int> kNone, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
-      kDashDotDot{9, 3, 3, 3, 3, 3};
+  static const std::vector<int> kNone, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6}, kDashDotDot{9, 3, 3, 3, 3, 3};
   switch (style) {
     case PS_DASH: return kDash;
     case PS_DOT: return kDot;
@@ -95,8 +94,7 @@ void DrawLines(DC& dc, const std::vector<POINT>& pts, bool close) {
 // Horizontal extent of a shape on row y (pixel centres at y + 0.5).
 enum class Shape { Ellipse, RoundRect };
 
-bool ShapeRow(Shape shape, double l, double t, double r, double b, double ew, double eh, int y, int& x0,
-              int& x1) {
+bool ShapeRow(Shape shape, double l, double t, double r, double b, double ew, double eh, int y, int& x0, int& x1) {
   double yc = y + 0.5;
   if (yc < t || yc >= b || l >= r) return false;
   double left = l, right = r;
@@ -152,8 +150,8 @@ void DrawShape(DC& dc, Shape shape, int l, int t, int r, int b, int ew, int eh) 
   for (int y = int(ot); y < int(ob); ++y) {
     int a0, a1, b0, b1;
     if (!ShapeRow(shape, ol, ot, orr, ob, ew, eh, y, a0, a1)) continue;
-    if (ShapeRow(shape, il, it, ir, ib, std::max(0, ew - 2 * w), std::max(0, eh - 2 * w), y, b0, b1) &&
-        b0 >= a0 && b1 <= a1) {
+    if (ShapeRow(shape, il, it, ir, ib, std::max(0, ew - 2 * w), std::max(0, eh - 2 * w), y, b0, b1) && b0 >= a0 &&
+        b1 <= a1) {
       inner.push_back(Span{y, b0, b1});
       if (a0 < b0) border.push_back(Span{y, a0, b0});
       if (b1 < a1) border.push_back(Span{y, b1, a1});

@@ -21,11 +21,11 @@
 
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include <ft2build.h>
@@ -35,9 +35,9 @@
 #include FT_WINFONTS_H
 #include <fontconfig/fontconfig.h>
 
-#include "gdi_state.h"
 #include "base/codepage.h"
 #include "base/context.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 
@@ -415,8 +415,8 @@ void LoadGlyph(FontInstance& f, unsigned char c) {
 
 // Letter frequencies of English text (per thousand, space included): the
 // average character width of a scalable face is the width of typical text.
-constexpr int kLetterWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                    56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+constexpr int kLetterWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                    56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
 
 // The metrics of a raster instance: its strike's, with what bold and italic
 // add (the raster engine widened every character by its overstrike).
@@ -471,8 +471,7 @@ void FillScalableMetrics(FontInstance& f, const LOGFONT& lf, bool mono, int cell
 }
 
 // Sets up a scalable instance: its face and pixel size.
-void RealizeScalable(FontState& st, FontInstance& f, const LOGFONT& lf, int role, bool mono, int height,
-                     bool cell) {
+void RealizeScalable(FontState& st, FontInstance& f, const LOGFONT& lf, int role, bool mono, int height, bool cell) {
   bool bold = lf.lfWeight >= 600;
   f.face = FaceFor(st, mono, bold, lf.lfItalic != 0, f.synthBold, f.synthItalic);
   int cellHeight = 0;

@@ -109,7 +109,7 @@ HGDIOBJ AddObject(std::unique_ptr<Object> obj);
 DC* FindDC(HDC hdc);
 HDC NewDC(std::unique_ptr<DC> dc);  // selects the stock objects
 void FreeDC(HDC hdc);
-void Hold(HGDIOBJ h);               // counts a selection
+void Hold(HGDIOBJ h);  // counts a selection
 void Release(HGDIOBJ h);
 HGDIOBJ StockObject(int index);
 HBITMAP DefaultBitmap();  // the stock 1x1 monochrome bitmap of memory DCs
@@ -141,8 +141,8 @@ struct Pattern {
   bool solid = true;
   uint32_t color = 0;
   uint32_t px[64] = {};
-  uint64_t draw = ~0ull;  // bit (y*8+x) set: the pattern pixel is painted
-  int orgX = 0, orgY = 0; // surface position of pattern pixel (0,0)
+  uint64_t draw = ~0ull;   // bit (y*8+x) set: the pattern pixel is painted
+  int orgX = 0, orgY = 0;  // surface position of pattern pixel (0,0)
   uint32_t at(int x, int y) const { return px[((y - orgY) & 7) * 8 + ((x - orgX) & 7)]; }
   bool drawsAt(int x, int y) const { return (draw >> (((y - orgY) & 7) * 8 + ((x - orgX) & 7))) & 1; }
 };
@@ -191,8 +191,8 @@ struct GlyphInfo {
   int advance = 0;
   int left = 0, top = 0;  // bitmap offset from the pen position on the baseline
   int width = 0, rows = 0;
-  std::vector<uint8_t> bits;     // width*rows, 1 = ink
-  std::vector<GlyphRun> runs;    // the same ink, row by row, left to right
+  std::vector<uint8_t> bits;   // width*rows, 1 = ink
+  std::vector<GlyphRun> runs;  // the same ink, row by row, left to right
 };
 const GlyphInfo& Glyph(FontInstance* f, unsigned char c);
 void FontMetrics(FontInstance* f, TEXTMETRIC& tm);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "gdi_state.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {

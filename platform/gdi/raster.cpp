@@ -47,7 +47,7 @@ inline void FillRow(uint32_t* d, int n, uint8_t rop, uint32_t p) {
     case 0xF0: FillPixels(d, n, p); return;       // PATCOPY
     case 0x00: FillPixels(d, n, kBlack); return;  // BLACKNESS
     case 0xFF: FillPixels(d, n, kWhite); return;  // WHITENESS
-    case 0x55:                                       // DSTINVERT
+    case 0x55:                                    // DSTINVERT
       for (int i = 0; i < n; ++i) d[i] ^= kWhite;
       return;
     case 0x5A:  // PATINVERT
@@ -82,19 +82,19 @@ uint32_t ApplyRop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
   switch (rop) {
     case 0x00: return kBlack;
     case 0xFF: return kWhite;
-    case 0xCC: return s;                            // SRCCOPY
-    case 0xEE: return s | d;                        // SRCPAINT
-    case 0x88: return s & d;                        // SRCAND
-    case 0x66: return s ^ d;                        // SRCINVERT
-    case 0x44: return s & ~d & kWhite;              // SRCERASE
-    case 0x33: return ~s & kWhite;                  // NOTSRCCOPY
-    case 0x11: return ~(s | d) & kWhite;            // NOTSRCERASE
-    case 0xC0: return p & s;                        // MERGECOPY
-    case 0xBB: return (~s | d) & kWhite;            // MERGEPAINT
-    case 0xF0: return p;                            // PATCOPY
-    case 0xFB: return (p | ~s | d) & kWhite;        // PATPAINT
-    case 0x5A: return p ^ d;                        // PATINVERT
-    case 0x55: return ~d & kWhite;                  // DSTINVERT
+    case 0xCC: return s;                      // SRCCOPY
+    case 0xEE: return s | d;                  // SRCPAINT
+    case 0x88: return s & d;                  // SRCAND
+    case 0x66: return s ^ d;                  // SRCINVERT
+    case 0x44: return s & ~d & kWhite;        // SRCERASE
+    case 0x33: return ~s & kWhite;            // NOTSRCCOPY
+    case 0x11: return ~(s | d) & kWhite;      // NOTSRCERASE
+    case 0xC0: return p & s;                  // MERGECOPY
+    case 0xBB: return (~s | d) & kWhite;      // MERGEPAINT
+    case 0xF0: return p;                      // PATCOPY
+    case 0xFB: return (p | ~s | d) & kWhite;  // PATPAINT
+    case 0x5A: return p ^ d;                  // PATINVERT
+    case 0x55: return ~d & kWhite;            // DSTINVERT
     case 0xAA: return d;
     default: break;
   }
@@ -175,8 +175,7 @@ void FillSurfaceRect(DC& dc, const RECT& r, const Pattern& pat, uint8_t rop) {
   const bool opaque = !RopUsesDest(rop) && pat.draw == ~0ull;
   for (const RECT& c : clip.rects()) {
     if (c.top >= r.bottom) break;
-    RECT q{std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right),
-           std::min(c.bottom, r.bottom)};
+    RECT q{std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right), std::min(c.bottom, r.bottom)};
     if (q.left >= q.right || q.top >= q.bottom) continue;
     for (int y = q.top; y < q.bottom; ++y) {
       uint32_t* row = s.px + size_t(y) * size_t(s.width);

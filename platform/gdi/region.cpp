@@ -159,8 +159,7 @@ void Region::intersect(const Region& o) {
   if (rects_.size() == 1 && o.rects_.size() == 1) {
     RECT a = rects_[0];
     const RECT& b = o.rects_[0];
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     rects_.clear();
     if (r.left < r.right && r.top < r.bottom) rects_.push_back(r);
     return;

@@ -12,9 +12,7 @@ int TypeOf(const Region& r) {
 }
 
 // Windows accepts rectangles with the corners in either order.
-RECT Ordered(int l, int t, int r, int b) {
-  return RECT{l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t};
-}
+RECT Ordered(int l, int t, int r, int b) { return RECT{l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t}; }
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gdi_state.h"
 #include "base/context.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {
@@ -103,8 +103,7 @@ std::vector<TextRun> ScreenText() { return TheScreen().runs; }
 
 void ForgetScreenText(HWND hwnd) {
   auto& runs = TheScreen().runs;
-  runs.erase(std::remove_if(runs.begin(), runs.end(), [&](const TextRun& t) { return t.hwnd == hwnd; }),
-             runs.end());
+  runs.erase(std::remove_if(runs.begin(), runs.end(), [&](const TextRun& t) { return t.hwnd == hwnd; }), runs.end());
 }
 
 void ScrollScreenArea(const RECT& area, int dx, int dy, const Region& clip) {
@@ -172,8 +171,8 @@ bool WritePng(const std::string& path, const RECT& part) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(r.bottom - r.top), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(r.bottom - r.top), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = r.top; y < r.bottom; ++y) {
     const uint32_t* src = fb.pixels.data() + size_t(y) * fb.width + r.left;

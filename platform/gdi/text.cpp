@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi_state.h"
 #include "base/ansi.h"
 #include "base/trace.h"
+#include "gdi_state.h"
 
 namespace w16::gdi {
 namespace {
@@ -75,8 +75,7 @@ void PaintString(DC& dc, int left, int top, const char* s, int n, const std::vec
   for (int a : adv) width += a;
   RECT cell{left, top, left + width, top + tm.tmHeight};
   Surface surf = SurfaceOf(dc);
-  if (dc.a.bkMode == OPAQUE && width > 0)
-    FillSurfaceRect(dc, cell, SolidPattern(ForSurface(surf, dc.a.bkColor)), 0xF0);
+  if (dc.a.bkMode == OPAQUE && width > 0) FillSurfaceRect(dc, cell, SolidPattern(ForSurface(surf, dc.a.bkColor)), 0xF0);
   uint32_t color = ForSurface(surf, dc.a.textColor);
   DrawTextRun(dc, f, left, top, s, n, adv.data(), color);
   Object* fo = FindObject(dc.a.font, Kind::Font);

@@ -84,7 +84,7 @@ struct find_t {
 unsigned _dos_findfirst(const char* path, unsigned attrib, struct find_t* f);
 unsigned _dos_findnext(struct find_t* f);
 
-int getdisk(void);    // current drive, 0-based (A = 0)
+int getdisk(void);       // current drive, 0-based (A = 0)
 int setdisk(int drive);  // selects a drive (0-based) if it exists; returns the number of drives (26)
 // The current directory of a drive (1-based, 0 = current) without the drive
 // and the leading "\" ("" at the root) into dir (64 bytes). 0, or -1.

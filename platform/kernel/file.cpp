@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
-#include "dos/fs.h"
 #include "base/clock.h"
 #include "base/trace.h"
+#include "dos/fs.h"
+#include "dos/services.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT* of, UINT fuMode) {
   BYTE oldStamp[4];
   std::memcpy(oldStamp, of->reserved, 4);
   std::string name = (fuMode & OF_REOPEN) ? std::string(of->szPathName, strnlen(of->szPathName, OFS_MAXPATHNAME))
-                                           : std::string(lpszFileName ? lpszFileName : "");
+                                          : std::string(lpszFileName ? lpszFileName : "");
   of->cBytes = (BYTE)sizeof(OFSTRUCT);
   of->nErrCode = 0;
   if (fuMode & (OF_PROMPT | OF_CANCEL))
@@ -155,9 +155,13 @@ LONG WINAPI _llseek(HFILE hf, LONG lOffset, int nOrigin) {
 
 HFILE WINAPI _lclose(HFILE hf) { return _dos_close(hf) ? HFILE_ERROR : 0; }
 
-UINT WINAPI GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) { return CopyDir(kWindowsDir, lpszSysPath, cbSysPath); }
+UINT WINAPI GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
+  return CopyDir(kWindowsDir, lpszSysPath, cbSysPath);
+}
 
-UINT WINAPI GetSystemDirectory(LPSTR lpszSysPath, UINT cbSysPath) { return CopyDir(kSystemDir, lpszSysPath, cbSysPath); }
+UINT WINAPI GetSystemDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
+  return CopyDir(kSystemDir, lpszSysPath, cbSysPath);
+}
 
 UINT WINAPI GetDriveType(int nDrive) { return (UINT)w16::dos::DriveKind(nDrive); }
 

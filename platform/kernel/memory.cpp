@@ -23,8 +23,8 @@ struct Block {
   bool discardable = false;
   bool share = false;
   bool discarded = false;
-  unsigned locks = 0;   // moveable blocks only; saturates at 255
-  bool live = false;    // the handle is allocated
+  unsigned locks = 0;  // moveable blocks only; saturates at 255
+  bool live = false;   // the handle is allocated
 };
 
 // The numbers that tell the two families apart.
@@ -93,9 +93,7 @@ class Heap {
   }
 
  private:
-  Block* Find(WORD h) {
-    return h < blocks_.size() && blocks_[h].live ? &blocks_[h] : nullptr;
-  }
+  Block* Find(WORD h) { return h < blocks_.size() && blocks_[h].live ? &blocks_[h] : nullptr; }
   // Gives a block fresh zeroed memory of at least `size` bytes, keeping
   // the old content up to the old size.
   void Place(Block& b, WORD h, size_t size) {
@@ -138,7 +136,8 @@ WORD Heap::Alloc(UINT flags, size_t size, bool fail) {
   if (fail || size > family_.maxSize || (size == 0 && !moveable)) return 0;
   WORD h = NewHandle();
   if (!h) return 0;
-  if (h >= blocks_.size()) blocks_.resize(std::min<size_t>(0x10000, std::max<size_t>((size_t)h + 1, blocks_.size() * 2)));
+  if (h >= blocks_.size())
+    blocks_.resize(std::min<size_t>(0x10000, std::max<size_t>((size_t)h + 1, blocks_.size() * 2)));
   Block& b = blocks_[h];
   b = Block{};
   b.live = true;

@@ -1,15 +1,15 @@
 // Version, error mode and loading of the layer's built-in libraries.
 #include <windows.h>
 
+#include <strings.h>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 #include <string>
 #include <vector>
 
-#include "kernel/builtin_modules.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "kernel/builtin_modules.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ ModuleState::Loaded* Lookup(HINSTANCE h) {
 
 }  // namespace
 
-DWORD WINAPI GetVersion(void) {
-  return 0x05000000u | (w16::Ctx().options().winver & 0xFFFF);
-}
+DWORD WINAPI GetVersion(void) { return 0x05000000u | (w16::Ctx().options().winver & 0xFFFF); }
 
 UINT WINAPI SetErrorMode(UINT fuErrorMode) {
   auto& st = w16::State<ModuleState>();

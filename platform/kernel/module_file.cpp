@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
 #include "base/context.h"
+#include "dos/services.h"
 
 int WINAPI GetModuleFileName(HINSTANCE, LPSTR lpszFileName, int cbFileName) {
   if (!lpszFileName || cbFileName <= 0) return 0;

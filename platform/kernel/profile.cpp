@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "base/context.h"
 #include "base/profile_text.h"
+#include "dos/services.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
-int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                                   LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename) {
+int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                                   int cbReturnBuffer, LPCSTR lpszFilename) {
   if (!lpszReturnBuffer || cbReturnBuffer <= 0) return 0;
   std::string text;
   if (ReadProfile(ProfilePath(lpszFilename), text) != 0) text.clear();
@@ -119,8 +119,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
   return (UINT)(negative ? 0u - n : n);
 }
 
-BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
-                                      LPCSTR lpszFilename) {
+BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
   // All three null asks Windows to flush its cache; there is none here.
   if (!lpszSection) return FALSE;
   std::string_view section = lpszSection;
@@ -151,8 +150,7 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCS
 
 int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
                             int cbReturnBuffer) {
-  return GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault, lpszReturnBuffer, cbReturnBuffer,
-                                 "WIN.INI");
+  return GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault, lpszReturnBuffer, cbReturnBuffer, "WIN.INI");
 }
 
 UINT WINAPI GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {

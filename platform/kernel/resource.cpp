@@ -1,11 +1,11 @@
 // The registry of compiled resource modules and the classic loaders over it.
 #include <windows.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 #include <vector>
 
 #include "base/context.h"
@@ -136,8 +136,7 @@ const char* FindString(UINT id) {
   const Module* m = CurrentModule();
   if (!m) return nullptr;
   const StringEntry* end = m->strings + m->stringCount;
-  const StringEntry* it =
-      std::lower_bound(m->strings, end, id, [](const StringEntry& e, UINT v) { return e.id < v; });
+  const StringEntry* it = std::lower_bound(m->strings, end, id, [](const StringEntry& e, UINT v) { return e.id < v; });
   return it != end && it->id == id ? it->text : nullptr;
 }
 
@@ -184,8 +183,7 @@ HRSRC WINAPI FindResource(HINSTANCE, LPCSTR lpName, LPCSTR lpType) {
     case 10:  // RT_RCDATA
       if (const RawData* d = FindRcData(lpName)) f = {d->bytes, (DWORD)d->size};
       break;
-    default:
-      break;
+    default: break;
   }
   if (!f.data) return 0;
   auto& st = w16::State<ResourceState>();

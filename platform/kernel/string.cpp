@@ -69,7 +69,6 @@ bool IsCharacterValue(const void* p) { return reinterpret_cast<uintptr_t>(p) < 0
 
 }  // namespace
 
-
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b) { return w16::AnsiCompare(a, b, false); }
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b) { return w16::AnsiCompare(a, b, true); }
 

@@ -32,12 +32,12 @@ class Output {
 };
 
 struct Spec {
-  bool left = false;   // '-'
-  bool zero = false;   // '0'
-  bool alt = false;    // '#'
+  bool left = false;  // '-'
+  bool zero = false;  // '0'
+  bool alt = false;   // '#'
   int width = 0;
-  int precision = -1;  // -1: none
-  bool isLong = false; // 'l'
+  int precision = -1;   // -1: none
+  bool isLong = false;  // 'l'
 };
 
 // Lays out a field: `prefix`, `zeros` zeros, then `body`, padded to the
@@ -95,10 +95,14 @@ int WINAPI wvsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, va_list args) {
     ++f;
     Spec spec;
     for (;; ++f) {
-      if (*f == '-') spec.left = true;
-      else if (*f == '0') spec.zero = true;
-      else if (*f == '#') spec.alt = true;
-      else break;
+      if (*f == '-')
+        spec.left = true;
+      else if (*f == '0')
+        spec.zero = true;
+      else if (*f == '#')
+        spec.alt = true;
+      else
+        break;
     }
     spec.width = ReadNumber(f);
     if (*f == '.') {

@@ -104,12 +104,9 @@ HFILE WINAPI LZInit(HFILE hfSrc) {
     case szdd::HeaderKind::kPlain:
       if (_llseek(hfSrc, 0, 0) != 0) return LZERROR_READ;
       return hfSrc;
-    case szdd::HeaderKind::kTruncated:
-      return LZERROR_READ;
-    case szdd::HeaderKind::kUnknownMode:
-      return LZERROR_UNKNOWNALG;
-    case szdd::HeaderKind::kCompressed:
-      break;
+    case szdd::HeaderKind::kTruncated: return LZERROR_READ;
+    case szdd::HeaderKind::kUnknownMode: return LZERROR_UNKNOWNALG;
+    case szdd::HeaderKind::kCompressed: break;
   }
   LzState& st = State<LzState>();
   int index = -1;

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace w16::szdd {
 
@@ -131,8 +131,8 @@ constexpr size_t kSegment = kBlock * kSegmentBlocks;
 // Segments a batch holds per thread: enough that the threads rarely wait
 // for the slowest segment of a batch.
 constexpr size_t kBatchSegments = 4;
-constexpr uint32_t kLiteralCost = 9;   // flag bit + byte
-constexpr uint32_t kPairCost = 17;     // flag bit + two bytes
+constexpr uint32_t kLiteralCost = 9;  // flag bit + byte
+constexpr uint32_t kPairCost = 17;    // flag bit + two bytes
 // Bytes readable past the end of the text, so that matches compare words.
 constexpr size_t kSlack = 24;
 
@@ -201,8 +201,8 @@ class TokenWriter {
     ++tokens_;
   }
   std::vector<uint8_t>* out_;
-  size_t flagAt_ = 0;   // the flag byte of the group being filled
-  unsigned bits_ = 8;   // its bits used; 8: the next token starts a group
+  size_t flagAt_ = 0;  // the flag byte of the group being filled
+  unsigned bits_ = 8;  // its bits used; 8: the next token starts a group
   size_t tokens_ = 0;
 };
 
@@ -327,8 +327,8 @@ struct Compressor::State {
   unsigned threads = 1;
   size_t batchBytes = 0;  // data bytes of a full batch
   Batch batches[2];
-  int current = 0;           // the batch being filled
-  bool parsing = false;      // the other one is being parsed
+  int current = 0;       // the batch being filled
+  bool parsing = false;  // the other one is being parsed
   std::atomic<size_t> next{0};
   std::vector<std::thread> pool;
   std::vector<uint8_t> carry;  // the flag group not yet handed out
@@ -491,17 +491,10 @@ bool Compress(const uint8_t* data, size_t n, uint8_t lastChar, std::vector<uint8
 ExpandResult Expand(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
   Header h;
   switch (ParseHeader(data, n, &h)) {
-    case HeaderKind::kPlain:
-      out.assign(data, data + n);
-      return ExpandResult::kPlain;
-    case HeaderKind::kUnknownMode:
-      out.clear();
-      return ExpandResult::kUnknownMode;
-    case HeaderKind::kTruncated:
-      out.clear();
-      return ExpandResult::kDamaged;
-    case HeaderKind::kCompressed:
-      break;
+    case HeaderKind::kPlain: out.assign(data, data + n); return ExpandResult::kPlain;
+    case HeaderKind::kUnknownMode: out.clear(); return ExpandResult::kUnknownMode;
+    case HeaderKind::kTruncated: out.clear(); return ExpandResult::kDamaged;
+    case HeaderKind::kCompressed: break;
   }
   const uint8_t* body = data + kHeaderSize;
   const size_t bodyLen = n - kHeaderSize;

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/services.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "dos/services.h"
 #include "help_internal.h"
 
 namespace w16::help {
@@ -288,9 +288,7 @@ void PaintText(HWND hwnd) {
 LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   HelpState& st = St();
   switch (msg) {
-    case WM_PAINT:
-      PaintText(hwnd);
-      return 0;
+    case WM_PAINT: PaintText(hwnd); return 0;
     case WM_SIZE:
       if (!st.layingOut && hwnd == st.text) LayOut();
       return 0;
@@ -321,11 +319,8 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (code >= 0) SendMessage(hwnd, WM_VSCROLL, (WPARAM)code, 0);
       return 0;
     }
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
-      return 0;
-    case WM_GETFONT:
-      return (LRESULT)st.textFont;
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_GETFONT: return (LRESULT)st.textFont;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -356,11 +351,10 @@ LRESULT CALLBACK HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       st.titleHeight = tm.tmHeight + 12;
       DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
       st.index = CreateWindow("BUTTON", "&Index", button, 0, 0, 0, 0, hwnd, (HMENU)kIndexButton, 0, nullptr);
-      st.back = CreateWindow("BUTTON", "&Back", button | WS_DISABLED, 0, 0, 0, 0, hwnd, (HMENU)kBackButton, 0,
-                             nullptr);
-      st.list = CreateWindow("LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                                                LBS_NOINTEGRALHEIGHT,
-                             0, 0, 0, 0, hwnd, (HMENU)kTopicList, 0, nullptr);
+      st.back = CreateWindow("BUTTON", "&Back", button | WS_DISABLED, 0, 0, 0, 0, hwnd, (HMENU)kBackButton, 0, nullptr);
+      st.list = CreateWindow("LISTBOX", "",
+                             WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
+                             0, 0, hwnd, (HMENU)kTopicList, 0, nullptr);
       st.text = CreateWindow(kTextClass, "", WS_CHILD | WS_BORDER, 0, 0, 0, 0, hwnd, (HMENU)kTopicText, 0, nullptr);
       if (!st.index || !st.back || !st.list || !st.text) return -1;
       SendMessage(st.list, WM_SETFONT, (WPARAM)st.textFont, 0);
@@ -368,12 +362,8 @@ LRESULT CALLBACK HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PlaceChildren();
       return 0;
     }
-    case WM_SIZE:
-      PlaceChildren();
-      return 0;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
+    case WM_SIZE: PlaceChildren(); return 0;
+    case WM_PAINT: Paint(hwnd); return 0;
     case WM_SETFOCUS:
       if (st.hasView) SetFocus(st.view.topic < 0 ? st.list : st.text);
       return 0;
@@ -382,9 +372,7 @@ LRESULT CALLBACK HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kBackButton && HIWORD(lParam) == BN_CLICKED) GoBack();
       if (wParam == kTopicList && HIWORD(lParam) == LBN_DBLCLK) ChooseFromList();
       return 0;
-    case kChooseMsg:
-      ChooseFromList();
-      return 0;
+    case kChooseMsg: ChooseFromList(); return 0;
     case WM_SYSCOMMAND:
       // Alt+I and Alt+B, from whichever child has the focus.
       if ((wParam & 0xFFF0) == SC_KEYMENU) {
@@ -448,8 +436,7 @@ HWND EnsureWindow() {
   int w = std::min(480, std::max(200, sx - 40));
   int h = std::min(420, std::max(160, sy - 60));
   int x = std::max(0, sx - w - 20), y = 20;
-  HWND hwnd = CreateWindow(kWindowClass, "Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h, 0, 0, 0,
-                           nullptr);
+  HWND hwnd = CreateWindow(kWindowClass, "Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h, 0, 0, 0, nullptr);
   if (!hwnd) st = HelpState{};
   return hwnd;
 }
@@ -510,9 +497,7 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, LPARAM dwDat
     case HELP_QUIT:
       if (HWND w = Window()) DestroyWindow(w);
       return TRUE;
-    case HELP_SETINDEX:
-      W16_FIXME("WinHelp", "HELP_SETINDEX: the index stays the list of topics");
-      return TRUE;
+    case HELP_SETINDEX: W16_FIXME("WinHelp", "HELP_SETINDEX: the index stays the list of topics"); return TRUE;
     case HELP_HELPONHELP: {
       View v;
       v.file = HelpOnHelp();

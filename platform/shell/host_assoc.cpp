@@ -34,12 +34,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dos/services.h"
-#include "dos/fs.h"
-#include "dos/host_errno.h"
 #include "base/codepage.h"
 #include "base/context.h"
 #include "base/profile_text.h"
+#include "dos/fs.h"
+#include "dos/host_errno.h"
+#include "dos/services.h"
 #include "mime_text.h"
 #include "progman.h"
 
@@ -165,9 +165,9 @@ std::string LauncherFor(const std::string& ext, const std::string& command) {
   if (!hasFile) args.push_back("%1");
   std::string program = words[0].substr(words[0].find_last_of("\\:") + 1);
   std::string name = "win16-open-" + ext + ".desktop";
-  std::string text = "[Desktop Entry]\nType=Application\nName=" + AnsiToUtf8(program) + "\nComment=Opens " + dos::Upper(ext) +
-                     " files\nExec=" + progman::LauncherExec(hostProgram, args) + "\nTryExec=" + hostProgram +
-                     "\nNoDisplay=true\nTerminal=false\n";
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + AnsiToUtf8(program) + "\nComment=Opens " +
+                     dos::Upper(ext) + " files\nExec=" + progman::LauncherExec(hostProgram, args) +
+                     "\nTryExec=" + hostProgram + "\nNoDisplay=true\nTerminal=false\n";
   return progman::WriteDesktopFile(name, text) ? name : "";
 }
 
@@ -175,9 +175,9 @@ std::string LauncherFor(const std::string& ext, const std::string& command) {
 // package left the database describes nothing: its files go, and the
 // directories once they are empty.
 void RemoveMimeDatabase(const std::string& mimeDir, const std::string& type) {
-  static const char* const kGenerated[] = {"XMLnamespaces", "aliases",    "generic-icons", "globs",
-                                           "globs2",        "icons",      "magic",         "mime.cache",
-                                           "subclasses",    "treemagic",  "types",         "version"};
+  static const char* const kGenerated[] = {"XMLnamespaces", "aliases",   "generic-icons", "globs",
+                                           "globs2",        "icons",     "magic",         "mime.cache",
+                                           "subclasses",    "treemagic", "types",         "version"};
   for (const char* name : kGenerated) ::unlink((mimeDir + "/" + name).c_str());
   std::string media = type.substr(0, type.find('/'));
   ::unlink((mimeDir + "/" + type + ".xml").c_str());

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include "kernel/builtin_modules.h"
 #include "base/context.h"
+#include "kernel/builtin_modules.h"
 #include "progman.h"
 
 namespace w16::shell {
@@ -23,10 +23,10 @@ bool ShellAvailable() { return !Ctx().options().noShell; }
 
 void Install() {
   static const BuiltinExport kShell[] = {
-      {"RegOpenKey", Export(&RegOpenKey)},     {"RegCreateKey", Export(&RegCreateKey)},
-      {"RegCloseKey", Export(&RegCloseKey)},   {"RegDeleteKey", Export(&RegDeleteKey)},
-      {"RegSetValue", Export(&RegSetValue)},   {"RegQueryValue", Export(&RegQueryValue)},
-      {"RegEnumKey", Export(&RegEnumKey)},     {nullptr, nullptr},
+      {"RegOpenKey", Export(&RegOpenKey)},   {"RegCreateKey", Export(&RegCreateKey)},
+      {"RegCloseKey", Export(&RegCloseKey)}, {"RegDeleteKey", Export(&RegDeleteKey)},
+      {"RegSetValue", Export(&RegSetValue)}, {"RegQueryValue", Export(&RegQueryValue)},
+      {"RegEnumKey", Export(&RegEnumKey)},   {nullptr, nullptr},
   };
   static const BuiltinModule kModule = {"SHELL", kShell, &ShellAvailable};
   RegisterBuiltinModule(&kModule);

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "dos/fs.h"
 #include "base/profile_text.h"
+#include "dos/fs.h"
 
 namespace w16::shell {
 
@@ -40,9 +40,15 @@ std::string MimePackage(const std::string& type, const std::string& ext) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!-- Written by the win16 layer for an association of its registration database. -->\n"
          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" + type + "\">\n"
-         "    <comment>" + dos::Upper(ext) + " file</comment>\n"
-         "    <glob pattern=\"*." + ext + "\"/>\n"
+         "  <mime-type type=\"" +
+         type +
+         "\">\n"
+         "    <comment>" +
+         dos::Upper(ext) +
+         " file</comment>\n"
+         "    <glob pattern=\"*." +
+         ext +
+         "\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
 }

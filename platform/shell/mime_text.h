@@ -62,7 +62,7 @@ class MimeAppsEdit {
   std::string blanks_;   // blank lines held back, so that an added line goes before them
   bool seen_[2] = {}, wrote_ = false;
   bool inOurs_ = false, bare_ = true;  // removing: in one of the two sections; nothing else kept
-  int active_ = -1;  // the section being read that still lacks the type's line
+  int active_ = -1;                    // the section being read that still lacks the type's line
 };
 
 }  // namespace w16::shell

@@ -14,15 +14,14 @@
 #include <dos.h>
 #include <windows.h>
 
-#include "dos/services.h"
-#include "dos/fs.h"
-#include "base/context.h"
-#include "base/trace.h"
-#include "base/profile_text.h"
 #include "base/codepage.h"
+#include "base/context.h"
+#include "base/profile_text.h"
+#include "base/trace.h"
+#include "dos/fs.h"
+#include "dos/services.h"
 #include "program_icon.h"
 #include "user/hooks.h"
-#include "base/profile_text.h"
 #include "win16/dde.h"
 
 namespace w16::progman {
@@ -261,8 +260,8 @@ void WriteLauncher(const std::string& group, const std::string& caption, const s
   words.erase(words.begin());
   words.push_back("%1");
   std::string name = LauncherName(group, caption);
-  std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) + "\nComment=" +
-                     EntryValue("Starts " + caption + " from the Program Manager group " + group) +
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(caption) +
+                     "\nComment=" + EntryValue("Starts " + caption + " from the Program Manager group " + group) +
                      "\nExec=" + LauncherExec(hostProgram, words) + "\nTryExec=" + OneLine(hostProgram) +
                      "\nIcon=" + OneLine(LauncherIcon(name, hostProgram)) + "\n";
   std::string hostDir;
@@ -382,8 +381,8 @@ bool AddItem(const std::vector<std::string>& a) {
     if (n > kMaxItems) return false;
     section = ItemSection(n);
   }
-  static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X", "Y",
-                                        "DefDir", "HotKey", "Minimize"};
+  static const char* const kFields[] = {"Command", "Caption", "IconPath", "IconIndex", "X",
+                                        "Y",       "DefDir",  "HotKey",   "Minimize"};
   std::vector<std::string> values(a.begin(), a.end());
   values.resize(9);
   values[0] = command;
@@ -515,9 +514,7 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DDE_ACK:  // acknowledgement of our data: the client keeps the atom
       return 0;
-    case WM_DDE_TERMINATE:
-      PostMessage(client, WM_DDE_TERMINATE, hwnd, 0);
-      return 0;
+    case WM_DDE_TERMINATE: PostMessage(client, WM_DDE_TERMINATE, hwnd, 0); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -36,8 +36,8 @@ bool FindIcon(int fd, uint64_t fileSize, ProgramIcon& icon) {
   const uint16_t one = 1;
   const bool little = *reinterpret_cast<const uint8_t*>(&one) == 1;
   if (eh.e_ident[EI_DATA] != (little ? ELFDATA2LSB : ELFDATA2MSB)) return false;
-  if (eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shnum == 0 || eh.e_shstrndx >= eh.e_shnum ||
-      eh.e_shoff > fileSize || (fileSize - eh.e_shoff) / sizeof(Elf64_Shdr) < eh.e_shnum)
+  if (eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shnum == 0 || eh.e_shstrndx >= eh.e_shnum || eh.e_shoff > fileSize ||
+      (fileSize - eh.e_shoff) / sizeof(Elf64_Shdr) < eh.e_shnum)
     return false;
   std::vector<Elf64_Shdr> sections(eh.e_shnum);
   if (!ReadAt(fd, eh.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr))) return false;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "base/context.h"
+#include "dos/services.h"
 #include "host_assoc.h"
 #include "registry_db.h"
 
@@ -36,8 +36,10 @@ struct RegistryState {
 LONG Load(RegKey& root) {
   std::string text;
   int rc = w16::dos::ReadWholeFile(kDatabasePath, text);
-  if (rc == 2 || rc == 3) text.clear();  // no database yet: empty
-  else if (rc != 0) return ERROR_CANTREAD;
+  if (rc == 2 || rc == 3)
+    text.clear();  // no database yet: empty
+  else if (rc != 0)
+    return ERROR_CANTREAD;
   w16::shell::ParseDatabase(text, root);
   return ERROR_SUCCESS;
 }
@@ -55,8 +57,7 @@ LONG Resolve(HKEY hkey, RegKey& root, KeyPath& path) {
     return ERROR_SUCCESS;
   }
   auto& open = w16::State<RegistryState>().open;
-  if (hkey < kFirstHandle || hkey - kFirstHandle >= open.size() || !open[hkey - kFirstHandle])
-    return ERROR_BADKEY;
+  if (hkey < kFirstHandle || hkey - kFirstHandle >= open.size() || !open[hkey - kFirstHandle]) return ERROR_BADKEY;
   path = *open[hkey - kFirstHandle];
   return w16::shell::FindKey(root, path) ? ERROR_SUCCESS : ERROR_BADKEY;
 }
@@ -110,8 +111,7 @@ LONG WINAPI RegCreateKey(HKEY hkey, LPCSTR lpszSubKey, HKEY FAR* phkResult) {
 LONG WINAPI RegCloseKey(HKEY hkey) {
   if (hkey == HKEY_CLASSES_ROOT) return ERROR_SUCCESS;
   auto& open = w16::State<RegistryState>().open;
-  if (hkey < kFirstHandle || hkey - kFirstHandle >= open.size() || !open[hkey - kFirstHandle])
-    return ERROR_BADKEY;
+  if (hkey < kFirstHandle || hkey - kFirstHandle >= open.size() || !open[hkey - kFirstHandle]) return ERROR_BADKEY;
   open[hkey - kFirstHandle].reset();
   return ERROR_SUCCESS;
 }

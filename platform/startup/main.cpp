@@ -1,10 +1,10 @@
 // The real entry point of every program built on the layer.
 #include <windows.h>
 
+#include <unistd.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
-#include <unistd.h>
 
 #include "startup/run.h"
 #include "user/close_request.h"

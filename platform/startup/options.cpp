@@ -46,7 +46,8 @@ std::string UsageText(const std::string& program, const PROGRAMUSAGE* usage) {
   std::string arguments = usage && usage->arguments ? usage->arguments : "[program arguments]";
   std::string description = usage && usage->description ? usage->description : "";
   // A program without arguments of its own takes platform options only.
-  std::string line = arguments.empty() ? program + " [platform options]" : program + " [platform options] [--] " + arguments;
+  std::string line =
+      arguments.empty() ? program + " [platform options]" : program + " [platform options] [--] " + arguments;
   return "usage: " + line + "\n" + description +
          "platform options:\n"
          "  --driver=sdl|headless|console  display driver (default: sdl with a display, else console)\n"
@@ -140,7 +141,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const PROGRAMUSAGE* us
       if (!needValue()) return r;
       o.automate = value;
     } else if (name == "screen") {
-      if (!needValue() ) return r;
+      if (!needValue()) return r;
       if (!ParseSize(value, o.screenWidth, o.screenHeight)) {
         fail("--screen wants WxH");
         return r;

@@ -73,23 +73,26 @@ void InstallModules() {
 std::string HostArgumentToDos(const std::string& arg) {
   struct stat st;
   std::string dos;
-  if (arg.size() < 2 || arg[0] != '/' || ::stat(arg.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) ||
-      !dos::HostPathToDos(arg, dos))
+  if (arg.size() < 2 || arg[0] != '/' || ::stat(arg.c_str(), &st) != 0 ||
+      !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) || !dos::HostPathToDos(arg, dos))
     return arg;
   return dos;
 }
 
 int RunProgram(const Options& options, WinMainProc winMain, const std::string& commandLine,
                const std::function<void()>& beforeMain) {
-  return RunInContext(options, winMain, [&] { return commandLine; }, beforeMain);
+  return RunInContext(
+      options, winMain, [&] { return commandLine; }, beforeMain);
 }
 
 int RunProgram(const Options& options, WinMainProc winMain, const std::vector<std::string>& args) {
-  return RunInContext(options, winMain, [&] {
-    std::string line;
-    for (const std::string& a : args) line += (line.empty() ? "" : " ") + HostArgumentToDos(a);
-    return line;
-  }, {});
+  return RunInContext(options, winMain,
+                      [&] {
+                        std::string line;
+                        for (const std::string& a : args) line += (line.empty() ? "" : " ") + HostArgumentToDos(a);
+                        return line;
+                      },
+                      {});
 }
 
 }  // namespace w16

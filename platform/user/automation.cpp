@@ -15,19 +15,19 @@
 #include <sstream>
 
 #include "base/ansi.h"
-#include "base/codepage.h"
-#include "kernel/log.h"
-#include "gdi/display.h"
 #include "base/clock.h"
+#include "base/codepage.h"
 #include "base/context.h"
 #include "dump.h"
+#include "gdi/display.h"
 #include "idle.h"
 #include "input.h"
+#include "kernel/log.h"
 #include "msgbox_internal.h"
 #include "user_state.h"
-#include "window_internal.h"
 #include "win16/listbox.h"
 #include "win16/user.h"
+#include "window_internal.h"
 
 namespace w16::automation {
 
@@ -122,11 +122,10 @@ struct KeyName {
   UINT vk;
 };
 const KeyName kKeyNames[] = {
-    {"enter", VK_RETURN},   {"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
-    {"tab", VK_TAB},        {"space", VK_SPACE},   {"up", VK_UP},         {"down", VK_DOWN},
-    {"left", VK_LEFT},      {"right", VK_RIGHT},   {"home", VK_HOME},     {"end", VK_END},
-    {"pageup", VK_PRIOR},   {"pagedown", VK_NEXT}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
-    {"backspace", VK_BACK},
+    {"enter", VK_RETURN},  {"return", VK_RETURN},  {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"tab", VK_TAB},
+    {"space", VK_SPACE},   {"up", VK_UP},          {"down", VK_DOWN},     {"left", VK_LEFT},     {"right", VK_RIGHT},
+    {"home", VK_HOME},     {"end", VK_END},        {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}, {"insert", VK_INSERT},
+    {"delete", VK_DELETE}, {"backspace", VK_BACK},
 };
 
 }  // namespace
@@ -300,7 +299,10 @@ HWND TopModalWindow() {
 // which jumps from timer to timer while the program waits, then reaches the
 // limit instead of finding nothing to wait for.
 constexpr UINT kWaitTimerId = 0xA070;
-void SetWaitTimer(uint32_t ms) { user::AddInternalTimer(0, kWaitTimerId, (UINT)std::min<uint32_t>(ms, 0xFFFF), [] {}, true); }
+void SetWaitTimer(uint32_t ms) {
+  user::AddInternalTimer(
+      0, kWaitTimerId, (UINT)std::min<uint32_t>(ms, 0xFFFF), [] {}, true);
+}
 void KillWaitTimer() { user::RemoveInternalTimer(0, kWaitTimerId); }
 
 // ---------------------------------------------------------------------------
@@ -479,9 +481,8 @@ Outcome WaitText(const Call& c) {
 Outcome WaitItem(const Call& c) {
   HWND active = ActiveWindow();
   HWND item = active ? FindControl(active, Number(c.a[0])) : 0;
-  return Waiting(item && Shows(item, true, Ansi(c.a[1])), c.stalled, c.first, [&] {
-    return "control " + c.a[0] + " of the active window does not show " + Quoted(Ansi(c.a[1]));
-  });
+  return Waiting(item && Shows(item, true, Ansi(c.a[1])), c.stalled, c.first,
+                 [&] { return "control " + c.a[0] + " of the active window does not show " + Quoted(Ansi(c.a[1])); });
 }
 
 Outcome Expect(const Call& c) {
@@ -802,8 +803,10 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     return false;
   }
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) error = "is not a regular file";
-  else if (st.st_size > kScriptLimit) ok = false, error = "is larger than 16 MiB";
+  if (!ok)
+    error = "is not a regular file";
+  else if (st.st_size > kScriptLimit)
+    ok = false, error = "is larger than 16 MiB";
   char buf[65536];
   while (ok) {
     ssize_t n = ::read(fd, buf, sizeof buf);

@@ -16,8 +16,12 @@ void RegisterDialogClass();
 
 const BuiltinClass* BuiltinClasses() {
   static const BuiltinClass kClasses[] = {
-      {"BUTTON", RegisterButtonClass},   {"STATIC", RegisterStaticClass},   {"SCROLLBAR", RegisterScrollBarClass},
-      {"EDIT", RegisterEditClass},       {"LISTBOX", RegisterListBoxClass}, {"#32770", RegisterDialogClass},
+      {"BUTTON", RegisterButtonClass},
+      {"STATIC", RegisterStaticClass},
+      {"SCROLLBAR", RegisterScrollBarClass},
+      {"EDIT", RegisterEditClass},
+      {"LISTBOX", RegisterListBoxClass},
+      {"#32770", RegisterDialogClass},
       {nullptr, nullptr},
   };
   return kClasses;

@@ -21,7 +21,7 @@ constexpr int kTextGap = 4;   // between the mark and the text
 struct Button {
   HFONT font = 0;
   int check = BST_UNCHECKED;
-  bool pushed = false;    // the pressed look (BM_SETSTATE)
+  bool pushed = false;  // the pressed look (BM_SETSTATE)
   bool focused = false;
   bool tracking = false;  // the mouse went down on it and is captured
   bool spaceDown = false;
@@ -65,7 +65,8 @@ void SetPushed(HWND hwnd, Button* b, bool on) {
 void SetCheck(HWND hwnd, Button* b, int value) {
   UINT type = TypeOf(hwnd);
   if (!IsCheckBox(type) && !IsRadio(type)) return;
-  if (value != BST_UNCHECKED) value = IsThreeState(type) && value >= BST_INDETERMINATE ? BST_INDETERMINATE : BST_CHECKED;
+  if (value != BST_UNCHECKED)
+    value = IsThreeState(type) && value >= BST_INDETERMINATE ? BST_INDETERMINATE : BST_CHECKED;
   if (b->check == value) return;
   b->check = value;
   Repaint(hwnd);
@@ -76,25 +77,21 @@ void SetCheck(HWND hwnd, Button* b, int value) {
 void Click(HWND hwnd, Button* b) {
   UINT type = TypeOf(hwnd);
   switch (type) {
-    case BS_AUTOCHECKBOX:
-      SetCheck(hwnd, b, b->check ? BST_UNCHECKED : BST_CHECKED);
-      break;
-    case BS_AUTO3STATE:
-      SetCheck(hwnd, b, (b->check + 1) % 3);
-      break;
+    case BS_AUTOCHECKBOX: SetCheck(hwnd, b, b->check ? BST_UNCHECKED : BST_CHECKED); break;
+    case BS_AUTO3STATE: SetCheck(hwnd, b, (b->check + 1) % 3); break;
     case BS_AUTORADIOBUTTON: {
       HWND parent = GetParent(hwnd);
       SetCheck(hwnd, b, BST_CHECKED);
       // Every other radio button of the group goes out.
-      for (HWND h = GetNextDlgGroupItem(parent, hwnd, FALSE); h && h != hwnd; h = GetNextDlgGroupItem(parent, h, FALSE)) {
+      for (HWND h = GetNextDlgGroupItem(parent, hwnd, FALSE); h && h != hwnd;
+           h = GetNextDlgGroupItem(parent, h, FALSE)) {
         char cls[16] = "";
         GetClassName(h, cls, sizeof cls);
         if (lstrcmpi(cls, kClass) == 0 && IsRadio(TypeOf(h))) SendMessage(h, BM_SETCHECK, BST_UNCHECKED, 0);
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Notify(hwnd, BN_CLICKED);
 }
@@ -389,26 +386,19 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Button* b = Find(hwnd);
   if (!b) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY:
-      State<ButtonState>().buttons.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY: State<ButtonState>().buttons.erase(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
       // A group box lets the mouse through to what lies inside it.
       if (TypeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
       break;
-    case WM_GETDLGCODE:
-      return DlgCode(hwnd);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint(hwnd, b);
-      return 0;
+    case WM_GETDLGCODE: return DlgCode(hwnd);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: OnPaint(hwnd, b); return 0;
     case WM_SETFONT:
       b->font = (HFONT)wParam;
       if (LOWORD(lParam)) Repaint(hwnd);
       return 0;
-    case WM_GETFONT:
-      return b->font;
+    case WM_GETFONT: return b->font;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       Repaint(hwnd);
@@ -433,18 +423,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       TellDialog(hwnd, (HWND)wParam);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      OnButtonDown(hwnd, b);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(hwnd, b, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      OnButtonUp(hwnd, b, lParam);
-      return 0;
-    case WM_CANCELMODE:
-      CancelTracking(hwnd, b);
-      return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, b); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, b, lParam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(hwnd, b, lParam); return 0;
+    case WM_CANCELMODE: CancelTracking(hwnd, b); return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && TypeOf(hwnd) != BS_GROUPBOX) {
         if (!b->spaceDown && !b->tracking) {
@@ -465,16 +447,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       if (wParam == ' ') return 0;  // the key itself clicks
       break;
-    case BM_GETCHECK:
-      return b->check;
-    case BM_SETCHECK:
-      SetCheck(hwnd, b, (int)wParam);
-      return 0;
-    case BM_GETSTATE:
-      return b->check | (b->pushed ? BST_PUSHED : 0) | (b->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(hwnd, b, wParam != 0);
-      return 0;
+    case BM_GETCHECK: return b->check;
+    case BM_SETCHECK: SetCheck(hwnd, b, (int)wParam); return 0;
+    case BM_GETSTATE: return b->check | (b->pushed ? BST_PUSHED : 0) | (b->focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(hwnd, b, wParam != 0); return 0;
     case BM_SETSTYLE: {
       LONG style = GetWindowLong(hwnd, GWL_STYLE);
       LONG wanted = (style & ~0xFFL) | (LONG)(wParam & 0xFF);

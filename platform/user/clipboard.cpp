@@ -364,7 +364,6 @@ BOOL WINAPI ChangeClipboardChain(HWND remove, HWND next) {
     s.viewer = next;
     return TRUE;
   }
-  if (s.viewer && IsWindow(s.viewer))
-    return (BOOL)SendMessage(s.viewer, WM_CHANGECBCHAIN, remove, MAKELPARAM(next, 0));
+  if (s.viewer && IsWindow(s.viewer)) return (BOOL)SendMessage(s.viewer, WM_CHANGECBCHAIN, remove, MAKELPARAM(next, 0));
   return FALSE;
 }

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "user/driver.h"
 #include "base/context.h"
-#include "kernel/resource_data.h"
 #include "base/trace.h"
 #include "input.h"
+#include "kernel/resource_data.h"
+#include "user/driver.h"
 #include "user_state.h"
 
 namespace w16::user {

@@ -64,8 +64,7 @@ bool ReturnsProcResult(UINT msg) {
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-      return true;
+    case WM_QUERYDRAGICON: return true;
   }
   return false;
 }
@@ -101,9 +100,7 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
   }
   switch (msg) {
-    case WM_NCDESTROY:
-      ForgetDialog(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY: ForgetDialog(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: {
       HDC hdc = (HDC)wParam;
       RECT r;
@@ -111,8 +108,7 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       FillRect(hdc, &r, DialogBrush(hwnd, hdc));
       return 1;
     }
-    case WM_CTLCOLOR:
-      return (LRESULT)DefaultControlColor((HDC)wParam, HIWORD(lParam));
+    case WM_CTLCOLOR: return (LRESULT)DefaultControlColor((HDC)wParam, HIWORD(lParam));
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
@@ -131,9 +127,7 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RestoreFocus(hwnd, d);
       }
       return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(hwnd, d);
-      return 0;
+    case WM_SETFOCUS: RestoreFocus(hwnd, d); return 0;
     case WM_CANCELMODE: {
       // Sent as the dialog is disabled (a dialog opened over it), just
       // before its focus is taken away: remembered for its return.
@@ -150,20 +144,15 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (target && IsChild(hwnd, target)) DlgSetFocus(hwnd, target);
       return 0;
     }
-    case DM_GETDEFID:
-      return d->defId ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return d->defId ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
       d->defId = wParam;
       DialogFocusMoved(hwnd, GetFocus());
       return TRUE;
-    case WM_SETFONT:
-      return 0;
-    case WM_GETFONT:
-      return d->font;
-    case WM_INITDIALOG:
-      return FALSE;  // the dialog procedure did not ask for the focus
-    case WM_COMMAND:
-      return 0;
+    case WM_SETFONT: return 0;
+    case WM_GETFONT: return d->font;
+    case WM_INITDIALOG: return FALSE;  // the dialog procedure did not ask for the focus
+    case WM_COMMAND: return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "user/driver.h"
 #include "base/codepage.h"
 #include "menu_internal.h"
+#include "user/driver.h"
 #include "user_state.h"
 
 using namespace w16::user;
@@ -27,21 +27,13 @@ LRESULT OnSetCursor(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case HTLEFT:
-    case HTRIGHT:
-      shape = IDC_SIZEWE;
-      break;
+    case HTRIGHT: shape = IDC_SIZEWE; break;
     case HTTOP:
-    case HTBOTTOM:
-      shape = IDC_SIZENS;
-      break;
+    case HTBOTTOM: shape = IDC_SIZENS; break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT:
-      shape = IDC_SIZENWSE;
-      break;
+    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT:
-      shape = IDC_SIZENESW;
-      break;
+    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
   }
   SetCursor(LoadCursor(0, shape));
   return hit == HTCLIENT ? FALSE : TRUE;
@@ -76,22 +68,15 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   Window* w = Win(hwnd);
   if (!w) return 0;
   switch (msg) {
-    case WM_NCCREATE:
-      w16::user::menu::LoadClassMenu(hwnd);
-      return TRUE;
-    case WM_NCDESTROY:
-      w16::user::menu::WindowDestroyed(hwnd);
-      return 0;
+    case WM_NCCREATE: w16::user::menu::LoadClassMenu(hwnd); return TRUE;
+    case WM_NCDESTROY: w16::user::menu::WindowDestroyed(hwnd); return 0;
     case WM_NCCALCSIZE: {
       RECT* r = (RECT*)lParam;
       if (r) *r = DefaultClientRect(w, *r);
       return 0;
     }
-    case WM_NCHITTEST:
-      return NcHitTest(w, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
-    case WM_NCPAINT:
-      DrawNonClient(w);
-      return 0;
+    case WM_NCHITTEST: return NcHitTest(w, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+    case WM_NCPAINT: DrawNonClient(w); return 0;
     case WM_NCACTIVATE:
       w->ncActive = wParam != 0;
       if (HasCaption(w) || FrameWidth(w) > 1) DrawNonClient(w);
@@ -115,8 +100,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       buf[n] = '\0';
       return n;
     }
-    case WM_GETTEXTLENGTH:
-      return (LRESULT)w->text.size();
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
     case WM_ERASEBKGND: {
       HBRUSH br = w->cls ? w->cls->background : 0;
       if (!br) return 0;
@@ -125,28 +109,22 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       FillRect((HDC)wParam, &r, RealBrush(br));
       return 1;
     }
-    case WM_ICONERASEBKGND:
-      return 1;
+    case WM_ICONERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN:
-      return TRUE;
-    case WM_SYSCOMMAND:
-      return SysCommand(w, wParam, lParam);
+    case WM_QUERYOPEN: return TRUE;
+    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_NCLBUTTONDOWN:
       return NcLButtonDown(w, (int)(short)wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
     case WM_NCLBUTTONDBLCLK:
       return NcLButtonDblClk(w, (int)(short)wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
-    case WM_SETCURSOR:
-      return OnSetCursor(hwnd, w, wParam, lParam);
+    case WM_SETCURSOR: return OnSetCursor(hwnd, w, wParam, lParam);
     case WM_MOUSEACTIVATE:
       if ((w->style & WS_CHILD) && w->parent && w->parent != US().desktop) {
         LRESULT r = Send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
@@ -191,11 +169,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (US().input.capture == hwnd) ReleaseCapture();
       if (US().input.tracker && US().input.tracker->hwnd == hwnd) US().input.tracker.reset();
       return 0;
-    case WM_SETREDRAW:
-      w->redrawOff = wParam == 0;
-      return 0;
-    case WM_QUERYDRAGICON:
-      return w->cls ? (LRESULT)w->cls->icon : 0;
+    case WM_SETREDRAW: w->redrawOff = wParam == 0; return 0;
+    case WM_QUERYDRAGICON: return w->cls ? (LRESULT)w->cls->icon : 0;
   }
   return 0;
 }

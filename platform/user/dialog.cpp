@@ -13,10 +13,10 @@
 #include "base/ansi.h"
 #include "base/arith.h"
 #include "base/context.h"
-#include "kernel/resource_data.h"
 #include "base/trace.h"
 #include "dialog_internal.h"
 #include "dialog_record.h"
+#include "kernel/resource_data.h"
 #include "user_state.h"
 #include "window_internal.h"
 
@@ -45,9 +45,7 @@ void FontUnits(HFONT font, int& x, int& y) {
 
 LONG StyleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
 
-LRESULT DlgCode(HWND hwnd, MSG* m = nullptr) {
-  return hwnd ? SendMessage(hwnd, WM_GETDLGCODE, 0, (LPARAM)m) : 0;
-}
+LRESULT DlgCode(HWND hwnd, MSG* m = nullptr) { return hwnd ? SendMessage(hwnd, WM_GETDLGCODE, 0, (LPARAM)m) : 0; }
 
 bool IsPushButton(HWND hwnd) { return (DlgCode(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
@@ -63,9 +61,7 @@ void ClickButton(HWND ctl) {
   if (IsWindow(ctl)) SendMessage(ctl, WM_LBUTTONUP, 0, at);
 }
 
-void SendCommand(HWND dlg, WORD id, HWND ctl) {
-  SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELPARAM(ctl, BN_CLICKED));
-}
+void SendCommand(HWND dlg, WORD id, HWND ctl) { SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELPARAM(ctl, BN_CLICKED)); }
 
 // Enter: the focused push button, else the default one, else IDOK.
 void PressDefault(HWND dlg, HWND focusCtl) {
@@ -171,12 +167,8 @@ bool DialogKey(HWND dlg, MSG& m) {
           }
           return true;
         }
-        case VK_RETURN:
-          PressDefault(dlg, focusCtl);
-          return true;
-        case VK_ESCAPE:
-          PressCancel(dlg, false);
-          return true;
+        case VK_RETURN: PressDefault(dlg, focusCtl); return true;
+        case VK_ESCAPE: PressCancel(dlg, false); return true;
       }
       return false;
     }
@@ -185,8 +177,7 @@ bool DialogKey(HWND dlg, MSG& m) {
       if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) return false;
       return Mnemonic(dlg, (BYTE)m.wParam, focusCtl);
     }
-    case WM_SYSCHAR:
-      return Mnemonic(dlg, (BYTE)m.wParam, focusCtl);
+    case WM_SYSCHAR: return Mnemonic(dlg, (BYTE)m.wParam, focusCtl);
   }
   return false;
 }
@@ -218,8 +209,8 @@ HWND CreateFromTemplate(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, L
   if (t->fontName && t->pointSize > 0) {
     int height = -MulDivRound(t->pointSize, 96, 72);
     // Dialog text is bold, as Windows 3.1 shows it.
-    d->font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                         t->fontName);
+    d->font =
+        CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, t->fontName);
   }
   FontUnits(d->font, d->baseX, d->baseY);
   auto mapX = [&](int v) { return MulDivRound(v, d->baseX, 4); };

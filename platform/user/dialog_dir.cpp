@@ -2,17 +2,17 @@
 // files, subdirectories and drives of a path pattern, in the format
 // of Windows 3.1 ("name.ext", "[sub]", "[..]", "[-c-]", all lower case);
 // DlgDirSelect reads an item of such a list back as a path part.
-#include <windows.h>
 #include <dos.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "base/ansi.h"
 #include "dirlist.h"
+#include "dos/services.h"
 
 namespace w16::user {
 

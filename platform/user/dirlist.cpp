@@ -12,10 +12,10 @@
 #include <string>
 #include <system_error>
 
-#include "dos/services.h"
-#include "dos/fs.h"
 #include "base/ansi.h"
 #include "base/codepage.h"
+#include "dos/fs.h"
+#include "dos/services.h"
 
 namespace w16 {
 
@@ -59,9 +59,8 @@ std::vector<std::string> LongDirectories(const std::string& dosDir, bool hidden)
     if (dos::IsValid83(ansi)) continue;  // listed by DOS already
     out.push_back(ansi);
   }
-  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-    return AnsiCompare(a.c_str(), b.c_str(), true) < 0;
-  });
+  std::sort(out.begin(), out.end(),
+            [](const std::string& a, const std::string& b) { return AnsiCompare(a.c_str(), b.c_str(), true) < 0; });
   return out;
 }
 

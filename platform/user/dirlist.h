@@ -21,8 +21,7 @@ namespace w16 {
 // `dir` is the directory part of a DOS path as given: empty for the current
 // directory, or ending in "\", "/" or ":" ("C:\DATA\", "..\", "D:").
 // False when the directory or drive cannot be listed.
-bool ListDirectory(const std::string& dir, const std::string& pattern, UINT ddlFlags,
-                   std::vector<std::string>& items);
+bool ListDirectory(const std::string& dir, const std::string& pattern, UINT ddlFlags, std::vector<std::string>& items);
 
 // The directory part of a DOS path (as ListDirectory takes it) as a path
 // the DOS services take: "" is ".", "C:" is "C:.", "C:\DATA\" is

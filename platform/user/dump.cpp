@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/codepage.h"
 #include "gdi/display.h"
 #include "user_state.h"
-#include "base/codepage.h"
 #include "win16/controls.h"
 #include "win16/listbox.h"
 #include "win16/user.h"
@@ -52,9 +52,8 @@ std::string Format(const std::vector<Window>& topLevel, std::vector<TextRun> run
   std::string out;
   for (const Window& w : topLevel) FormatWindow(w, 0, out);
   out += "screen text:\n";
-  std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const TextRun& a, const TextRun& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   for (const TextRun& r : runs) out += std::to_string(r.y) + " " + std::to_string(r.x) + " " + Quote(r.text) + "\n";
   return out;
 }
@@ -102,9 +101,12 @@ std::vector<std::string> ListItems(HWND list) {
 bool IsCheckable(HWND hwnd) {
   if (!SameName(ClassOf(hwnd), "BUTTON")) return false;
   switch (GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK) {
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_3STATE: case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return true;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON: return true;
     default: return false;
   }
 }

@@ -42,10 +42,10 @@ std::string Format(const std::vector<Window>& topLevel, std::vector<TextRun> run
 // What one window shows, read through its messages (ANSI).
 std::string TextOf(HWND hwnd);
 std::string ClassOf(HWND hwnd);
-bool IsListBox(HWND hwnd);                    // class LISTBOX
+bool IsListBox(HWND hwnd);                      // class LISTBOX
 std::vector<std::string> ListItems(HWND list);  // LB_GETCOUNT, LB_GETTEXT
-bool IsCheckable(HWND hwnd);                  // a BUTTON with a check box or radio button style
-bool IsChecked(HWND hwnd);                    // BM_GETCHECK non-zero
+bool IsCheckable(HWND hwnd);                    // a BUTTON with a check box or radio button style
+bool IsChecked(HWND hwnd);                      // BM_GETCHECK non-zero
 
 // Collects the windows and screen text of the current context.
 std::vector<Window> CollectWindows();

@@ -17,10 +17,10 @@
 
 #include "base/ansi.h"
 #include "base/context.h"
-#include "window_internal.h"
 #include "win16/clipboard.h"
 #include "win16/dialog.h"
 #include "win16/edit.h"
+#include "window_internal.h"
 
 namespace w16::user {
 
@@ -78,9 +78,7 @@ Edit* Find(HWND hwnd) {
 DWORD Style(HWND hwnd) { return (DWORD)GetWindowLong(hwnd, GWL_STYLE); }
 bool IsMulti(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
-bool Wraps(HWND hwnd, const Edit& e) {
-  return IsMulti(hwnd) && !(Style(hwnd) & ES_AUTOHSCROLL) && !e.hasHBar;
-}
+bool Wraps(HWND hwnd, const Edit& e) { return IsMulti(hwnd) && !(Style(hwnd) & ES_AUTOHSCROLL) && !e.hasHBar; }
 
 void Notify(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
@@ -182,8 +180,10 @@ std::vector<Line> Layout(HWND hwnd, const Edit& e, const std::string& text) {
         if (x + w > avail && j > s && !IsBlank(text[(size_t)j])) break;
         x += w;
         ++j;
-        if (IsBlank(text[(size_t)j - 1])) lastBlankEnd = j;
-        else if (x > avail) break;
+        if (IsBlank(text[(size_t)j - 1]))
+          lastBlankEnd = j;
+        else if (x > avail)
+          break;
       }
       if (j >= end) {
         out.push_back(Line{s, end - s, brk});
@@ -208,8 +208,7 @@ void EnsureLayout(HWND hwnd, Edit& e) {
 
 int LineOf(HWND hwnd, Edit& e, int pos) {
   EnsureLayout(hwnd, e);
-  auto it = std::upper_bound(e.lines.begin(), e.lines.end(), pos,
-                             [](int p, const Line& l) { return p < l.start; });
+  auto it = std::upper_bound(e.lines.begin(), e.lines.end(), pos, [](int p, const Line& l) { return p < l.start; });
   return std::max(0, (int)(it - e.lines.begin()) - 1);
 }
 
@@ -223,8 +222,10 @@ int LineOrigin(HWND hwnd, const Edit& e, const Line& l) {
   int shift = 0;
   if (w < fw) {
     DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
-    if (align == ES_CENTER) shift = (fw - w) / 2;
-    else if (align == ES_RIGHT) shift = fw - w - 1;
+    if (align == ES_CENTER)
+      shift = (fw - w) / 2;
+    else if (align == ES_RIGHT)
+      shift = fw - w - 1;
   }
   return r.left - e.xOffset + std::max(0, shift);
 }
@@ -442,8 +443,10 @@ bool Replace(HWND hwnd, std::string ins, bool limited, Group group) {
       size_t lo = 0, hi = ins.size();
       while (lo < hi) {
         size_t mid = (lo + hi + 1) / 2;
-        if (Fits(hwnd, *e, Composed(*e, ins.substr(0, mid)))) lo = mid;
-        else hi = mid - 1;
+        if (Fits(hwnd, *e, Composed(*e, ins.substr(0, mid))))
+          lo = mid;
+        else
+          hi = mid - 1;
       }
       ins.resize(lo);
       maxText = true;
@@ -658,18 +661,10 @@ void OnKeyDown(HWND hwnd, WPARAM vk) {
   bool multi = IsMulti(hwnd);
   e->swallowChar = false;
   switch (vk) {
-    case VK_LEFT:
-      MoveTo(hwnd, ctrl ? PrevWord(*e, e->caret) : PrevPos(*e, e->caret), shift);
-      break;
-    case VK_RIGHT:
-      MoveTo(hwnd, ctrl ? NextWord(*e, e->caret) : NextPos(*e, e->caret), shift);
-      break;
-    case VK_UP:
-      MoveTo(hwnd, multi ? VerticalTarget(hwnd, *e, -1) : PrevPos(*e, e->caret), shift);
-      break;
-    case VK_DOWN:
-      MoveTo(hwnd, multi ? VerticalTarget(hwnd, *e, 1) : NextPos(*e, e->caret), shift);
-      break;
+    case VK_LEFT: MoveTo(hwnd, ctrl ? PrevWord(*e, e->caret) : PrevPos(*e, e->caret), shift); break;
+    case VK_RIGHT: MoveTo(hwnd, ctrl ? NextWord(*e, e->caret) : NextPos(*e, e->caret), shift); break;
+    case VK_UP: MoveTo(hwnd, multi ? VerticalTarget(hwnd, *e, -1) : PrevPos(*e, e->caret), shift); break;
+    case VK_DOWN: MoveTo(hwnd, multi ? VerticalTarget(hwnd, *e, 1) : NextPos(*e, e->caret), shift); break;
     case VK_PRIOR:
     case VK_NEXT:
       if (multi) {
@@ -682,12 +677,16 @@ void OnKeyDown(HWND hwnd, WPARAM vk) {
       }
       break;
     case VK_HOME:
-      if (multi && !ctrl) MoveTo(hwnd, e->lines[(size_t)LineOf(hwnd, *e, e->caret)].start, shift);
-      else MoveTo(hwnd, 0, shift);
+      if (multi && !ctrl)
+        MoveTo(hwnd, e->lines[(size_t)LineOf(hwnd, *e, e->caret)].start, shift);
+      else
+        MoveTo(hwnd, 0, shift);
       break;
     case VK_END:
-      if (multi && !ctrl) MoveTo(hwnd, LineEndPos(*e, (size_t)LineOf(hwnd, *e, e->caret)), shift);
-      else MoveTo(hwnd, (int)e->text.size(), shift);
+      if (multi && !ctrl)
+        MoveTo(hwnd, LineEndPos(*e, (size_t)LineOf(hwnd, *e, e->caret)), shift);
+      else
+        MoveTo(hwnd, (int)e->text.size(), shift);
       break;
     case VK_DELETE:
       if (shift) {
@@ -703,8 +702,10 @@ void OnKeyDown(HWND hwnd, WPARAM vk) {
       }
       break;
     case VK_INSERT:
-      if (ctrl) Copy(hwnd);
-      else if (shift) Paste(hwnd);
+      if (ctrl)
+        Copy(hwnd);
+      else if (shift)
+        Paste(hwnd);
       break;
     case VK_RETURN:
     case VK_ESCAPE:
@@ -1055,8 +1056,8 @@ UINT DlgCode(HWND hwnd, const MSG* m) {
   if (!IsMulti(hwnd)) return code;
   code |= DLGC_WANTALLKEYS;
   if (m && m->message == WM_KEYDOWN && !(GetKeyState(VK_CONTROL) & 0x8000)) {
-    bool dialogs = (m->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN)) || m->wParam == VK_ESCAPE ||
-                   m->wParam == VK_TAB;
+    bool dialogs =
+        (m->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN)) || m->wParam == VK_ESCAPE || m->wParam == VK_TAB;
     if (dialogs) code &= ~(UINT)DLGC_WANTALLKEYS;
   }
   return code;
@@ -1070,16 +1071,10 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   Edit* e = Find(hwnd);
   if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_CREATE:
-      return OnCreate(hwnd, (const CREATESTRUCT*)lParam);
-    case WM_NCDESTROY:
-      w16::State<EditControls>().map.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_PAINT:
-      OnPaint(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint fills the background with the WM_CTLCOLOR brush
+    case WM_CREATE: return OnCreate(hwnd, (const CREATESTRUCT*)lParam);
+    case WM_NCDESTROY: w16::State<EditControls>().map.erase(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint fills the background with the WM_CTLCOLOR brush
     case WM_SIZE:
       e->layoutValid = false;
       ClampScroll(hwnd, *e);
@@ -1096,8 +1091,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       }
       Refresh(hwnd, *e);
       return 0;
-    case WM_GETFONT:
-      return (LRESULT)e->font;
+    case WM_GETFONT: return (LRESULT)e->font;
     case WM_SETTEXT:
       SetText(hwnd, (const char*)lParam);
       Notify(hwnd, EN_UPDATE);
@@ -1111,81 +1105,47 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       buf[n] = '\0';
       return n;
     }
-    case WM_GETTEXTLENGTH:
-      return (LRESULT)e->text.size();
-    case WM_SETFOCUS:
-      OnSetFocus(hwnd);
-      return 0;
-    case WM_KILLFOCUS:
-      OnKillFocus(hwnd);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DlgCode(hwnd, (const MSG*)lParam);
-    case WM_KEYDOWN:
-      OnKeyDown(hwnd, wParam);
-      return 0;
-    case WM_CHAR:
-      OnChar(hwnd, wParam);
-      return 0;
+    case WM_GETTEXTLENGTH: return (LRESULT)e->text.size();
+    case WM_SETFOCUS: OnSetFocus(hwnd); return 0;
+    case WM_KILLFOCUS: OnKillFocus(hwnd); return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_GETDLGCODE: return DlgCode(hwnd, (const MSG*)lParam);
+    case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
+    case WM_CHAR: OnChar(hwnd, wParam); return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_BACK && (lParam & (1L << 29))) {  // Alt+Backspace
         if (!IsReadOnly(hwnd)) Undo(hwnd);
         return 0;
       }
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_LBUTTONDOWN:
-      OnButtonDown(hwnd, wParam, lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      OnDoubleClick(hwnd, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(hwnd, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      OnButtonUp(hwnd);
-      return 0;
-    case WM_CANCELMODE:
-      OnButtonUp(hwnd);
-      return 0;
-    case WM_VSCROLL:
-      OnVScroll(hwnd, wParam, lParam);
-      return 0;
-    case WM_HSCROLL:
-      OnHScroll(hwnd, wParam, lParam);
-      return 0;
+    case WM_LBUTTONDOWN: OnButtonDown(hwnd, wParam, lParam); return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(hwnd, lParam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, lParam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(hwnd); return 0;
+    case WM_CANCELMODE: OnButtonUp(hwnd); return 0;
+    case WM_VSCROLL: OnVScroll(hwnd, wParam, lParam); return 0;
+    case WM_HSCROLL: OnHScroll(hwnd, wParam, lParam); return 0;
     case WM_CUT:
       if (!IsReadOnly(hwnd) && !e->passwordChar) {
         Copy(hwnd);
         Clear(hwnd);
       }
       return 0;
-    case WM_COPY:
-      Copy(hwnd);
-      return 0;
-    case WM_PASTE:
-      Paste(hwnd);
-      return 0;
-    case WM_CLEAR:
-      Clear(hwnd);
-      return 0;
+    case WM_COPY: Copy(hwnd); return 0;
+    case WM_PASTE: Paste(hwnd); return 0;
+    case WM_CLEAR: Clear(hwnd); return 0;
     case WM_UNDO:
     case EM_UNDO:
       if (!e->canUndo) return FALSE;
       Undo(hwnd);
       return TRUE;
-    case EM_CANUNDO:
-      return e->canUndo;
+    case EM_CANUNDO: return e->canUndo;
     case EM_EMPTYUNDOBUFFER:
       e->canUndo = false;
       e->undoText.clear();
       e->group = Group::None;
       return 0;
-    case EM_GETSEL:
-      return MAKELRESULT(SelStart(*e), SelEnd(*e));
+    case EM_GETSEL: return MAKELRESULT(SelStart(*e), SelEnd(*e));
     case EM_SETSEL: {
       int start = (short)LOWORD(lParam), end = (short)HIWORD(lParam);
       int n = (int)e->text.size();
@@ -1197,25 +1157,16 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       }
       return TRUE;
     }
-    case EM_REPLACESEL:
-      Replace(hwnd, lParam ? (const char*)lParam : "", true, Group::None);
-      return 0;
-    case EM_LIMITTEXT:
-      e->limit = wParam ? (int)wParam : kMaxLimit;
-      return 0;
-    case EM_GETMODIFY:
-      return e->modified;
-    case EM_SETMODIFY:
-      e->modified = wParam != 0;
-      return 0;
+    case EM_REPLACESEL: Replace(hwnd, lParam ? (const char*)lParam : "", true, Group::None); return 0;
+    case EM_LIMITTEXT: e->limit = wParam ? (int)wParam : kMaxLimit; return 0;
+    case EM_GETMODIFY: return e->modified;
+    case EM_SETMODIFY: e->modified = wParam != 0; return 0;
     case EM_SETREADONLY: {
       DWORD st = Style(hwnd);
       SetWindowLong(hwnd, GWL_STYLE, (LONG)(wParam ? (st | ES_READONLY) : (st & ~(DWORD)ES_READONLY)));
       return TRUE;
     }
-    case EM_GETLINECOUNT:
-      EnsureLayout(hwnd, *e);
-      return (LRESULT)e->lines.size();
+    case EM_GETLINECOUNT: EnsureLayout(hwnd, *e); return (LRESULT)e->lines.size();
     case EM_LINEINDEX: {
       EnsureLayout(hwnd, *e);
       int line = (short)wParam;
@@ -1223,12 +1174,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (line >= (int)e->lines.size()) return -1;
       return e->lines[(size_t)line].start;
     }
-    case EM_LINELENGTH:
-      return LineLength(hwnd, *e, (short)wParam);
-    case EM_LINEFROMCHAR:
-      return LineFromChar(hwnd, *e, (short)wParam);
-    case EM_GETLINE:
-      return GetLine(hwnd, *e, (short)wParam, (char*)lParam);
+    case EM_LINELENGTH: return LineLength(hwnd, *e, (short)wParam);
+    case EM_LINEFROMCHAR: return LineFromChar(hwnd, *e, (short)wParam);
+    case EM_GETLINE: return GetLine(hwnd, *e, (short)wParam, (char*)lParam);
     case EM_LINESCROLL:
       if (!IsMulti(hwnd)) return FALSE;
       ScrollLines(hwnd, (short)LOWORD(lParam));
@@ -1238,8 +1186,11 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (!IsMulti(hwnd)) return FALSE;
       int before = e->firstLine;
       int vis = VisibleLines(hwnd, *e);
-      int by = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -vis
-             : wParam == SB_PAGEDOWN ? vis : 0;
+      int by = wParam == SB_LINEUP     ? -1
+               : wParam == SB_LINEDOWN ? 1
+               : wParam == SB_PAGEUP   ? -vis
+               : wParam == SB_PAGEDOWN ? vis
+                                       : 0;
       ScrollLines(hwnd, by);
       e = Find(hwnd);
       return e ? MAKELRESULT((WORD)(e->firstLine - before), TRUE) : 0;
@@ -1267,8 +1218,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       e->layoutValid = false;
       Refresh(hwnd, *e);
       return 0;
-    case EM_GETPASSWORDCHAR:
-      return (BYTE)e->passwordChar;
+    case EM_GETPASSWORDCHAR: return (BYTE)e->passwordChar;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

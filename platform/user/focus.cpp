@@ -1,8 +1,8 @@
 // Focus, activation, enabling and mouse capture.
 #include <windows.h>
 
-#include "user/driver.h"
 #include "base/codepage.h"
+#include "user/driver.h"
 #include "user_state.h"
 
 namespace w16::user {

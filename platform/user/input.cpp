@@ -63,9 +63,17 @@ BYTE ScanCode(UINT vk) {
 
 bool Extended(UINT vk) {
   switch (vk) {
-    case VK_HOME: case VK_UP: case VK_PRIOR: case VK_LEFT: case VK_RIGHT: case VK_END:
-    case VK_DOWN: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_DIVIDE:
-      return true;
+    case VK_HOME:
+    case VK_UP:
+    case VK_PRIOR:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_END:
+    case VK_DOWN:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_DIVIDE: return true;
   }
   return false;
 }
@@ -238,8 +246,7 @@ bool MouseToMessage(const RawInput& in, MSG& out) {
 bool TranslateRaw(const RawInput& in, MSG& out) {
   UserState& s = US();
   switch (in.kind) {
-    case RawInput::Key:
-      return KeyToMessage(in, out);
+    case RawInput::Key: return KeyToMessage(in, out);
     case RawInput::Char: {
       HWND target = Win(s.input.focus) ? s.input.focus : s.input.active;
       if (!Win(target) || !Enabled(Win(target))) return false;
@@ -253,9 +260,7 @@ bool TranslateRaw(const RawInput& in, MSG& out) {
       return true;
     }
     case RawInput::MouseMove:
-    case RawInput::MouseButton:
-      s.input.cursorPos = POINT{in.x, in.y};
-      return MouseToMessage(in, out);
+    case RawInput::MouseButton: s.input.cursorPos = POINT{in.x, in.y}; return MouseToMessage(in, out);
   }
   return false;
 }
@@ -269,13 +274,9 @@ void SetKeyStateFromMessage(const MSG& m) {
   };
   switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      set(m.wParam, true);
-      break;
+    case WM_SYSKEYDOWN: set(m.wParam, true); break;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      set(m.wParam, false);
-      break;
+    case WM_SYSKEYUP: set(m.wParam, false); break;
     default:
       if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
         set(VK_LBUTTON, m.wParam & MK_LBUTTON);

@@ -3,8 +3,8 @@
 // queue: hit-testing, capture, activation, focus, key states and double
 // clicks all apply. Coordinates are screen coordinates.
 #pragma once
-#include "win16/types.h"
 #include "user/driver.h"
+#include "win16/types.h"
 
 namespace w16::user {
 

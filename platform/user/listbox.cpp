@@ -18,9 +18,9 @@
 #include "base/context.h"
 #include "base/trace.h"
 #include "dirlist.h"
-#include "window_internal.h"
 #include "win16/dialog.h"
 #include "win16/listbox.h"
+#include "window_internal.h"
 
 namespace w16::user {
 
@@ -135,8 +135,10 @@ void ShowItem(HWND hwnd, int i) {
   ListBox* lb = Find(hwnd);
   if (!lb || !Valid(*lb, i)) return;
   int vis = VisibleItems(hwnd, *lb);
-  if (i < lb->top) SetTop(hwnd, i);
-  else if (i >= lb->top + vis) SetTop(hwnd, i - vis + 1);
+  if (i < lb->top)
+    SetTop(hwnd, i);
+  else if (i >= lb->top + vis)
+    SetTop(hwnd, i - vis + 1);
 }
 
 void Changed(HWND hwnd) {
@@ -183,8 +185,10 @@ void SelectRange(HWND hwnd, ListBox& lb, int from, int to, bool clearOthers) {
   int a = std::min(from, to), b = std::max(from, to);
   for (int k = 0; k < Count(lb); ++k) {
     bool in = k >= a && k <= b;
-    if (in) SetItemSel(hwnd, lb, k, true);
-    else if (clearOthers) SetItemSel(hwnd, lb, k, false);
+    if (in)
+      SetItemSel(hwnd, lb, k, true);
+    else if (clearOthers)
+      SetItemSel(hwnd, lb, k, false);
   }
 }
 
@@ -258,8 +262,10 @@ LRESULT Delete(HWND hwnd, int index) {
   ListBox* lb = Find(hwnd);
   if (!lb || !Valid(*lb, index)) return LB_ERR;
   lb->items.erase(lb->items.begin() + index);
-  if (lb->cur == index) lb->cur = -1;
-  else if (lb->cur > index) --lb->cur;
+  if (lb->cur == index)
+    lb->cur = -1;
+  else if (lb->cur > index)
+    --lb->cur;
   if (lb->caret > index) --lb->caret;
   if (lb->anchor > index) --lb->anchor;
   Changed(hwnd);
@@ -590,8 +596,7 @@ LRESULT OnSelectionMessage(HWND hwnd, ListBox& lb, UINT msg, WPARAM wParam, LPAR
       MoveCaret(hwnd, lb, index);
       ShowItem(hwnd, index);
       return 0;
-    case LB_GETCARETINDEX:
-      return Count(lb) ? lb.caret : LB_ERR;
+    case LB_GETCARETINDEX: return Count(lb) ? lb.caret : LB_ERR;
   }
   return LB_ERR;
 }
@@ -613,14 +618,9 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       AdjustHeight(hwnd);
       if ((lb = Find(hwnd))) UpdateScrollBar(hwnd, *lb);
       return 0;
-    case WM_NCDESTROY:
-      w16::State<ListBoxes>().map.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_PAINT:
-      OnPaint(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint fills the background with the WM_CTLCOLOR brush
+    case WM_NCDESTROY: w16::State<ListBoxes>().map.erase(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint fills the background with the WM_CTLCOLOR brush
     case WM_SIZE:
       RememberHeight(hwnd, *lb);
       Changed(hwnd);
@@ -631,8 +631,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       AdjustHeight(hwnd);
       Changed(hwnd);
       return 0;
-    case WM_GETFONT:
-      return (LRESULT)lb->font;
+    case WM_GETFONT: return (LRESULT)lb->font;
     case WM_SETFOCUS:
       lb->focused = true;
       InvalidateItem(hwnd, *lb, lb->caret);
@@ -647,56 +646,34 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       InvalidateItem(hwnd, *lb, lb->caret);
       Notify(hwnd, LBN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETREDRAW:
       DefWindowProc(hwnd, msg, wParam, lParam);
       if (wParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_KEYDOWN:
-      OnKeyDown(hwnd, wParam);
-      return 0;
-    case WM_CHAR:
-      OnChar(hwnd, wParam);
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnButtonDown(hwnd, wParam, lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      OnDoubleClick(hwnd, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(hwnd, wParam, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      OnButtonUp(hwnd);
-      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
+    case WM_CHAR: OnChar(hwnd, wParam); return 0;
+    case WM_LBUTTONDOWN: OnButtonDown(hwnd, wParam, lParam); return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(hwnd, lParam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, wParam, lParam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(hwnd); return 0;
     case WM_CANCELMODE:
       if (lb->tracking) {
         lb->tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
       return 0;
-    case WM_VSCROLL:
-      OnVScroll(hwnd, wParam, lParam);
-      return 0;
+    case WM_VSCROLL: OnVScroll(hwnd, wParam, lParam); return 0;
 
     case LB_ADDSTRING: {
       int at = (Style(hwnd) & LBS_SORT) && KeepsStrings(hwnd) ? SortedIndex(*lb, ItemString(hwnd, lParam)) : -1;
       return Insert(hwnd, at, lParam);
     }
-    case LB_INSERTSTRING:
-      return Insert(hwnd, index, lParam);
-    case LB_DELETESTRING:
-      return Delete(hwnd, index);
-    case LB_RESETCONTENT:
-      Reset(hwnd);
-      return 0;
-    case LB_GETCOUNT:
-      return Count(*lb);
+    case LB_INSERTSTRING: return Insert(hwnd, index, lParam);
+    case LB_DELETESTRING: return Delete(hwnd, index);
+    case LB_RESETCONTENT: Reset(hwnd); return 0;
+    case LB_GETCOUNT: return Count(*lb);
     case LB_GETTEXT: {
       if (!Valid(*lb, index) || !lParam) return LB_ERR;
       const Item& it = lb->items[(size_t)index];
@@ -711,10 +688,8 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case LB_GETTEXTLEN:
       if (!Valid(*lb, index)) return LB_ERR;
       return KeepsStrings(hwnd) ? (LRESULT)lb->items[(size_t)index].text.size() : (LRESULT)sizeof(DWORD);
-    case LB_FINDSTRING:
-      return FindString(*lb, index, (const char*)lParam, false);
-    case LB_FINDSTRINGEXACT:
-      return FindString(*lb, index, (const char*)lParam, true);
+    case LB_FINDSTRING: return FindString(*lb, index, (const char*)lParam, false);
+    case LB_FINDSTRINGEXACT: return FindString(*lb, index, (const char*)lParam, true);
     case LB_SELECTSTRING: {
       LRESULT i = FindString(*lb, index, (const char*)lParam, false);
       if (i < 0) return LB_ERR;
@@ -731,8 +706,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       if (!Valid(*lb, index)) return LB_ERR;
       SetTop(hwnd, index);
       return 0;
-    case LB_GETTOPINDEX:
-      return lb->top;
+    case LB_GETTOPINDEX: return lb->top;
     case LB_GETITEMDATA:
       if (!Valid(*lb, index)) return LB_ERR;
       return lb->items[(size_t)index].data;
@@ -744,20 +718,15 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       if (!Valid(*lb, index) || !lParam) return LB_ERR;
       *(RECT*)lParam = ItemRect(hwnd, *lb, index);
       return 1;
-    case LB_GETITEMHEIGHT:
-      return lb->itemHeight;
+    case LB_GETITEMHEIGHT: return lb->itemHeight;
     case LB_SETITEMHEIGHT:
       if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
       lb->itemHeight = LOWORD(lParam);
       Changed(hwnd);
       return 0;
-    case LB_SETHORIZONTALEXTENT:
-      lb->horizontalExtent = (int)wParam;
-      return 0;
-    case LB_GETHORIZONTALEXTENT:
-      return lb->horizontalExtent;
-    case LB_DIR:
-      return w16::FillDirList(hwnd, (const char*)lParam, wParam);
+    case LB_SETHORIZONTALEXTENT: lb->horizontalExtent = (int)wParam; return 0;
+    case LB_GETHORIZONTALEXTENT: return lb->horizontalExtent;
+    case LB_DIR: return w16::FillDirList(hwnd, (const char*)lParam, wParam);
     case LB_SETCURSEL:
     case LB_GETCURSEL:
     case LB_SETSEL:
@@ -766,8 +735,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case LB_GETSELITEMS:
     case LB_SELITEMRANGE:
     case LB_SETCARETINDEX:
-    case LB_GETCARETINDEX:
-      return OnSelectionMessage(hwnd, *lb, msg, wParam, lParam);
+    case LB_GETCARETINDEX: return OnSelectionMessage(hwnd, *lb, msg, wParam, lParam);
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -18,10 +18,10 @@ namespace w16::user::menu {
 
 namespace {
 
-constexpr int kBarPad = 8;       // blank on each side of a bar item's text
-constexpr int kCheckColumn = 16; // before the text of a pop-up item
-constexpr int kRightColumn = 16; // after it (the nested pop-up arrow)
-constexpr int kAccelGap = 16;    // between the text and its accelerator text
+constexpr int kBarPad = 8;        // blank on each side of a bar item's text
+constexpr int kCheckColumn = 16;  // before the text of a pop-up item
+constexpr int kRightColumn = 16;  // after it (the nested pop-up arrow)
+constexpr int kAccelGap = 16;     // between the text and its accelerator text
 constexpr int kShadow = 2;
 constexpr const char* kPopupClass = "#32768";
 constexpr UINT kRelayoutTimer = 0xFE10;
@@ -145,10 +145,8 @@ void PaintPopup(HWND hwnd, HDC hdc) {
 
 LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -208,11 +206,15 @@ void DrawBar(HWND hwnd, HDC hdc, const RECT& bar) {
     // The window's new width changed the number of rows after its client
     // area was worked out (that happens before the window takes its new
     // rectangle): work it out again once this drawing is done.
-    AddInternalTimer(hwnd, kRelayoutTimer, 0, [hwnd] {
-      RemoveInternalTimer(hwnd, kRelayoutTimer);
-      if (Window* ww = Win(hwnd))
-        SetWindowPosImpl(ww, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }, false);
+    AddInternalTimer(
+        hwnd, kRelayoutTimer, 0,
+        [hwnd] {
+          RemoveInternalTimer(hwnd, kRelayoutTimer);
+          if (Window* ww = Win(hwnd))
+            SetWindowPosImpl(ww, 0, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        },
+        false);
   }
   HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
   int oldMode = SetBkMode(hdc, TRANSPARENT);

@@ -88,9 +88,9 @@ bool TrackPopup(HMENU m, UINT flags, int x, int y, HWND owner);
 bool IsTracking(HWND hwnd);
 
 // The window manager's calls.
-void LoadClassMenu(HWND hwnd);            // a new top-level window without a menu of its own
-void WindowDestroyed(HWND hwnd);          // its menu bar and system menu go with it
+void LoadClassMenu(HWND hwnd);                                  // a new top-level window without a menu of its own
+void WindowDestroyed(HWND hwnd);                                // its menu bar and system menu go with it
 LRESULT MoveSizeCommand(HWND hwnd, WPARAM cmd, LPARAM lParam);  // SC_MOVE, SC_SIZE
-void SyncIconTitle(HWND hwnd);            // after a top-level window moved, showed, hid, minimized
+void SyncIconTitle(HWND hwnd);  // after a top-level window moved, showed, hid, minimized
 
 }  // namespace w16::user::menu

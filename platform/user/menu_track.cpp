@@ -165,8 +165,7 @@ int NextSelectable(HMENU h, int from, int dir) {
   return -1;
 }
 
-void OpenPopupLevel(Tracking& t, HMENU popup, int indexInParent, bool system, int x, int y, int avoid,
-                    int selectDir) {
+void OpenPopupLevel(Tracking& t, HMENU popup, int indexInParent, bool system, int x, int y, int avoid, int selectDir) {
   if (system) UpdateSystemMenu(t.owner, popup);
   Send(t.owner, WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(indexInParent, system ? 1 : 0));
   if (!Get(popup) || !IsWindow(t.owner)) return;
@@ -187,8 +186,7 @@ bool OpenRing(Tracking& t, int selectDir) {
     RECT box = SystemBoxRect(t.owner);
     OffsetRect(&box, wr.left, wr.top);
     bool iconic = IsIconic(t.owner);
-    OpenPopupLevel(t, t.sys, 0, true, box.left, iconic ? box.bottom : box.bottom + 1, box.bottom - box.top,
-                   selectDir);
+    OpenPopupLevel(t, t.sys, 0, true, box.left, iconic ? box.bottom : box.bottom + 1, box.bottom - box.top, selectDir);
     return true;
   }
   Item* it = ItemAt(t.bar, e.index);
@@ -310,12 +308,8 @@ void OnKey(Tracking& t, MSG& m) {
     case VK_MENU:
       if (!(m.lParam & (1L << 30))) t.altDown = true;
       return;
-    case VK_F10:
-      t.done = true;
-      return;
-    case VK_ESCAPE:
-      Escape(t);
-      return;
+    case VK_F10: t.done = true; return;
+    case VK_ESCAPE: Escape(t); return;
     case VK_LEFT:
       if (t.levels.size() >= 2) {
         CloseLevels(t, t.levels.size() - 1);
@@ -392,10 +386,14 @@ Hit HitTest(Tracking& t, POINT pt) {
 
 bool IsPress(const Tracking& t, UINT msg) {
   switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-      return true;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-      return t.rightButton;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: return t.rightButton;
   }
   return false;
 }
@@ -464,17 +462,13 @@ void OnRelease(Tracking& t, const Hit& h) {
 bool Filter(Tracking& t, MSG& m) {
   switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      OnKey(t, m);
-      return true;
+    case WM_SYSKEYDOWN: OnKey(t, m); return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (m.wParam == VK_MENU && t.altDown) t.done = true;
       return true;
     case WM_CHAR:
-    case WM_SYSCHAR:
-      OnChar(t, (BYTE)m.wParam);
-      return true;
+    case WM_SYSCHAR: OnChar(t, (BYTE)m.wParam); return true;
   }
   bool client = m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST;
   bool nc = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK;

@@ -8,18 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "user/driver.h"
-#include "gdi/display.h"
 #include "base/clock.h"
 #include "base/context.h"
-#include "user/close_request.h"
-#include "user/hooks.h"
+#include "gdi/display.h"
 #include "idle.h"
 #include "input.h"
 #include "msgbox_internal.h"
+#include "user/close_request.h"
+#include "user/driver.h"
+#include "user/hooks.h"
 #include "user_state.h"
-#include "window_internal.h"
 #include "win16/dde.h"
+#include "window_internal.h"
 
 namespace w16::user {
 
@@ -113,8 +113,8 @@ bool PickMessage(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
       return true;
     }
     bool wantKeys = RangeOverlaps(WM_KEYFIRST, WM_KEYLAST, lo, hi);
-    bool wantMouse = RangeOverlaps(WM_MOUSEFIRST, WM_MOUSELAST, lo, hi) ||
-                     RangeOverlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK, lo, hi);
+    bool wantMouse =
+        RangeOverlaps(WM_MOUSEFIRST, WM_MOUSELAST, lo, hi) || RangeOverlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK, lo, hi);
     bool found = false;
     for (auto it = iq.converted.begin(); it != iq.converted.end(); ++it) {
       if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, lo, hi)) {
@@ -254,8 +254,9 @@ void AddInternalTimer(HWND hwnd, UINT id, UINT elapse, std::function<void()> fn,
 
 void RemoveInternalTimer(HWND hwnd, UINT id) {
   auto& v = US().queue.timers;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.internal && t.hwnd == hwnd && t.id == id; }),
-          v.end());
+  v.erase(
+      std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.internal && t.hwnd == hwnd && t.id == id; }),
+      v.end());
 }
 
 void RemoveWindowTimers(HWND hwnd) {
@@ -435,7 +436,7 @@ BYTE CharForKey(UINT vk, bool shift, bool caps, bool ctrl) {
     if (vk == VK_CANCEL) return 3;
     return 0;
   }
-  if (vk >= '0' && vk <= '9') return shift ? (BYTE)")!@#$%^&*("[vk - '0'] : (BYTE)vk;
+  if (vk >= '0' && vk <= '9') return shift ? (BYTE) ")!@#$%^&*("[vk - '0'] : (BYTE)vk;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return (BYTE)('0' + vk - VK_NUMPAD0);
   switch (vk) {
     case VK_SPACE: return ' ';
@@ -522,9 +523,12 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
   UINT st = 0;
   if (!s.queue.posted.empty() || s.queue.quitPosted) st |= QS_POSTMESSAGE;
   for (auto& r : s.queue.raw) {
-    if (r.kind == RawInput::Key || r.kind == RawInput::Char) st |= QS_KEY;
-    else if (r.kind == RawInput::MouseMove) st |= QS_MOUSEMOVE;
-    else st |= QS_MOUSEBUTTON;
+    if (r.kind == RawInput::Key || r.kind == RawInput::Char)
+      st |= QS_KEY;
+    else if (r.kind == RawInput::MouseMove)
+      st |= QS_MOUSEMOVE;
+    else
+      st |= QS_MOUSEBUTTON;
   }
   if (!w16::State<InputQueue>().converted.empty()) st |= QS_KEY | QS_MOUSEBUTTON;
   if (FindWindowToPaint(0)) st |= QS_PAINT;
@@ -577,7 +581,8 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
   auto& v = US().queue.timers;
-  auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return !t.internal && t.hwnd == hwnd && t.id == id; });
+  auto it =
+      std::find_if(v.begin(), v.end(), [&](const Timer& t) { return !t.internal && t.hwnd == hwnd && t.id == id; });
   if (it == v.end()) return FALSE;
   v.erase(it);
   return TRUE;

@@ -72,8 +72,14 @@ void Clamp(MoveSize& ms, RECT& r) {
   int minW = mmi.ptMinTrackSize.x, maxW = std::max(minW, (int)mmi.ptMaxTrackSize.x);
   int minH = mmi.ptMinTrackSize.y, maxH = std::max(minH, (int)mmi.ptMaxTrackSize.y);
   int cw = std::clamp((int)(r.right - r.left), minW, maxW), ch = std::clamp((int)(r.bottom - r.top), minH, maxH);
-  if (ms.horz < 0) r.left = r.right - cw; else r.right = r.left + cw;
-  if (ms.vert < 0) r.top = r.bottom - ch; else r.bottom = r.top + ch;
+  if (ms.horz < 0)
+    r.left = r.right - cw;
+  else
+    r.right = r.left + cw;
+  if (ms.vert < 0)
+    r.top = r.bottom - ch;
+  else
+    r.bottom = r.top + ch;
 }
 
 void MoveOutline(MoveSize& ms, int dx, int dy) {
@@ -115,30 +121,24 @@ bool Filter(MoveSize& ms, MSG& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       switch (m.wParam) {
-        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-          OnArrow(ms, m.wParam);
-          break;
-        case VK_RETURN:
-          ms.accepted = ms.done = true;
-          break;
-        case VK_ESCAPE:
-          ms.done = true;
-          break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: OnArrow(ms, m.wParam); break;
+        case VK_RETURN: ms.accepted = ms.done = true; break;
+        case VK_ESCAPE: ms.done = true; break;
       }
       return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR:
-    case WM_SYSCHAR:
-      return true;
+    case WM_SYSCHAR: return true;
     case WM_MOUSEMOVE:
       MoveOutline(ms, m.pt.x - ms.mouse.x, m.pt.y - ms.mouse.y);
       ms.mouse = m.pt;
       return true;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      ms.accepted = ms.done = true;
-      return true;
+    case WM_LBUTTONDBLCLK: ms.accepted = ms.done = true; return true;
   }
   return m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST;
 }
@@ -153,8 +153,7 @@ HFONT IconTitleFont() {
 LRESULT CALLBACK TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND icon = GetWindow(hwnd, GW_OWNER);
   switch (msg) {
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ACTIVATE:
       // The title is never the active window: its icon is.
       if (LOWORD(wParam) != WA_INACTIVE && icon) PostMessage(hwnd, WM_USER, 0, 0);
@@ -165,8 +164,7 @@ LRESULT CALLBACK TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (icon) Send(icon, WM_SYSCOMMAND, SC_RESTORE, 0);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -272,8 +270,8 @@ void SyncIconTitle(HWND hwnd) {
         wc.lpszClassName = kTitleClass;
         RegisterClass(&wc);
       }
-      title = CreateWindowEx(0, kTitleClass, "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                             hwnd, 0, 0, nullptr);
+      title = CreateWindowEx(0, kTitleClass, "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd, 0,
+                             0, nullptr);
       if (title) {
         s.iconTitles[hwnd] = title;
         SetWindowPos(title, hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "user/driver.h"
 #include "base/ansi.h"
 #include "base/codepage.h"
 #include "base/context.h"
-#include "user/automation.h"
 #include "dump.h"
 #include "msgbox_internal.h"
+#include "user/automation.h"
+#include "user/driver.h"
 #include "window_internal.h"
 
 namespace w16::user {
@@ -39,8 +39,8 @@ struct Box {
   std::string text, caption;
   std::vector<std::string> lines;
   std::vector<Button> buttons;
-  int focus = 0;       // index of the button with the focus
-  int escapeId = 0;    // what Escape and Close answer (0: they do nothing)
+  int focus = 0;     // index of the button with the focus
+  int escapeId = 0;  // what Escape and Close answer (0: they do nothing)
   int result = 0;
   bool done = false;
   bool answering = false;  // an unattended answer is on its way
@@ -175,7 +175,9 @@ void DrawButton(HWND hwnd, Box* box, Button* b) {
   EndPaint(hwnd, &ps);
 }
 
-void PressButton(Box* box, const Button& b) { SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED)); }
+void PressButton(Box* box, const Button& b) {
+  SendMessage(box->hwnd, WM_COMMAND, (WPARAM)b.id, MAKELPARAM(b.hwnd, BN_CLICKED));
+}
 
 void RedrawButtons(Box* box) {
   for (Button& b : box->buttons)
@@ -187,18 +189,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Button* b = ButtonOf(hwnd, &box);
   if (!b) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_PAINT:
-      DrawButton(hwnd, box, b);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: DrawButton(hwnd, box, b); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SETFOCUS:
       box->focus = (int)(b - box->buttons.data());
       RedrawButtons(box);
       return 0;
-    case WM_KILLFOCUS:
-      RedrawButtons(box);
-      return 0;
+    case WM_KILLFOCUS: RedrawButtons(box); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       SetFocus(hwnd);
@@ -227,9 +224,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (click) PressButton(box, *b);
       }
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -261,9 +256,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Box* box = BoxOf(hwnd);
   if (!box) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_PAINT:
-      PaintBox(hwnd, box);
-      return 0;
+    case WM_PAINT: PaintBox(hwnd, box); return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !box->buttons.empty() && box->buttons[(size_t)box->focus].hwnd)
         SetFocus(box->buttons[(size_t)box->focus].hwnd);
@@ -322,23 +315,15 @@ bool BoxKey(Box* box, MSG& m) {
     case WM_SYSKEYDOWN:
       switch (m.wParam) {
         case VK_RETURN:
-        case VK_SPACE:
-          PressButton(box, box->buttons[(size_t)box->focus]);
-          return true;
+        case VK_SPACE: PressButton(box, box->buttons[(size_t)box->focus]); return true;
         case VK_ESCAPE:
           if (box->escapeId) Finish(box, box->escapeId);
           return true;
-        case VK_TAB:
-          moveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-          return true;
+        case VK_TAB: moveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1); return true;
         case VK_LEFT:
-        case VK_UP:
-          moveFocus(-1);
-          return true;
+        case VK_UP: moveFocus(-1); return true;
         case VK_RIGHT:
-        case VK_DOWN:
-          moveFocus(1);
-          return true;
+        case VK_DOWN: moveFocus(1); return true;
         case VK_F4:
           if (m.message == WM_SYSKEYDOWN) {
             SendMessage(box->hwnd, WM_CLOSE, 0, 0);
@@ -352,9 +337,7 @@ bool BoxKey(Box* box, MSG& m) {
       }
       return m.message == WM_SYSKEYDOWN;  // no menus while the box runs
     case WM_CHAR:
-    case WM_SYSCHAR:
-      pressMnemonic((char)m.wParam);
-      return true;
+    case WM_SYSCHAR: pressMnemonic((char)m.wParam); return true;
   }
   return false;
 }
@@ -421,15 +404,18 @@ int WINAPI MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszTitle, UINT fu
   int maxText = std::max(screenW * 2 / 3 - textLeft - margin, tm.tmAveCharWidth * 10);
   box.lines = WrapText(hdc, box.text, maxText);
   int textW = 0;
-  for (const std::string& l : box.lines) textW = std::max(textW, (int)LOWORD(GetTextExtent(hdc, l.c_str(), (int)l.size())));
+  for (const std::string& l : box.lines)
+    textW = std::max(textW, (int)LOWORD(GetTextExtent(hdc, l.c_str(), (int)l.size())));
   int buttonW = tm.tmAveCharWidth * 9;
   for (const Button& b : box.buttons) {
     std::string shown = w16::WithoutPrefixes(b.label);
-    buttonW = std::max(buttonW, (int)LOWORD(GetTextExtent(hdc, shown.c_str(), (int)shown.size())) + tm.tmAveCharWidth * 3);
+    buttonW =
+        std::max(buttonW, (int)LOWORD(GetTextExtent(hdc, shown.c_str(), (int)shown.size())) + tm.tmAveCharWidth * 3);
   }
   int buttonH = tm.tmHeight + tm.tmHeight / 2 + 2;
   int gap = tm.tmAveCharWidth * 2;
-  int captionW = (int)LOWORD(GetTextExtent(hdc, box.caption.c_str(), (int)box.caption.size())) + GetSystemMetrics(SM_CXSIZE) * 2;
+  int captionW =
+      (int)LOWORD(GetTextExtent(hdc, box.caption.c_str(), (int)box.caption.size())) + GetSystemMetrics(SM_CXSIZE) * 2;
   SelectObject(hdc, oldFont);
   ReleaseDC(0, hdc);
 

@@ -27,8 +27,7 @@ void Line(HDC hdc, int x0, int y0, int x1, int y1, int colorIndex) {
 bool HasThickFrame(const Window* w) { return (w->style & WS_THICKFRAME) != 0; }
 
 bool HasDlgFrame(const Window* w) {
-  return !HasThickFrame(w) &&
-         ((w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_CAPTION) == WS_DLGFRAME);
+  return !HasThickFrame(w) && ((w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_CAPTION) == WS_DLGFRAME);
 }
 
 struct CaptionBoxes {
@@ -179,7 +178,8 @@ void TrackMove(Window* w, POINT start) {
   t->hwnd = h;
   t->move = [h, r0, start](int x, int y) {
     if (Window* ww = Win(h))
-      SetWindowPosImpl(ww, 0, r0.left + x - start.x, r0.top + y - start.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPosImpl(ww, 0, r0.left + x - start.x, r0.top + y - start.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
   t->up = [h](int, int) {
     if (Window* ww = Win(h); ww && (ww->style & WS_MINIMIZE)) ww->iconPos = POINT{ww->wr.left, ww->wr.top};
@@ -203,8 +203,12 @@ void TrackSize(Window* w, int hit, POINT start) {
     bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
     bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
     bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
-    auto clampW = [&](int v) { return std::clamp(v, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x)); };
-    auto clampH = [&](int v) { return std::clamp(v, (int)mmi.ptMinTrackSize.y, std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y)); };
+    auto clampW = [&](int v) {
+      return std::clamp(v, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
+    };
+    auto clampH = [&](int v) {
+      return std::clamp(v, (int)mmi.ptMinTrackSize.y, std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y));
+    };
     if (right) r.right = r.left + clampW(r0.right - r0.left + dx);
     if (left) r.left = r.right - clampW(r0.right - r0.left - dx);
     if (bottom) r.bottom = r.top + clampH(r0.bottom - r0.top + dy);
@@ -362,19 +366,11 @@ int NcHitTest(Window* w, POINT pt) {
 
 LRESULT NcLButtonDown(Window* w, int hit, POINT pt) {
   switch (hit) {
-    case HTCAPTION:
-      TrackMove(w, pt);
-      return 0;
-    case HTMINBUTTON:
-      TrackBox(w, hit, SC_MINIMIZE);
-      return 0;
-    case HTMAXBUTTON:
-      TrackBox(w, hit, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
-      return 0;
-    case HTVSCROLL:
-      return ScrollBarButtonDown(w, SB_VERT, pt);
-    case HTHSCROLL:
-      return ScrollBarButtonDown(w, SB_HORZ, pt);
+    case HTCAPTION: TrackMove(w, pt); return 0;
+    case HTMINBUTTON: TrackBox(w, hit, SC_MINIMIZE); return 0;
+    case HTMAXBUTTON: TrackBox(w, hit, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE); return 0;
+    case HTVSCROLL: return ScrollBarButtonDown(w, SB_VERT, pt);
+    case HTHSCROLL: return ScrollBarButtonDown(w, SB_HORZ, pt);
     case HTMENU:
     case HTSYSMENU:
       if (US().menuHooks.click) US().menuHooks.click(w->hwnd, pt);
@@ -388,8 +384,7 @@ LRESULT NcLButtonDblClk(Window* w, int hit, POINT pt) {
   HWND h = w->hwnd;
   if (w->style & WS_MINIMIZE) return Send(h, WM_SYSCOMMAND, SC_RESTORE, MAKELPARAM(pt.x, pt.y));
   switch (hit) {
-    case HTSYSMENU:
-      return Send(h, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(pt.x, pt.y));
+    case HTSYSMENU: return Send(h, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(pt.x, pt.y));
     case HTCAPTION:
       if (w->style & WS_MAXIMIZEBOX)
         return Send(h, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, MAKELPARAM(pt.x, pt.y));
@@ -405,21 +400,14 @@ LRESULT SysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     case SC_CLOSE:
       if (w->cls && (w->cls->style & CS_NOCLOSE)) return 0;
       return Send(h, WM_CLOSE, 0, 0);
-    case SC_MINIMIZE:
-      ShowWindow(h, SW_MINIMIZE);
-      return 0;
-    case SC_MAXIMIZE:
-      ShowWindow(h, SW_SHOWMAXIMIZED);
-      return 0;
-    case SC_RESTORE:
-      ShowWindow(h, SW_RESTORE);
-      return 0;
+    case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(h, SW_SHOWMAXIMIZED); return 0;
+    case SC_RESTORE: ShowWindow(h, SW_RESTORE); return 0;
     case SC_KEYMENU:
       if (US().menuHooks.keyMenu) US().menuHooks.keyMenu(h, (WPARAM)LOWORD(lParam));
       return 0;
     case SC_MOVE:
-    case SC_SIZE:
-      return menu::MoveSizeCommand(h, cmd, lParam);
+    case SC_SIZE: return menu::MoveSizeCommand(h, cmd, lParam);
   }
   W16_FIXME("DefWindowProc", "WM_SYSCOMMAND 0x%04X is not carried out", (unsigned)(cmd & 0xFFF0));
   return 0;

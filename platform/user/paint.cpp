@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "gdi/display.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "gdi/display.h"
 #include "user_state.h"
 
 namespace w16::user {
@@ -406,8 +406,8 @@ BOOL WINAPI LockWindowUpdate(HWND hwnd) {
   return TRUE;
 }
 
-int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN hrgnUpdate,
-                          LPRECT rcUpdate, UINT flags) {
+int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN hrgnUpdate, LPRECT rcUpdate,
+                          UINT flags) {
   Window* w = Win(hwnd);
   if (!w) return ERROR;
   RECT box{0, 0, w->cr.right - w->cr.left, w->cr.bottom - w->cr.top};
@@ -506,8 +506,7 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT cli
 }
 
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
-  ScrollWindowEx(hwnd, dx, dy, scroll, clip, 0, nullptr,
-                 (scroll ? 0 : SW_SCROLLCHILDREN) | SW_INVALIDATE | SW_ERASE);
+  ScrollWindowEx(hwnd, dx, dy, scroll, clip, 0, nullptr, (scroll ? 0 : SW_SCROLLCHILDREN) | SW_INVALIDATE | SW_ERASE);
 }
 
 namespace {

@@ -61,7 +61,7 @@ UINT ScrollCodeFor(ScrollPart p) {
 // in the arrow's box.
 void DrawScrollArrow(HDC hdc, const RECT& box, ArrowDir dir, int colorIndex) {
   int w = box.right - box.left, h = box.bottom - box.top;
-  int head = std::max(2, std::min(w, h) / 4);  // rows of the head
+  int head = std::max(2, std::min(w, h) / 4);             // rows of the head
   int stem = head - 1, half = std::max(1, head / 2 - 1);  // its length and half its width
   int cx = box.left + w / 2, cy = box.top + h / 2;
   int start = -(head + stem) / 2;  // the tip, from the centre

@@ -31,8 +31,8 @@ struct Bar {
   UINT disabled = 0;  // ESB_DISABLE_* bits
   Part pressed = kNone;
   bool dragging = false;
-  int dragPos = 0;    // the position the dragged thumb shows
-  int grab = 0;       // where the thumb was taken, from its start
+  int dragPos = 0;  // the position the dragged thumb shows
+  int grab = 0;     // where the thumb was taken, from its start
 };
 
 struct BarState {
@@ -147,10 +147,22 @@ void OnKey(HWND hwnd, Bar* b, WPARAM vk) {
   bool vertical = Vertical(hwnd);
   UINT code;
   switch (vk) {
-    case VK_UP: if (!vertical) return; code = SB_LINEUP; break;
-    case VK_DOWN: if (!vertical) return; code = SB_LINEDOWN; break;
-    case VK_LEFT: if (vertical) return; code = SB_LINEUP; break;
-    case VK_RIGHT: if (vertical) return; code = SB_LINEDOWN; break;
+    case VK_UP:
+      if (!vertical) return;
+      code = SB_LINEUP;
+      break;
+    case VK_DOWN:
+      if (!vertical) return;
+      code = SB_LINEDOWN;
+      break;
+    case VK_LEFT:
+      if (vertical) return;
+      code = SB_LINEUP;
+      break;
+    case VK_RIGHT:
+      if (vertical) return;
+      code = SB_LINEDOWN;
+      break;
     case VK_PRIOR: code = SB_PAGEUP; break;
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_HOME: code = SB_TOP; break;
@@ -184,13 +196,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   Bar* b = Find(hwnd);
   if (!b) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY:
-      State<BarState>().bars.erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_NCDESTROY: State<BarState>().bars.erase(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -198,16 +206,10 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
+    case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      OnButtonDown(hwnd, b, PointOf(lParam));
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(hwnd, b, PointOf(lParam));
-      return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, b, PointOf(lParam)); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, b, PointOf(lParam)); return 0;
     case WM_LBUTTONUP:
       if (b->pressed != kNone) EndAction(hwnd, b);
       return 0;
@@ -217,13 +219,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_TIMER:
       if (wParam == kRepeatTimer) OnTimer(hwnd, b);
       return 0;
-    case WM_KEYDOWN:
-      OnKey(hwnd, b, wParam);
-      return 0;
-    case SBM_SETPOS:
-      return SetPos(hwnd, b, (short)wParam, LOWORD(lParam) != 0);
-    case SBM_GETPOS:
-      return b->pos;
+    case WM_KEYDOWN: OnKey(hwnd, b, wParam); return 0;
+    case SBM_SETPOS: return SetPos(hwnd, b, (short)wParam, LOWORD(lParam) != 0);
+    case SBM_GETPOS: return b->pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW:
       SetRange(hwnd, b, (short)LOWORD(lParam), (short)HIWORD(lParam), msg == SBM_SETRANGEREDRAW || wParam != 0);

@@ -132,19 +132,14 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
       // Clicks on a label go to what lies behind it, as on Windows.
       return HTTRANSPARENT;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint(hwnd, s);
-      return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: OnPaint(hwnd, s); return 0;
     case WM_SETFONT:
       s->font = (HFONT)wParam;
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return s->font;
+    case WM_GETFONT: return s->font;
     case WM_SETTEXT: {
       // A text set again as it stands changes no pixel: a progress label
       // that programs set for every file is then not drawn again.
@@ -164,16 +159,13 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return r;
     }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case STM_SETICON: {
       HICON old = s->icon;
       SetIcon(hwnd, s, (HICON)wParam);
       return old;
     }
-    case STM_GETICON:
-      return s->icon;
+    case STM_GETICON: return s->icon;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

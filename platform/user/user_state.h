@@ -47,25 +47,25 @@ struct Window {
   HWND parent = 0;  // the desktop for top-level windows; 0 only for the desktop
   HWND owner = 0;
   HINSTANCE inst = 0;
-  WORD id = 0;      // child id (GWW_ID); for top-level windows the menu
-  HMENU menu = 0;   // top-level windows only
-  RECT wr{};        // window rectangle, in the parent's client coordinates
-  RECT cr{};        // client rectangle, same coordinates
-  RECT normalRect{};       // restored position while minimized or maximized
+  WORD id = 0;        // child id (GWW_ID); for top-level windows the menu
+  HMENU menu = 0;     // top-level windows only
+  RECT wr{};          // window rectangle, in the parent's client coordinates
+  RECT cr{};          // client rectangle, same coordinates
+  RECT normalRect{};  // restored position while minimized or maximized
   bool hasNormalRect = false;
-  POINT iconPos{-1, -1};   // where the icon goes when minimized
+  POINT iconPos{-1, -1};       // where the icon goes when minimized
   std::vector<HWND> children;  // top of the z-order first
   std::vector<uint8_t> extra;
   std::vector<std::pair<std::string, HANDLE>> props;
   gdi::Region update;  // client coordinates
   bool ncDirty = false;
   bool erase = false;
-  bool needSize = true;     // WM_SIZE/WM_MOVE not sent yet
+  bool needSize = true;  // WM_SIZE/WM_MOVE not sent yet
   bool destroying = false;
-  bool redrawOff = false;   // WM_SETREDRAW FALSE
-  ScrollBarState sb[2];     // SB_HORZ, SB_VERT
+  bool redrawOff = false;  // WM_SETREDRAW FALSE
+  ScrollBarState sb[2];    // SB_HORZ, SB_VERT
   bool inPaint = false;
-  bool ncActive = false;    // caption drawn active (WM_NCACTIVATE)
+  bool ncActive = false;  // caption drawn active (WM_NCACTIVATE)
 };
 
 struct Timer {
@@ -99,9 +99,9 @@ struct Tracker {
 struct OpenDC {
   HDC hdc = 0;
   HWND hwnd = 0;
-  bool window = false;      // GetWindowDC
-  bool hasClip = false;     // BeginPaint: limited to the update region
-  gdi::Region clip;         // screen coordinates
+  bool window = false;   // GetWindowDC
+  bool hasClip = false;  // BeginPaint: limited to the update region
+  gdi::Region clip;      // screen coordinates
   bool clipChildren = false;
 };
 
@@ -109,8 +109,8 @@ struct CaretState {
   HWND hwnd = 0;
   int width = 0, height = 0;
   int x = 0, y = 0;
-  int hideCount = 1;       // shown when 0
-  bool on = false;         // drawn on the screen now
+  int hideCount = 1;  // shown when 0
+  bool on = false;    // drawn on the screen now
   UINT blinkTime = 500;
   uint32_t lastToggle = 0;
   HBITMAP bitmap = 0;
@@ -138,9 +138,9 @@ struct InputState {
   HWND focus = 0, active = 0, capture = 0;
   HWND sysModal = 0;
   bool appActive = false;
-  BYTE keyState[256] = {};       // as seen through the messages read
-  BYTE asyncState[256] = {};     // now
-  BYTE asyncPressed[256] = {};   // pressed since the last GetAsyncKeyState
+  BYTE keyState[256] = {};      // as seen through the messages read
+  BYTE asyncState[256] = {};    // now
+  BYTE asyncPressed[256] = {};  // pressed since the last GetAsyncKeyState
   POINT cursorPos{0, 0};
   RECT cursorClip{};
   bool cursorClipped = false;
@@ -208,7 +208,7 @@ struct UserState {
 };
 
 UserState& US();
-Window* Win(HWND hwnd);          // null when not a window (or the desktop is asked for and absent)
+Window* Win(HWND hwnd);  // null when not a window (or the desktop is asked for and absent)
 Window* Desktop();
 bool IsTopLevel(const Window* w);  // parent is the desktop
 Window* TopLevelOf(Window* w);
@@ -225,7 +225,7 @@ gdi::Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren);
 bool ClipsChildren(const Window* w);
 
 // Painting (paint.cpp)
-void InvalidateScreen(const gdi::Region& screen);           // uncovered area
+void InvalidateScreen(const gdi::Region& screen);  // uncovered area
 void InvalidateTree(Window* w, const gdi::Region& screen, bool erase);
 void RefreshOpenDCs();
 void PaintDesktop(const gdi::Region& screen);
@@ -302,7 +302,7 @@ void RemoveWindowMessages(HWND hwnd);
 
 // Input (input.cpp)
 bool TranslateRaw(const RawInput& in, MSG& out);  // false when it makes no message
-void ForgetWindowInput(HWND hwnd);                 // focus, capture, trackers of a dying window
+void ForgetWindowInput(HWND hwnd);                // focus, capture, trackers of a dying window
 void SetKeyStateFromMessage(const MSG& m);
 
 // Caret (caret.cpp)
@@ -313,7 +313,7 @@ void CaretWindowDestroyed(HWND hwnd);
 
 // Drawing helpers for the layer's own parts (nonclient.cpp)
 void FillSys(HDC hdc, const RECT& r, int colorIndex);
-void DrawRaisedBox(HDC hdc, const RECT& r);           // a Windows 3.1 button face
+void DrawRaisedBox(HDC hdc, const RECT& r);  // a Windows 3.1 button face
 enum ArrowDir { kArrowUp, kArrowDown, kArrowLeft, kArrowRight };
 void DrawArrow(HDC hdc, const RECT& box, ArrowDir dir, int colorIndex);
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/display.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "gdi/display.h"
 #include "user_state.h"
 #include "window_internal.h"
 
@@ -33,13 +33,13 @@ namespace gdi = w16::gdi;
 // ---------------------------------------------------------------------------
 // Creation and destruction
 
-HWND WINAPI CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy, HWND parent,
-                         HMENU menu, HINSTANCE inst, void FAR* param) {
+HWND WINAPI CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy, HWND parent, HMENU menu,
+                         HINSTANCE inst, void FAR* param) {
   return CreateWindowEx(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param);
 }
 
-HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD style, int x, int y, int cx,
-                           int cy, HWND parent, HMENU menu, HINSTANCE inst, void FAR* param) {
+HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR clsName, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
+                           HWND parent, HMENU menu, HINSTANCE inst, void FAR* param) {
   UserState& s = US();
   auto cls = FindOrProvideClass(clsName);
   if (!cls) return 0;

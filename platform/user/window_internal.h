@@ -32,10 +32,10 @@ const BuiltinClass* BuiltinClasses();
 // The menu bar of a top-level window with a menu is drawn and handled by
 // the menu module through these hooks (until set, the bar is a plain band).
 struct MenuBarHooks {
-  std::function<int(HWND)> height;                       // pixels, 0 = no bar
-  std::function<void(HWND, HDC, const RECT&)> draw;      // window DC, window-relative rect
-  std::function<void(HWND, POINT)> click;                // screen point on the bar
-  std::function<void(HWND, WPARAM key)> keyMenu;         // Alt or Alt+letter (SC_KEYMENU)
+  std::function<int(HWND)> height;                   // pixels, 0 = no bar
+  std::function<void(HWND, HDC, const RECT&)> draw;  // window DC, window-relative rect
+  std::function<void(HWND, POINT)> click;            // screen point on the bar
+  std::function<void(HWND, WPARAM key)> keyMenu;     // Alt or Alt+letter (SC_KEYMENU)
 };
 void SetMenuBarHooks(MenuBarHooks hooks);
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/display.h"
 #include "base/context.h"
 #include "base/trace.h"
+#include "gdi/display.h"
 #include "user_state.h"
 #include "window_internal.h"
 
@@ -63,8 +63,10 @@ BOOL SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
     // is never drawn.
     MINMAXINFO mmi;
     GetMinMaxInfo(w, mmi);
-    wp.cx = std::clamp(wp.cx, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
-    wp.cy = std::clamp(wp.cy, (int)mmi.ptMinTrackSize.y, std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y));
+    wp.cx =
+        std::clamp(wp.cx, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
+    wp.cy =
+        std::clamp(wp.cy, (int)mmi.ptMinTrackSize.y, std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y));
   }
   Send(h, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
   if (!(w = Win(h))) return FALSE;
@@ -252,13 +254,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
       }
       swp = SWP_SHOWWINDOW | ((cmd == SW_SHOWNOACTIVATE || child) ? SWP_NOACTIVATE | SWP_NOZORDER : 0);
       break;
-    case SW_SHOW:
-      swp |= SWP_SHOWWINDOW | (child ? SWP_NOACTIVATE : 0);
-      break;
+    case SW_SHOW: swp |= SWP_SHOWWINDOW | (child ? SWP_NOACTIVATE : 0); break;
     case SW_SHOWNA:
-    default:
-      swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE;
-      break;
+    default: swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE; break;
   }
   if (!wasVisible) {
     Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
@@ -268,8 +266,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     swp &= ~(SWP_NOMOVE | SWP_NOSIZE);
     swp |= SWP_FRAMECHANGED;
   }
-  SetWindowPosImpl(w, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                   swp);
+  SetWindowPosImpl(w, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top, swp);
   // A command that activates activates a window that was shown already, as
   // SetWindowPos does (SetWindowPosImpl activates only a window it shows).
   if (!(swp & SWP_NOACTIVATE) && wasVisible && (w = Win(hwnd)) && IsTopLevel(w) && US().input.active != hwnd &&

@@ -85,8 +85,10 @@ LONG WINAPI SetWindowLong(HWND hwnd, int off, LONG v) {
   LONG old = GetWindowLong(hwnd, off);
   switch (off) {
     case GWL_WNDPROC:
-      if (WNDPROC p = LongToWndProc(v)) w->proc = p;
-      else return 0;
+      if (WNDPROC p = LongToWndProc(v))
+        w->proc = p;
+      else
+        return 0;
       return old;
     case GWL_STYLE:
       w->style = (DWORD)v;
@@ -121,8 +123,10 @@ WORD WINAPI SetWindowWord(HWND hwnd, int off, WORD v) {
   WORD old = GetWindowWord(hwnd, off);
   switch (off) {
     case GWW_ID:
-      if (w->style & WS_CHILD) w->id = v;
-      else w->menu = v;
+      if (w->style & WS_CHILD)
+        w->id = v;
+      else
+        w->menu = v;
       return old;
     case GWW_HINSTANCE: w->inst = v; return old;
     case GWW_HWNDPARENT:

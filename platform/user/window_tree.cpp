@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "user/driver.h"
-#include "gdi/display.h"
 #include "base/context.h"
+#include "gdi/display.h"
+#include "user/driver.h"
 #include "user_state.h"
 #include "window_internal.h"
 
@@ -21,8 +21,7 @@ namespace {
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
-    case WM_PAINT:
-      return 1;
+    case WM_PAINT: return 1;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -86,9 +85,7 @@ UserState& US() {
   return st;
 }
 
-Window* Win(HWND hwnd) {
-  return hwnd ? US().byHandle[hwnd] : nullptr;
-}
+Window* Win(HWND hwnd) { return hwnd ? US().byHandle[hwnd] : nullptr; }
 
 Window* Desktop() { return Win(US().desktop); }
 
@@ -146,9 +143,7 @@ bool ReallyVisible(const Window* w) {
   return n != nullptr;
 }
 
-bool ClipsChildren(const Window* w) {
-  return (w->style & WS_CLIPCHILDREN) || (w->cls && w->cls->name == "#32770");
-}
+bool ClipsChildren(const Window* w) { return (w->style & WS_CLIPCHILDREN) || (w->cls && w->cls->name == "#32770"); }
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 static const char* const aszItems[] = {"Walnut", "apple", "Cherry", "banana", "Elder", "date"};
 
-static CHOICES* pChoices;   /* filled when OK ends the controls dialog */
+static CHOICES* pChoices; /* filled when OK ends the controls dialog */
 static int nScrollPos;
 static BOOL fHeld;
-static char szDirPath[80];  /* the directory dialog's pattern */
-static LPSTR lpszChosen;    /* where the directory dialog puts its file */
+static char szDirPath[80]; /* the directory dialog's pattern */
+static LPSTR lpszChosen;   /* where the directory dialog puts its file */
 static int cbChosen;
 
 static void ShowScrollPos(HWND hDlg) {
@@ -114,9 +114,7 @@ BOOL CALLBACK ControlsDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
           TakeChoices(hDlg);
           EndDialog(hDlg, IDOK);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, IDCANCEL);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, IDCANCEL); return TRUE;
       }
       break;
   }
@@ -215,9 +213,7 @@ BOOL CALLBACK DirListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
           }
           EndDialog(hDlg, IDOK);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, IDCANCEL);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, IDCANCEL); return TRUE;
       }
       break;
   }

@@ -4,33 +4,33 @@
 #define GALLERY_DIALOGS_H
 
 /* Commands that open the dialogs (Ctrl+D and Ctrl+L, keys 7 and 8) */
-#define IDM_CONTROLS     107
-#define IDM_DIRLIST      108
+#define IDM_CONTROLS 107
+#define IDM_DIRLIST 108
 
 /* The controls dialog */
-#define IDC_NAME         201
-#define IDC_LIST         202
-#define IDC_CHECK        203
-#define IDC_AUTOCHECK    204
-#define IDC_3STATE       205
-#define IDC_SMALL        206
-#define IDC_MEDIUM       207
-#define IDC_LARGE        208
-#define IDC_SCROLL       209
-#define IDC_SCROLLPOS    210
-#define IDC_PUSHED       211
-#define IDC_STATE        212
-#define IDC_UPPER        213
-#define IDC_PASSWORD     214
-#define IDC_NOTES        215
-#define IDC_GILT         216
-#define IDC_ROSEWOOD     217
+#define IDC_NAME 201
+#define IDC_LIST 202
+#define IDC_CHECK 203
+#define IDC_AUTOCHECK 204
+#define IDC_3STATE 205
+#define IDC_SMALL 206
+#define IDC_MEDIUM 207
+#define IDC_LARGE 208
+#define IDC_SCROLL 209
+#define IDC_SCROLLPOS 210
+#define IDC_PUSHED 211
+#define IDC_STATE 212
+#define IDC_UPPER 213
+#define IDC_PASSWORD 214
+#define IDC_NOTES 215
+#define IDC_GILT 216
+#define IDC_ROSEWOOD 217
 
 /* The directory dialog */
-#define IDC_FILENAME     301
-#define IDC_PATH         302
-#define IDC_FILES        303
-#define IDC_DIRS         304
+#define IDC_FILENAME 301
+#define IDC_PATH 302
+#define IDC_FILES 303
+#define IDC_DIRS 304
 
 #define GALLERY_SCROLLMAX 20
 
@@ -45,8 +45,8 @@ typedef struct tagCHOICES {
   BOOL fCheck;
   BOOL fAutoCheck;
   int n3State;
-  int idSize;   /* IDC_SMALL .. IDC_LARGE */
-  int idFrame;  /* IDC_GILT or IDC_ROSEWOOD */
+  int idSize;  /* IDC_SMALL .. IDC_LARGE */
+  int idFrame; /* IDC_GILT or IDC_ROSEWOOD */
   int nScroll;
 } CHOICES;
 

@@ -13,8 +13,8 @@
  * holds a DDE conversation with Program Manager that lists its groups and
  * adds one for the gallery.
  */
-#include <windows.h>
 #include <dde.h>
+#include <windows.h>
 
 #include <dos.h>
 #include <stdio.h>
@@ -37,17 +37,17 @@ static CHOICES choices;   /* what the controls dialog was left with */
 static BOOL fChosen;      /* ... once it has been ended with OK */
 static char szFile[128];  /* the file chosen in the directory dialog */
 static char szHelpFile[128];
-static UINT idsProgman;   /* the Program Manager line of the window */
+static UINT idsProgman; /* the Program Manager line of the window */
 
 /* The Program Manager conversation: the server's window while it lasts and
    what the next acknowledgement answers. */
 static HWND hwndServer;
 static int nDdeStep;
 static char szGroups[256];
-#define DDE_IDLE     0
+#define DDE_IDLE 0
 #define DDE_INITIATE 1
-#define DDE_REQUEST  2
-#define DDE_EXECUTE  3
+#define DDE_REQUEST 2
+#define DDE_EXECUTE 3
 
 #define STATUS_TOP 110
 #define LIST_TOP 220
@@ -208,12 +208,9 @@ static void ScrollList(HWND hwnd, int nNewTop) {
 
 static void ShowBox(HWND hwnd, int n) {
   static const UINT styles[6] = {
-      MB_OK | MB_ICONASTERISK,
-      MB_OKCANCEL | MB_ICONQUESTION,
-      MB_ABORTRETRYIGNORE | MB_ICONHAND,
-      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2,
-      MB_YESNO | MB_ICONEXCLAMATION,
-      MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2,
+      MB_OK | MB_ICONASTERISK,           MB_OKCANCEL | MB_ICONQUESTION,
+      MB_ABORTRETRYIGNORE | MB_ICONHAND, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2,
+      MB_YESNO | MB_ICONEXCLAMATION,     MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2,
   };
   static const char* names[8] = {"?", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
   char text[256], caption[32];
@@ -409,10 +406,12 @@ static void OnCommand(HWND hwnd, UINT id) {
   HMENU hmenu;
 
   switch (id) {
-    case IDM_BOX1: case IDM_BOX2: case IDM_BOX3:
-    case IDM_BOX4: case IDM_BOX5: case IDM_BOX6:
-      ShowBox(hwnd, id - IDM_BOX1);
-      break;
+    case IDM_BOX1:
+    case IDM_BOX2:
+    case IDM_BOX3:
+    case IDM_BOX4:
+    case IDM_BOX5:
+    case IDM_BOX6: ShowBox(hwnd, id - IDM_BOX1); break;
     case IDM_CONTROLS:
       if (GalleryDialog(hwnd, hInst, IDM_CONTROLS, &choices, NULL, 0) == IDOK) {
         fChosen = TRUE;
@@ -423,9 +422,7 @@ static void OnCommand(HWND hwnd, UINT id) {
       if (GalleryDialog(hwnd, hInst, IDM_DIRLIST, NULL, szFile, sizeof szFile) == IDOK)
         InvalidateRect(hwnd, NULL, TRUE);
       break;
-    case IDM_PROGMAN:
-      StartConversation(hwnd);
-      break;
+    case IDM_PROGMAN: StartConversation(hwnd); break;
     case IDM_CLOCK:
       fClock = !fClock;
       hmenu = GetMenu(hwnd);
@@ -436,21 +433,11 @@ static void OnCommand(HWND hwnd, UINT id) {
         KillTimer(hwnd, GALLERY_TIMER);
       InvalidateRect(hwnd, &rcClock, TRUE);
       break;
-    case IDM_HELPINDEX:
-      WinHelp(hwnd, szHelpFile, HELP_INDEX, 0L);
-      break;
-    case IDM_HELPTOPIC:
-      WinHelp(hwnd, szHelpFile, HELP_CONTEXT, HELPID_USING);
-      break;
-    case IDM_HELPONHELP:
-      WinHelp(hwnd, szHelpFile, HELP_HELPONHELP, 0L);
-      break;
-    case IDM_ABOUT:
-      ShowText(hwnd, IDS_ABOUT);
-      break;
-    case IDM_EXIT:
-      DestroyWindow(hwnd);
-      break;
+    case IDM_HELPINDEX: WinHelp(hwnd, szHelpFile, HELP_INDEX, 0L); break;
+    case IDM_HELPTOPIC: WinHelp(hwnd, szHelpFile, HELP_CONTEXT, HELPID_USING); break;
+    case IDM_HELPONHELP: WinHelp(hwnd, szHelpFile, HELP_HELPONHELP, 0L); break;
+    case IDM_ABOUT: ShowText(hwnd, IDS_ABOUT); break;
+    case IDM_EXIT: DestroyWindow(hwnd); break;
   }
 }
 
@@ -478,14 +465,12 @@ LRESULT CALLBACK GalleryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   switch (msg) {
     case WM_CREATE:
       hbmPicture = LoadBitmap(hInst, "Picture");
-      hfontHelv = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");
+      hfontHelv = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");
       if (fClock) SetTimer(hwnd, GALLERY_TIMER, 1000, NULL);
       return 0;
 
-    case WM_SIZE:
-      OnSize(hwnd, LOWORD(lParam), HIWORD(lParam));
-      return 0;
+    case WM_SIZE: OnSize(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
 
     case WM_PAINT:
       hdc = BeginPaint(hwnd, &ps);
@@ -531,20 +516,19 @@ LRESULT CALLBACK GalleryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return 0;
 
     case WM_CHAR:
-      if (wParam >= '1' && wParam <= '6') OnCommand(hwnd, IDM_BOX1 + (wParam - '1'));
-      else if (wParam == '7') OnCommand(hwnd, IDM_CONTROLS);
-      else if (wParam == '8') OnCommand(hwnd, IDM_DIRLIST);
+      if (wParam >= '1' && wParam <= '6')
+        OnCommand(hwnd, IDM_BOX1 + (wParam - '1'));
+      else if (wParam == '7')
+        OnCommand(hwnd, IDM_CONTROLS);
+      else if (wParam == '8')
+        OnCommand(hwnd, IDM_DIRLIST);
       return 0;
 
-    case WM_COMMAND:
-      OnCommand(hwnd, wParam);
-      return 0;
+    case WM_COMMAND: OnCommand(hwnd, wParam); return 0;
 
     case WM_DDE_ACK:
     case WM_DDE_DATA:
-    case WM_DDE_TERMINATE:
-      DdeMessage(hwnd, msg, wParam, lParam);
-      return 0;
+    case WM_DDE_TERMINATE: DdeMessage(hwnd, msg, wParam, lParam); return 0;
 
     case WM_DESTROY:
       EndConversation(hwnd);
@@ -605,8 +589,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     if (!RegisterClass(&wc)) return 1;
   }
 
-  hwnd = CreateWindow("Gallery", szName, WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 560, 440, 0, 0,
-                      hInstance, NULL);
+  hwnd = CreateWindow("Gallery", szName, WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 560, 440, 0, 0, hInstance, NULL);
   if (!hwnd) return 1;
   hAccel = LoadAccelerators(hInstance, "GalleryAccel");
   ShowWindow(hwnd, nCmdShow);

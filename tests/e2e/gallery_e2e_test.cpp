@@ -67,8 +67,12 @@ TEST_F(GalleryE2E, AScriptThatRunsToTheEndExitsWithTheProgramsCode) {
       "expect \"List item 4 of 100\"\n"
       "expect-not \"List item 1 of 100\"\n"
       "advance 3000\n"
-      "snapshot \"" + png + "\"\n"
-      "dump \"" + dump + "\"\n"
+      "snapshot \"" +
+      png +
+      "\"\n"
+      "dump \"" +
+      dump +
+      "\"\n"
       "log \"all done\"\n"
       "menu 109\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -146,7 +150,9 @@ TEST_F(GalleryE2E, TheControlsDialogReportsWhatItWasLeftWith) {
       "wait-item 213 SHOUT\n"
       "key Alt+W\n"
       "type secret\n"
-      "dump \"" + dump + "\"\n"
+      "dump \"" +
+      dump +
+      "\"\n"
       "key Alt+O\n"
       "type one\n"
       "key Enter\n"

@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,7 +191,8 @@ TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
   EXPECT_EQ(ReadHostFile(dir / "xdg/applications/mimeapps.list"),
             "[Default Applications]\ntext/plain=editor.desktop;\napplication/x-win16-tds=" + id +
                 ";viewer.desktop;\n\n# kept as it is\n[Added Associations]\ntext/plain=editor.desktop;viewer.desktop;\n"
-                "application/x-win16-tds=" + id + ";\n");
+                "application/x-win16-tds=" +
+                id + ";\n");
 
   // The file manager: the type from the MIME database that
   // update-mime-database built, its default application, the launcher.
@@ -204,15 +205,16 @@ TEST(HostDesktop, AnItemRunsFromItsLauncherAndItsAssociatedFilesOpenWithIt) {
   // xdg-utils finds the same default application (it takes the first word
   // of Exec as the program, so that word is a plain path).
   if (std::string xdgMime = w16test::FindOnPath("xdg-mime"); !xdgMime.empty()) {
-    w16test::CommandOutcome q = w16test::RunCommand(
-        {xdgMime, "query", "default", type}, dir.path(),
-        {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID"},
-        {"XDG_DATA_HOME=" + (dir / "xdg"), "XDG_CONFIG_HOME=" + (dir / "config"), "XDG_CONFIG_DIRS=" + (dir / "config"),
-         "XDG_DATA_DIRS=" + (dir / "none")});
+    w16test::CommandOutcome q =
+        w16test::RunCommand({xdgMime, "query", "default", type}, dir.path(),
+                            {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
+                             "GNOME_DESKTOP_SESSION_ID"},
+                            {"XDG_DATA_HOME=" + (dir / "xdg"), "XDG_CONFIG_HOME=" + (dir / "config"),
+                             "XDG_CONFIG_DIRS=" + (dir / "config"), "XDG_DATA_DIRS=" + (dir / "none")});
     EXPECT_EQ(q.out, id + "\n") << q.err;
   }
-  std::vector<std::string> open = ExpandExec(Value(ReadHostFile(dir / "xdg/applications/" + chosen), "Exec"),
-                                             dir / "data/Work.TDS");
+  std::vector<std::string> open =
+      ExpandExec(Value(ReadHostFile(dir / "xdg/applications/" + chosen), "Exec"), dir / "data/Work.TDS");
   ASSERT_EQ(open.size(), 4u) << Join(open);
   EXPECT_EQ(open[0], program);
   EXPECT_EQ(open[1], "--prefix=" + t.prefix());
@@ -297,8 +299,8 @@ TEST(HostDesktop, LaunchersUnderANonAsciiPrefixNameTheirProgram) {
     WriteHostFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
     ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     if (c.item) {
-      for (const auto& cmd : std::vector<w16::progman::Command>{{"CreateGroup", {"Tools"}},
-                                                                {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
+      for (const auto& cmd :
+           std::vector<w16::progman::Command>{{"CreateGroup", {"Tools"}}, {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
         ASSERT_TRUE(w16::progman::Execute(cmd)) << c.what;
     }
     RegisterAssociation("SMP", "C:\\APP\\APP.EXE %1");
@@ -342,10 +344,9 @@ TEST(HostDesktop, ALargeMimeappsListKeepsEveryLine) {
   std::string expected = head + "application/x-win16-smp=win16-open-smp.desktop;old.desktop;next.desktop;\n" + many +
                          added + "application/x-win16-smp=win16-open-smp.desktop;\n" + tail + "\n";
   EXPECT_EQ(after.size(), expected.size());
-  EXPECT_TRUE(after == expected) << "the file differs from byte " << std::mismatch(after.begin(), after.end(),
-                                                                                   expected.begin(), expected.end())
-                                                                          .first -
-                                                                      after.begin();
+  EXPECT_TRUE(after == expected) << "the file differs from byte "
+                                 << std::mismatch(after.begin(), after.end(), expected.begin(), expected.end()).first -
+                                        after.begin();
 }
 
 // Only a regular file is edited: a FIFO, a directory or a link to a device

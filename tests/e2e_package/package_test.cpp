@@ -51,20 +51,20 @@ TEST(Package, IsBuiltUnpackedAndRunsFromThere) {
 
   auto depends = RunCommand({"dpkg-deb", "--field", deb, "Depends"}, dir.path());
   ASSERT_EQ(depends.status, 0) << depends.err;
-  for (const char* lib : {"libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libpng16-16", "libc6", "fonts-wine",
-                          "fonts-dejavu-core"})
+  for (const char* lib :
+       {"libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libpng16-16", "libc6", "fonts-wine", "fonts-dejavu-core"})
     EXPECT_TRUE(Has(depends.out, lib)) << lib << " is not in " << depends.out;
 
   const std::string root = dir / "root";
   auto unpacked = RunCommand({"dpkg-deb", "-x", deb, root}, dir.path());
   ASSERT_EQ(unpacked.status, 0) << unpacked.err;
   std::set<std::string> files = FilesBelow(root);
-  for (const char* f : {"usr/bin/tavrin", "usr/bin/setlark", "usr/bin/setlark-pack", "usr/share/tandrel/TAVRIN.HLP",
-                        "usr/share/applications/tavrin.desktop", "usr/share/pixmaps/tavrin.xpm",
-                        "usr/share/metainfo/tavrin.metainfo.xml", "usr/share/man/man1/tavrin.1.gz",
-                        "usr/share/man/man1/setlark.1.gz", "usr/share/man/man1/setlark-pack.1.gz",
-                        "usr/share/man/man7/win16.7.gz", "usr/share/doc/tandrel/copyright",
-                        "usr/share/doc/tandrel/changelog.Debian.gz"})
+  for (const char* f :
+       {"usr/bin/tavrin", "usr/bin/setlark", "usr/bin/setlark-pack", "usr/share/tandrel/TAVRIN.HLP",
+        "usr/share/applications/tavrin.desktop", "usr/share/pixmaps/tavrin.xpm",
+        "usr/share/metainfo/tavrin.metainfo.xml", "usr/share/man/man1/tavrin.1.gz", "usr/share/man/man1/setlark.1.gz",
+        "usr/share/man/man1/setlark-pack.1.gz", "usr/share/man/man7/win16.7.gz", "usr/share/doc/tandrel/copyright",
+        "usr/share/doc/tandrel/changelog.Debian.gz"})
     EXPECT_EQ(files.count(f), 1u) << f << " is not in the package";
   EXPECT_TRUE(Has(ReadHostFile(root + "/usr/share/applications/tavrin.desktop"), "\nExec=/usr/bin/tavrin\n"));
 
@@ -96,14 +96,14 @@ TEST(Package, IsBuiltUnpackedAndRunsFromThere) {
   // setlark-pack and setlark.
   WriteHostFile(dir / "app/SAMPLE.EXE", "#!/bin/sh\necho sample\n");
   WriteHostFile(dir / "app/NOTES.TXT", "notes\r\n");
-  auto pack = RunCommand({bin + "setlark-pack", "--out", dir / "dist", "--app-name", "Sample Editor", "--exec",
-                          "SAMPLE.EXE", "--dest", "C:\\SAMPLE", "--group", "Sample Tools", "--group-file",
-                          "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor", dir / "app/SAMPLE.EXE",
-                          dir / "app/NOTES.TXT"},
-                         dir.path());
+  auto pack =
+      RunCommand({bin + "setlark-pack", "--out", dir / "dist", "--app-name", "Sample Editor", "--exec", "SAMPLE.EXE",
+                  "--dest", "C:\\SAMPLE", "--group", "Sample Tools", "--group-file", "C:\\WINDOWS\\SAMPLE.GRP",
+                  "--caption", "Sample Editor", dir / "app/SAMPLE.EXE", dir / "app/NOTES.TXT"},
+                 dir.path());
   ASSERT_EQ(pack.status, 0) << pack.err;
-  auto install = RunCommand({dir / "dist/SETLARK.EXE", "--driver=console", "--prefix=" + (dir / "prefix")},
-                            dir.path(), {}, env);
+  auto install =
+      RunCommand({dir / "dist/SETLARK.EXE", "--driver=console", "--prefix=" + (dir / "prefix")}, dir.path(), {}, env);
   EXPECT_EQ(install.status, 0) << install.out << install.err;
   EXPECT_TRUE(Has(install.out, "Setlark has successfully installed Sample Editor")) << install.out;
   EXPECT_EQ(ReadHostFile(dir / "prefix/drive_c/sample/notes.txt"), "notes\r\n");
@@ -202,8 +202,8 @@ TEST(ManualPages, EveryOptionTheHelpPrintsIsOnItsPage) {
     ASSERT_EQ(help.status, 0) << help.err;
     size_t split = help.out.find("platform options:");
     std::set<std::string> own = OptionsNamed(help.out.substr(0, split));
-    std::set<std::string> platform = split == std::string::npos ? std::set<std::string>{}
-                                                                : OptionsNamed(help.out.substr(split));
+    std::set<std::string> platform =
+        split == std::string::npos ? std::set<std::string>{} : OptionsNamed(help.out.substr(split));
     EXPECT_FALSE(own.size() + platform.size() < 2) << help.out;
     const std::string page = PageText(c.page);
     for (const std::string& option : own) EXPECT_TRUE(NamesOption(page, option)) << option << " is not on " << c.page;

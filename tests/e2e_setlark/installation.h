@@ -2,8 +2,8 @@
 // setlark-pack, installed by its SETLARK.EXE into a temporary prefix, with
 // a drive D: for the user's own files and an XDG directory of its own.
 #pragma once
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -49,11 +49,29 @@ struct Installation {
       struct timespec t[2] = {{kStamp, 0}, {kStamp, 0}};
       ::utimensat(AT_FDCWD, (dir / f).c_str(), t, 0);
     }
-    auto pack = RunCommand({std::string(W16_BINARY_DIR) + "/setlark-pack", "--out", dir / "dist", "--app-name",
-                            "Sample Editor", "--exec", "SAMPLE.EXE", "--dest", "C:\\SAMPLE", "--group",
-                            "Sample Tools", "--group-file", "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor",
-                            "--assoc", "SMP", "--readme", "README.TXT", dir / "app/SAMPLE.EXE",
-                            dir / "app/NOTES.TXT", dir / "app/README.TXT", dir / "app/caf\xc3\xa9.txt"},
+    auto pack = RunCommand({std::string(W16_BINARY_DIR) + "/setlark-pack",
+                            "--out",
+                            dir / "dist",
+                            "--app-name",
+                            "Sample Editor",
+                            "--exec",
+                            "SAMPLE.EXE",
+                            "--dest",
+                            "C:\\SAMPLE",
+                            "--group",
+                            "Sample Tools",
+                            "--group-file",
+                            "C:\\WINDOWS\\SAMPLE.GRP",
+                            "--caption",
+                            "Sample Editor",
+                            "--assoc",
+                            "SMP",
+                            "--readme",
+                            "README.TXT",
+                            dir / "app/SAMPLE.EXE",
+                            dir / "app/NOTES.TXT",
+                            dir / "app/README.TXT",
+                            dir / "app/caf\xc3\xa9.txt"},
                            dir.path());
     EXPECT_EQ(pack.status, 0) << pack.err;
     std::filesystem::create_directories(dir / "target");
@@ -106,8 +124,7 @@ struct Installation {
     EXPECT_TRUE(Has(registry, "C:\\SAMPLE\\SAMPLE.EXE %1")) << registry;
 
     std::string mime;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "xdg/mime/packages"))
-      mime += ReadHostFile(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir / "xdg/mime/packages")) mime += ReadHostFile(e.path());
     // A glob without case-sensitive="true" matches both cases.
     EXPECT_TRUE(Has(mime, "<glob pattern=\"*.smp\"")) << mime;
     EXPECT_FALSE(Has(mime, "case-sensitive=\"true\"")) << mime;
@@ -130,7 +147,8 @@ inline void SetInfoValues(const std::string& inf, const std::vector<std::pair<st
         sum += w16test::TextCrc(value) + 65536 - w16test::TextCrc(line.substr(key.size() + 1));
         line = key + "=" + value;
       }
-    if (line.rfind("CheckSum=", 0) == 0) line = "CheckSum=" + std::to_string((std::stoul(line.substr(9)) + sum) % 65536);
+    if (line.rfind("CheckSum=", 0) == 0)
+      line = "CheckSum=" + std::to_string((std::stoul(line.substr(9)) + sum) % 65536);
     out += line + "\r\n";
   }
   WriteHostFile(inf, out);

@@ -4,8 +4,8 @@
 // files with their date-times and permissions, Program Manager's group, the
 // association in the registration database and WIN.INI, the launcher and
 // the MIME files.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,8 +36,9 @@ TEST(SetlarkE2E, InstallsAPackedApplicationThroughEveryStep) {
   ASSERT_EQ(run.status, 0) << run.err;
   // The log ends with the outcome, in the window as on the console.
   std::string log = ReadHostFile(in.dir / "log.txt");
-  EXPECT_TRUE(Has(log, "debug: Setlark has successfully installed Sample Editor. Please store the original "
-                       "installation source files in a safe place. (exit status 0)\n"))
+  EXPECT_TRUE(Has(log,
+                  "debug: Setlark has successfully installed Sample Editor. Please store the original "
+                  "installation source files in a safe place. (exit status 0)\n"))
       << log;
   in.CheckInstalled();
   in.CheckAssociation();
@@ -118,9 +119,9 @@ TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
   const struct {
     const char* pmOption;
     const char* groupFile;
-    const char* told;     // what the console shows
+    const char* told;  // what the console shows
     bool installed;
-    const char* madeIn;   // the new group's file; null: no group
+    const char* madeIn;  // the new group's file; null: no group
     int status;
   } cases[] = {
       {"203", "D:\\NOTES.TXT", "is not in the Windows directory C:\\WINDOWS.", false, nullptr, 2},
@@ -143,7 +144,8 @@ TEST(SetlarkE2E, AGroupFileOutsideTheWindowsDirectoryIsNeverWritten) {
       continue;
     }
     EXPECT_TRUE(Has(run.out, "Setlark has successfully installed Sample Editor.")) << run.out;
-    EXPECT_EQ(ReadHostFile(FindNoCase(in.dir / "target", "SAMPLE/SAMPLE.EXE")), ReadHostFile(in.dir / "app/SAMPLE.EXE"));
+    EXPECT_EQ(ReadHostFile(FindNoCase(in.dir / "target", "SAMPLE/SAMPLE.EXE")),
+              ReadHostFile(in.dir / "app/SAMPLE.EXE"));
     std::string progman = ReadHostFile(in.Windows("PROGMAN.INI"));
     EXPECT_TRUE(Has(ReadHostFile(in.Windows("MAIN.GRP")), "Name=Main\r\n"));
     if (!c.madeIn) {

@@ -95,10 +95,10 @@ TEST(SetlarkUninstall, RemovesEverythingAnInstallAdded) {
   std::string group = ReadHostFile(in.Windows("SAMPLE.GRP"));
   EXPECT_TRUE(Has(group, "SETLARK.EXE --uninstall Sample Editor\r\nCaption=Uninstall Sample Editor\r\n")) << group;
   std::string record = ReadHostFile(in.Record());
-  for (const char* line : {"Name=Sample Editor\r\n", "DestDir=C:\\SAMPLE\r\n", "Complete=1\r\n",
-                           "C:\\SAMPLE\\NOTES.TXT=5007,2024-02-01 ", "C:\\SAMPLE=created\r\n", "Created=1\r\n",
-                           "Command=C:\\SAMPLE\\SAMPLE.EXE %1\r\n", "win16-sample-tools-sample-editor.desktop\r\n",
-                           "MimeType=application/x-win16-smp\r\n"})
+  for (const char* line :
+       {"Name=Sample Editor\r\n", "DestDir=C:\\SAMPLE\r\n", "Complete=1\r\n", "C:\\SAMPLE\\NOTES.TXT=5007,2024-02-01 ",
+        "C:\\SAMPLE=created\r\n", "Created=1\r\n", "Command=C:\\SAMPLE\\SAMPLE.EXE %1\r\n",
+        "win16-sample-tools-sample-editor.desktop\r\n", "MimeType=application/x-win16-smp\r\n"})
     EXPECT_TRUE(Has(record, line)) << line << "\n" << record;
   auto list = in.Install({"--driver=console", "--list"});
   EXPECT_TRUE(Has(list.out, "Sample Editor in C:\\SAMPLE")) << list.out;
@@ -124,8 +124,7 @@ TEST(SetlarkUninstall, KeepsWhatIsNoLongerTheApplications) {
   } cases[] = {
       {"as installed", false, [](Removal&, Snapshot&) {}, 0, "Setlark has removed Sample Editor."},
       // A file the user changed is kept, and so its directory.
-      {"a changed file",
-       false,
+      {"a changed file", false,
        [](Removal& in, Snapshot& stays) {
          std::string notes = FindNoCase(in.dir / "prefix/drive_c", "sample/notes.txt");
          WriteHostFile(notes, "my own notes\r\n");
@@ -135,8 +134,7 @@ TEST(SetlarkUninstall, KeepsWhatIsNoLongerTheApplications) {
        1, "C:\\SAMPLE\\NOTES.TXT, changed since it was installed"},
       // Another program's association stays, in the database, WIN.INI and
       // on the host.
-      {"an association taken over",
-       false,
+      {"an association taken over", false,
        [](Removal& in, Snapshot& stays) {
          for (const char* name : {"WIN.INI", "REGDB.TXT"}) {
            std::string path = in.Windows(name), text = ReadHostFile(path);
@@ -155,10 +153,9 @@ TEST(SetlarkUninstall, KeepsWhatIsNoLongerTheApplications) {
       {"installed twice", false, [](Removal& in, Snapshot&) { ASSERT_EQ(InstallEveryStep(in).status, 0); }, 0,
        "Setlark has removed Sample Editor."},
       // What an interrupted removal left to do is done.
-      {"a file removed already",
-       false,
-       [](Removal& in, Snapshot&) { fs::remove(FindNoCase(in.dir / "prefix/drive_c", "sample/readme.txt")); },
-       0, "Setlark has removed Sample Editor."},
+      {"a file removed already", false,
+       [](Removal& in, Snapshot&) { fs::remove(FindNoCase(in.dir / "prefix/drive_c", "sample/readme.txt")); }, 0,
+       "Setlark has removed Sample Editor."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +232,8 @@ TEST(SetlarkUninstall, RefusesADamagedRecordAndRemovesNothing) {
   Removal in;
   ASSERT_EQ(InstallEveryStep(in).status, 0);
   Snapshot installed = Take(in);
-  WriteHostFile(in.dir / "cancel.auto", "wait-text \"Setlark will remove\"\npress 2\nwait-text \"not removed\"\npress 1\n");
+  WriteHostFile(in.dir / "cancel.auto",
+                "wait-text \"Setlark will remove\"\npress 2\nwait-text \"not removed\"\npress 1\n");
   auto run = in.Install({"--automate=" + (in.dir / "cancel.auto"), "--uninstall", "Sample Editor"});
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_EQ(Differences(installed, Take(in)), "");

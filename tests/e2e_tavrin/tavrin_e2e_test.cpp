@@ -1,8 +1,8 @@
 // Tandrel as a user runs it: the built program under automation on real
 // directories, `make run`'s demo on the console driver, and a real window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +37,13 @@ void MakeData(const w16test::TempDir& dir) {
 
 std::vector<std::string> TavrinArgs(const w16test::TempDir& dir, const std::string& script) {
   w16test::WriteHostFile(dir / "script.txt", script);
-  return {TAVRIN_PATH, "--prefix=" + (dir / "prefix"), "--drive=D:" + (dir / "data"),
-          "--automate=" + (dir / "script.txt"), "--log=" + (dir / "log.txt"), "--", "D:\\WORK.TDS"};
+  return {TAVRIN_PATH,
+          "--prefix=" + (dir / "prefix"),
+          "--drive=D:" + (dir / "data"),
+          "--automate=" + (dir / "script.txt"),
+          "--log=" + (dir / "log.txt"),
+          "--",
+          "D:\\WORK.TDS"};
 }
 
 TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgram) {
@@ -46,22 +51,24 @@ TEST(TavrinE2E, AScriptReconcilesRealDirectoriesAndTheHelpIsFoundBesideTheProgra
   MakeData(dir);
   std::string dump = dir / "dump.txt";
   Outcome r = RunCommand(TavrinArgs(dir,
-                             "wait \"Tandrel: d:\\\\work.tds\"\n"
-                             "wait-gone \"Reconciling files\"\n"
-                             "expect \"Copied to Dir 2\"\n"
-                             "expect \"Excluded by name\"\n"
-                             "dump \"" + dump + "\"\n"
-                             "key F1\n"
-                             "wait \"Tandrel Help\"\n"
-                             "wait-text \"Tandrel at a Glance\"\n"
-                             "key Alt+F4\n"
-                             "wait-gone \"Tandrel Help\"\n"
-                             // Alt+F4 closed the help window only.
-                             "wait \"Tandrel: d:\\\\work.tds\"\n"
-                             "expect \"Copied to Dir 2\"\n"
-                             "log \"Tandrel is still open\"\n"
-                             + MenuStep(IDM_EXIT)),
-                  dir.path());
+                                    "wait \"Tandrel: d:\\\\work.tds\"\n"
+                                    "wait-gone \"Reconciling files\"\n"
+                                    "expect \"Copied to Dir 2\"\n"
+                                    "expect \"Excluded by name\"\n"
+                                    "dump \"" +
+                                        dump +
+                                        "\"\n"
+                                        "key F1\n"
+                                        "wait \"Tandrel Help\"\n"
+                                        "wait-text \"Tandrel at a Glance\"\n"
+                                        "key Alt+F4\n"
+                                        "wait-gone \"Tandrel Help\"\n"
+                                        // Alt+F4 closed the help window only.
+                                        "wait \"Tandrel: d:\\\\work.tds\"\n"
+                                        "expect \"Copied to Dir 2\"\n"
+                                        "log \"Tandrel is still open\"\n" +
+                                        MenuStep(IDM_EXIT)),
+                         dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(w16test::ReadHostFile(dir / "data/two/letter.txt"), "Dear all,");
   EXPECT_EQ(w16test::ReadHostFile(dir / "data/one/photo.pic"), "....");
@@ -80,13 +87,14 @@ TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
   MakeData(dir);
   // Over 200 characters in a few long names, as a checkout path may be.
   std::string deep = dir.path();
-  for (const char* name : {"a checkout with a rather long name of its own", "another-long-directory-name-for-the-work",
-                           "another-long-directory-with-more-words-in-it", "tandrel-1.30 release build with long names", "build"})
+  for (const char* name :
+       {"a checkout with a rather long name of its own", "another-long-directory-name-for-the-work",
+        "another-long-directory-with-more-words-in-it", "tandrel-1.30 release build with long names", "build"})
     deep += std::string("/") + name;
   ASSERT_GE(deep.size(), 200u) << deep;
   ASSERT_EQ(std::system(("mkdir -p '" + deep + "' && cp '" TAVRIN_PATH "' '" + deep + "/tavrin' && cp '" +
-                         std::string(TAVRIN_PATH).substr(0, std::string(TAVRIN_PATH).rfind('/')) +
-                         "/TAVRIN.HLP' '" + deep + "/'")
+                         std::string(TAVRIN_PATH).substr(0, std::string(TAVRIN_PATH).rfind('/')) + "/TAVRIN.HLP' '" +
+                         deep + "/'")
                             .c_str()),
             0);
   std::vector<std::string> args = TavrinArgs(dir,
@@ -95,8 +103,8 @@ TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
                                              "wait \"Tandrel Help\"\n"
                                              "wait-text \"Tandrel at a Glance\"\n"
                                              "key Alt+F4\n"
-                                             "wait-gone \"Tandrel Help\"\n"
-                                             + MenuStep(IDM_EXIT));
+                                             "wait-gone \"Tandrel Help\"\n" +
+                                                 MenuStep(IDM_EXIT));
   args[0] = deep + "/tavrin";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
@@ -105,19 +113,17 @@ TEST(TavrinE2E, TheHelpIsFoundFromADeepPathWithLongNames) {
 TEST(TavrinE2E, TheHelpOfADialogIsTheActiveWindowForAScript) {
   w16test::TempDir dir;
   MakeData(dir);
-  Outcome r = RunCommand(TavrinArgs(dir,
-                                    "wait-gone \"Reconciling files\"\n"
-                                    + MenuStep(IDM_OPEN) +
-                                    "wait \"Load Script File\"\n"
-                                    "press Help\n"
-                                    "wait Help\n"
-                                    "wait-text \"Opening a Script\"\n"
-                                    "key Alt+F4\n"
-                                    "wait-gone \"Tandrel Help\"\n"
-                                    "wait \"Load Script File\"\n"
-                                    "press Cancel\n"
-                                    "wait-gone \"Load Script File\"\n"
-                                    + MenuStep(IDM_EXIT)),
+  Outcome r = RunCommand(TavrinArgs(dir, "wait-gone \"Reconciling files\"\n" + MenuStep(IDM_OPEN) +
+                                             "wait \"Load Script File\"\n"
+                                             "press Help\n"
+                                             "wait Help\n"
+                                             "wait-text \"Opening a Script\"\n"
+                                             "key Alt+F4\n"
+                                             "wait-gone \"Tandrel Help\"\n"
+                                             "wait \"Load Script File\"\n"
+                                             "press Cancel\n"
+                                             "wait-gone \"Load Script File\"\n" +
+                                             MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -151,8 +157,8 @@ TEST(TavrinE2E, FileInformationAfterACopyAndAnUpdateShowsTheNewFiles) {
                                     "wait-item 605 \"6 bytes 01-Feb-2024 10:00:00\"\n"
                                     "expect-not \"(not present)\"\n"
                                     "press OK\n"
-                                    "wait-gone \"File Information\"\n"
-                                    + MenuStep(IDM_EXIT)),
+                                    "wait-gone \"File Information\"\n" +
+                                        MenuStep(IDM_EXIT)),
                          dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -179,13 +185,18 @@ TEST(TavrinE2E, DumpsDuringARunShowTheCurrentProgressTexts) {
                          "[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nRecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n"
                          "IncludeMasks=*.*\r\n");
   std::string first = dir / "first.txt", mid = dir / "mid.txt";
-  Outcome r = RunCommand(TavrinArgs(dir, "wait \"Reconciling files\"\n"
-                                         "dump \"" + first + "\"\n"
-                                         "wait-item 407 \"Copying file\"\n"
-                                         "wait-item 406 \"E.TXT\"\n"
-                                         "dump \"" + mid + "\"\n"
-                                         "wait-gone \"Reconciling files\"\n" +
-                                         MenuStep(IDM_EXIT)),
+  Outcome r = RunCommand(TavrinArgs(dir,
+                                    "wait \"Reconciling files\"\n"
+                                    "dump \"" +
+                                        first +
+                                        "\"\n"
+                                        "wait-item 407 \"Copying file\"\n"
+                                        "wait-item 406 \"E.TXT\"\n"
+                                        "dump \"" +
+                                        mid +
+                                        "\"\n"
+                                        "wait-gone \"Reconciling files\"\n" +
+                                        MenuStep(IDM_EXIT)),
                          dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string& file : {first, mid}) {
@@ -217,11 +228,11 @@ TEST(TavrinE2E, TheExitStatusSaysHowTheRunWent) {
     int status;
   } cases[] = {
       {"every file reconciled", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", nullptr, nullptr, 0},
-      {"a one-way backup", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir1=0\r\n", "D:\\WORK.TDS", nullptr,
-       nullptr, 0},
+      {"a one-way backup", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir1=0\r\n", "D:\\WORK.TDS", nullptr, nullptr,
+       0},
       {"copies refused with No", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nConfirmCopies=1\r\n", "D:\\WORK.TDS",
-       "wait \"Confirm Copy\"\npress No\nwait \"Confirm Copy\"\npress No\nwait-gone \"Reconciling files\"\n",
-       nullptr, 0},
+       "wait \"Confirm Copy\"\npress No\nwait \"Confirm Copy\"\npress No\nwait-gone \"Reconciling files\"\n", nullptr,
+       0},
       {"a file in use", "RecDir1=D:\\ONE\r\nRecDir2=D:\\TWO\r\nUpdateDir1=0\r\n", "D:\\WORK.TDS", nullptr,
        "data/one/letter.txt", 1},
       {"a drive that cannot be found", "RecDir1=Q:\\ONE\r\nRecDir2=D:\\TWO\r\n", "D:\\WORK.TDS", nullptr, nullptr, 2},
@@ -280,8 +291,8 @@ TEST(TavrinE2E, AMissingScriptIsReportedAndNothingRuns) {
                                              "wait-text \"does not exist.\"\n"
                                              "press OK\n"
                                              "wait Tandrel\n"
-                                             "expect-not \"Copied to\"\n"
-                                             + MenuStep(IDM_EXIT));
+                                             "expect-not \"Copied to\"\n" +
+                                                 MenuStep(IDM_EXIT));
   args.back() = "D:\\NONE.TDS";
   Outcome r = RunCommand(args, dir.path());
   EXPECT_EQ(r.status, 2) << r.err;  // the script was refused
@@ -382,8 +393,8 @@ TEST(TavrinWindow, ReconcilesInARealWindowUnderXvfb) {
                                                "wait \"Tandrel: d:\\\\work.tds\"\n"
                                                "wait-gone \"Reconciling files\"\n"
                                                "expect \"Copied to Dir 2\"\n"
-                                               "snapshot \"" + png + "\"\n"
-                                               + MenuStep(IDM_EXIT));
+                                               "snapshot \"" +
+                                                   png + "\"\n" + MenuStep(IDM_EXIT));
   tavrin.insert(tavrin.begin() + 1, "--driver=sdl");
   args.insert(args.end(), tavrin.begin(), tavrin.end());
   // Under the leak checker: the session-bus library that the window's

@@ -34,8 +34,8 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 std::string Script(const std::string& dir1, const std::string& dir2, const std::string& masks = "*.*") {
-  return "[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nConfirmOverWrites=0\r\nRecDir1=" + dir1 + "\r\nRecDir2=" + dir2 +
-         "\r\nIncludeMasks=" + masks + "\r\n";
+  return "[Tavrin]\r\nVersion=1.30\r\nConfirmCopies=0\r\nConfirmOverWrites=0\r\nRecDir1=" + dir1 +
+         "\r\nRecDir2=" + dir2 + "\r\nIncludeMasks=" + masks + "\r\n";
 }
 
 struct UnattendedCase {
@@ -47,8 +47,8 @@ struct UnattendedCase {
 // a Retry/Cancel box whose default is Retry. Nobody can answer it, so it is
 // answered Cancel once and the run ends without asking to create the root.
 TEST(TavrinUnattended, ANoDiskBoxIsAnsweredCancelOnceAndTheRunEnds) {
-  for (const UnattendedCase& c : {UnattendedCase{"console without a terminal", false},
-                                  UnattendedCase{"a script waiting for the run", true}}) {
+  for (const UnattendedCase& c :
+       {UnattendedCase{"console without a terminal", false}, UnattendedCase{"a script waiting for the run", true}}) {
     SCOPED_TRACE(c.name);
     w16test::TempDir dir;
     w16test::WriteHostFile(dir / "data/one/letter.txt", "Dear all,");
@@ -138,8 +138,9 @@ TEST(TavrinInterrupted, ASignalOrAKillDuringALargeUpdateLeavesNothingBehindAfter
     w16test::HeldOpen elsewhere(two + "/~TDRBEEF.TMP", O_RDWR);
     ASSERT_TRUE(elsewhere.holding());
 
-    std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
-                                     "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"};
+    std::vector<std::string> args = {
+        TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"), "--drive=D:" + (dir / "data"),
+        "--",        "D:\\WORK.TDS"};
     int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, two.c_str(), IN_CREATE), 0);
@@ -192,8 +193,9 @@ TEST(TavrinInterrupted, ASignalWhileAQuestionWaitsAtTheTerminalClosesTheQuestion
   std::string slave = ::ptsname(terminal);
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
-  std::vector<std::string> args = {TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"),
-                                   "--drive=D:" + (dir / "data"), "--", "D:\\WORK.TDS"};
+  std::vector<std::string> args = {
+      TAVRIN_PATH, "--driver=console", "--prefix=" + (dir / "prefix"), "--drive=D:" + (dir / "data"),
+      "--",        "D:\\WORK.TDS"};
   std::string err = dir / "stderr.txt";
   int in = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(in, 0);

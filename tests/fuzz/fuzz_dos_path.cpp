@@ -2,9 +2,9 @@
 // system of one context, without fault.
 #include <dos.h>
 
+#include "base/context.h"
 #include "dos/services.h"
 #include "fuzz.h"
-#include "base/context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static w16::Context* ctx = [] {

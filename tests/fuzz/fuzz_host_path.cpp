@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dos/services.h"
-#include "dos/host_drives.h"
-#include "dos/host_path.h"
-#include "fuzz.h"
 #include "base/ansi.h"
 #include "base/codepage.h"
 #include "base/context.h"
+#include "dos/host_drives.h"
+#include "dos/host_path.h"
+#include "dos/services.h"
+#include "fuzz.h"
 
 namespace {
 

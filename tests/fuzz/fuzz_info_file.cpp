@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "fuzz.h"
 #include "fuzz_context.h"
 #include "setlark.h"
@@ -37,8 +37,8 @@ WORD SumOf(const INSTALLINFO& info) {
     sum += Crc(info.FileNames[i]) + Crc(text);
   }
   raw("PMoption", "-1");
-  sum += Crc(info.GroupName) + Crc(info.GroupPath) + Crc(info.GroupCaption) + Crc(info.SetupAssoc) +
-         Crc(info.ReadMeFile);
+  sum +=
+      Crc(info.GroupName) + Crc(info.GroupPath) + Crc(info.GroupCaption) + Crc(info.SetupAssoc) + Crc(info.ReadMeFile);
   raw("ReadMeCheckSum", "0");
   return sum;
 }

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sz::Compressor several(2 + mode % 3);
   std::vector<uint8_t> pieces;
   size_t step = 1 + (size_t)mode * 4099;
-  for (size_t at = 0; at < text.size(); at += step) several.Add(text.data() + at, std::min(step, text.size() - at), pieces);
+  for (size_t at = 0; at < text.size(); at += step)
+    several.Add(text.data() + at, std::min(step, text.size() - at), pieces);
   several.Finish(pieces);
   if (pieces != one) __builtin_trap();
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "fuzz.h"
 #include "fuzz_context.h"
 #include "lzexpand/szdd.h"

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WORD list = size % 2;  // the include (0) or the exclude list (1)
   ResetSetup();
   const SetupRecord before = Setup;
-  char (*masks)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
+  char(*masks)[MASK_SIZE] = list ? Setup.ExcludeMasks : Setup.IncludeMasks;
   short& count = list ? Setup.ExcludeCount : Setup.IncludeCount;
   if (!ParseMaskList(0, text.c_str(), list) || text.c_str()[0] == 0) {
     if (std::memcmp(&before, &Setup, sizeof Setup) != 0) __builtin_trap();

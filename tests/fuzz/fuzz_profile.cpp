@@ -1,7 +1,7 @@
 // Profile texts: every reader and writer of profile_text on any text, with
 // a section, key and value taken from the input; a value set is read back.
-#include "fuzz.h"
 #include "base/profile_text.h"
+#include "fuzz.h"
 
 namespace p = w16::profile;
 
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p::DeleteSection(text, section);
   // What the profile writer lets through: names without line breaks, "]"
   // in sections, "=" in keys; values without line breaks.
-  bool writable = section.find_first_of("\r\n]") == std::string::npos && key.find_first_of("\r\n=") == std::string::npos &&
-                  value.find_first_of("\r\n") == std::string::npos;
+  bool writable = section.find_first_of("\r\n]") == std::string::npos &&
+                  key.find_first_of("\r\n=") == std::string::npos && value.find_first_of("\r\n") == std::string::npos;
   std::string_view k = p::TrimBlanks(key), s = p::TrimBlanks(section);
   if (writable && !k.empty() && !s.empty() && k[0] != '[' && k[0] != ';' && s.find('\0') == std::string::npos &&
       k.find('\0') == std::string::npos && value.find('\0') == std::string::npos) {

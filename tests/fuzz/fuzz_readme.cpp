@@ -5,14 +5,14 @@
 
 #include <cstring>
 
-#include "dos/services.h"
+#include "base/context.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "drivers/driver.h"
 #include "fuzz.h"
-#include "base/context.h"
-#include "startup/run.h"
 #include "setlark.h"
 #include "setlark_ids.h"
+#include "startup/run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static w16::Context* ctx = [] {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
-#include "dos/memory_fs.h"
-#include "fuzz.h"
 #include "base/profile_text.h"
+#include "dos/memory_fs.h"
+#include "dos/services.h"
+#include "fuzz.h"
 #include "script_file.h"
 #include "tandrel_context.h"
 

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += got;
     if (got == 0 && wrote == 0) break;
   }
-  for (size_t wrote; (wrote = e.Decode(nullptr, 0, &used, out, sizeof out)) > 0;) pieces.insert(pieces.end(), out, out + wrote);
+  for (size_t wrote; (wrote = e.Decode(nullptr, 0, &used, out, sizeof out)) > 0;)
+    pieces.insert(pieces.end(), out, out + wrote);
   if (pieces != whole) __builtin_trap();
   return 0;
 }

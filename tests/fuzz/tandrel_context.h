@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "drivers/console.h"
 #include "base/context.h"
-#include "startup/run.h"
+#include "drivers/console.h"
 #include "options_dialog.h"
 #include "program_state.h"
 #include "script_state.h"
+#include "startup/run.h"
 #include "text_resources.h"
 
 namespace fuzz {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "info_crc.h"
 #include "setlark.h"
 #include "test_support.h"
@@ -76,9 +76,9 @@ struct InfoFile {
     if (rawLines.empty())
       for (const Line& l : files) sum += TextCrc(l.name) + TextCrc(std::to_string(l.size));
     for (const auto& [name, size] : rawTerms) sum += TextCrc(name) + TextCrc(size);
-    for (std::string t : {Read(pmOption, "-1", 80), Read(groupName, "-1", 31), Read(groupPath, "-1", 81),
-                          Read(groupCaption, "-1", 41), Read(assoc, "", 6), Read(readMe, "", 13),
-                          Read(readMeSum, "0", 80)})
+    for (std::string t :
+         {Read(pmOption, "-1", 80), Read(groupName, "-1", 31), Read(groupPath, "-1", 81), Read(groupCaption, "-1", 41),
+          Read(assoc, "", 6), Read(readMe, "", 13), Read(readMeSum, "0", 80)})
       sum += TextCrc(t);
     return (WORD)(sum + (unsigned)addend);
   }

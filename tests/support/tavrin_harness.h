@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "test_support.h"
 #include "text_resources.h"
 #include "w16_app.h"
@@ -78,8 +78,7 @@ struct HostStartup {
 class ProgramHost {
  public:
   // On the memory file system, or with the host directories `drives`.
-  explicit ProgramHost(HostStartup startup, bool memory = true,
-                       std::vector<std::pair<char, std::string>> drives = {}) {
+  explicit ProgramHost(HostStartup startup, bool memory = true, std::vector<std::pair<char, std::string>> drives = {}) {
     State() = HostState{};
     State().startup = startup;
     logPath_ = logDir_ / "boxes.log";
@@ -180,9 +179,7 @@ class ProgramHost {
         SetWindowText(hwnd, "Test host done");
         return 0;
       }
-      case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+      case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "gdi/display.h"
 #include "base/codepage.h"
+#include "gdi/display.h"
 #include "test_support.h"
 #include "user/automation.h"
 #include "win16/user.h"
@@ -234,12 +234,19 @@ void App::Call(const std::function<void()>& f) {
   bool ended = false;
   std::string dump;
   au::Outcome o = Submit(*s_, std::move(step), ended, dump);
-  if (o.status != au::Status::Done) ADD_FAILURE() << "App::Call: " << (ended ? "the program is not running" : o.message);
+  if (o.status != au::Status::Done)
+    ADD_FAILURE() << "App::Call: " << (ended ? "the program is not running" : o.message);
 }
 
-std::string App::Dump() { return Get([] { return au::CurrentDump(); }); }
-std::vector<w16::dump::Window> App::Windows() { return Get([] { return w16::dump::CollectWindows(); }); }
-std::vector<w16::dump::TextRun> App::ScreenText() { return Get([] { return w16::dump::CollectScreenText(); }); }
+std::string App::Dump() {
+  return Get([] { return au::CurrentDump(); });
+}
+std::vector<w16::dump::Window> App::Windows() {
+  return Get([] { return w16::dump::CollectWindows(); });
+}
+std::vector<w16::dump::TextRun> App::ScreenText() {
+  return Get([] { return w16::dump::CollectScreenText(); });
+}
 
 bool App::ScreenShows(const std::string& text) {
   std::string ansi;
@@ -249,8 +256,12 @@ bool App::ScreenShows(const std::string& text) {
   return false;
 }
 
-COLORREF App::Pixel(int x, int y) { return Get([x, y] { return w16::gdi::ScreenPixel(x, y); }); }
-HWND App::ActiveWindow() { return Get([] { return au::ActiveWindow(); }); }
+COLORREF App::Pixel(int x, int y) {
+  return Get([x, y] { return w16::gdi::ScreenPixel(x, y); });
+}
+HWND App::ActiveWindow() {
+  return Get([] { return au::ActiveWindow(); });
+}
 
 HWND App::Control(int id) {
   return Get([id]() -> HWND {

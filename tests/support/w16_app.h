@@ -48,8 +48,7 @@ class App {
 
   // Starts winMain with the command line; returns when the program is first
   // idle (true) or has already ended (false; see exitCode()).
-  bool Start(w16::WinMainProc winMain, const std::string& commandLine = "",
-             w16::Options options = MemoryOptions());
+  bool Start(w16::WinMainProc winMain, const std::string& commandLine = "", w16::Options options = MemoryOptions());
   bool running() const;
   int exitCode() const;  // valid once the program has ended
   const std::string& prefix() const;
@@ -91,15 +90,15 @@ class App {
   }
 
   // Inspection.
-  std::string Dump();                    // the dump text
+  std::string Dump();  // the dump text
   std::vector<w16::dump::Window> Windows();
   std::vector<w16::dump::TextRun> ScreenText();
   bool ScreenShows(const std::string& text);  // some screen text run contains text (UTF-8)
   COLORREF Pixel(int x, int y);
   HWND ActiveWindow();
-  HWND Control(int id);                  // child id of the active window (0 when none)
-  std::string WindowText(HWND hwnd);     // UTF-8
-  std::vector<std::string> LogLines();   // the --log file, when Options::log was given
+  HWND Control(int id);                 // child id of the active window (0 when none)
+  std::string WindowText(HWND hwnd);    // UTF-8
+  std::vector<std::string> LogLines();  // the --log file, when Options::log was given
 
   // Ending. WaitExit lets the program run until it ends by itself and
   // returns its exit code (a failure, and -1, when it waits for input
@@ -109,7 +108,7 @@ class App {
   int Close();
   void Kill();
 
- struct Shared;  // the hand-off between the two threads
+  struct Shared;  // the hand-off between the two threads
 
  private:
   bool Command(const std::string& name, std::vector<std::string> args);

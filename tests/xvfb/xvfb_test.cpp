@@ -27,8 +27,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -116,9 +116,9 @@ class Xvfb {
     if (bin.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
-    server_.Start({bin, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1600x1200x24",
-                   "-noreset"},
-                  {}, "/dev/null", dir + "/xvfb.out", dir + "/xvfb.err", fds[1]);
+    server_.Start(
+        {bin, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1600x1200x24", "-noreset"}, {},
+        "/dev/null", dir + "/xvfb.out", dir + "/xvfb.err", fds[1]);
     ::close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -234,7 +234,8 @@ class XClient {
     out.height = a.height;
     out.rgb.resize((size_t)a.width * (size_t)a.height);
     for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) out.rgb[(size_t)y * (size_t)a.width + (size_t)x] = (uint32_t)XGetPixel(img, x, y) & 0xFFFFFF;
+      for (int x = 0; x < a.width; ++x)
+        out.rgb[(size_t)y * (size_t)a.width + (size_t)x] = (uint32_t)XGetPixel(img, x, y) & 0xFFFFFF;
     XDestroyImage(img);
     return true;
   }
@@ -360,11 +361,17 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
       "wait-text \"upside down\"\n"
       "press Yes\n"
       "wait-text \"Last answer: Yes\"\n"
-      "dump " + P("main.txt") + "\n"
-      "snapshot " + P("main.png") + "\n"
+      "dump " +
+      P("main.txt") +
+      "\n"
+      "snapshot " +
+      P("main.png") +
+      "\n"
       // The test types 1 through the X server: the information box.
       "wait-text \"information box\"\n"
-      "dump " + P("box.txt") + "\n"
+      "dump " +
+      P("box.txt") +
+      "\n"
       // The test clicks its OK button with the X pointer.
       "wait-text \"Last answer: OK\"\n"
       "log \"answered with the mouse\"\n"
@@ -395,7 +402,9 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   ASSERT_EQ(snap.height, 480);
   int clockX = 0, clockY = 0;
   ASSERT_TRUE(ClockInDump(w16test::ReadHostFile(P("main.txt")), clockX, clockY));
-  auto ticking = [&](int sx, int sy) { return sy >= clockY - 2 && sy < clockY + 24 && sx >= clockX - 4 && sx < clockX + 110; };
+  auto ticking = [&](int sx, int sy) {
+    return sy >= clockY - 2 && sy < clockY + 24 && sx >= clockX - 4 && sx < clockX + 110;
+  };
   Image shown;
   int wx = 0, wy = 0;
   long mismatches = -1;
@@ -433,15 +442,17 @@ TEST_F(GalleryWindow, ShownTypedClickedAndClosedInARealWindow) {
   xc.MoveTo(wx + 5, wy + 5);
   xc.TypeKey(XK_1);
   std::string box;
-  ASSERT_TRUE(WaitFor([&] { return !(box = w16test::ReadHostFile(P("box.txt"))).empty() || gallery.Ended(); }, kPatience) &&
-              !box.empty())
+  ASSERT_TRUE(
+      WaitFor([&] { return !(box = w16test::ReadHostFile(P("box.txt"))).empty() || gallery.Ended(); }, kPatience) &&
+      !box.empty())
       << diagnostics();
   // Clicked through the X server: the OK button, at its place zoomed.
   Box ok;
   ASSERT_TRUE(FindInDump(box, "MsgBoxButton", "OK", ok)) << box;
   xc.ClickAt(wx + (ok.left + ok.right) / 2 * kScale, wy + (ok.top + ok.bottom) / 2 * kScale);
-  EXPECT_TRUE(WaitFor([&] { return Has(w16test::ReadHostFile(P("log.txt")), "answered with the mouse") || gallery.Ended(); },
-                      kPatience))
+  EXPECT_TRUE(
+      WaitFor([&] { return Has(w16test::ReadHostFile(P("log.txt")), "answered with the mouse") || gallery.Ended(); },
+              kPatience))
       << diagnostics();
 
   // Closed as a window manager closes it: the program ends by itself.

@@ -126,12 +126,9 @@ int main(int argc, char** argv) {
   if (!ReadAll(in, data, error)) return Fail(error);
   switch (w16::szdd::Expand(data.data(), data.size(), result)) {
     case w16::szdd::ExpandResult::kExpanded:
-    case w16::szdd::ExpandResult::kPlain:
-      break;
-    case w16::szdd::ExpandResult::kUnknownMode:
-      return Fail(std::string(in) + ": unknown compression mode");
-    case w16::szdd::ExpandResult::kDamaged:
-      return Fail(std::string(in) + ": damaged or truncated compressed file");
+    case w16::szdd::ExpandResult::kPlain: break;
+    case w16::szdd::ExpandResult::kUnknownMode: return Fail(std::string(in) + ": unknown compression mode");
+    case w16::szdd::ExpandResult::kDamaged: return Fail(std::string(in) + ": damaged or truncated compressed file");
   }
   if (!WriteAll(out, result, error)) return Fail(error);
   return 0;

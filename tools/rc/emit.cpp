@@ -29,9 +29,7 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-std::string NameFields(const ResName& n) {
-  return n.isId ? "nullptr, " + std::to_string(n.id) : Quote(n.name) + ", 0";
-}
+std::string NameFields(const ResName& n) { return n.isId ? "nullptr, " + std::to_string(n.id) : Quote(n.name) + ", 0"; }
 
 std::string Hex(uint32_t v) {
   char buf[16];
@@ -70,9 +68,8 @@ class Emitter {
       const Dialog& d = s.dialogs[i];
       o << "    {" << NameFields(d.name) << ", " << Hex(d.style) << ", " << d.x << ", " << d.y << ", " << d.cx << ", "
         << d.cy << ", " << Quote(d.caption) << ", " << (d.hasMenu ? Quote(d.menu) : "nullptr") << ", "
-        << (d.hasClass ? Quote(d.className) : "nullptr") << ", " << (d.hasFont ? Quote(d.fontName) : "nullptr")
-        << ", " << d.pointSize << ", "
-        << Array("kDialog" + std::to_string(i) + "Items", d.controls.size()) << "},\n";
+        << (d.hasClass ? Quote(d.className) : "nullptr") << ", " << (d.hasFont ? Quote(d.fontName) : "nullptr") << ", "
+        << d.pointSize << ", " << Array("kDialog" + std::to_string(i) + "Items", d.controls.size()) << "},\n";
     }
     o << "};\n\n";
   }

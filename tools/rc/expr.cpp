@@ -31,9 +31,8 @@ struct Evaluator {
     static const struct {
       const char* op;
       int prec;
-    } kOps[] = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4}, {"&", 5}, {"==", 6}, {"!=", 6},
-                {"<", 7},  {"<=", 7}, {">", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},
-                {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
+    } kOps[] = {{"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5}, {"==", 6}, {"!=", 6}, {"<", 7},  {"<=", 7},
+                {">", 7},  {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9}, {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
     for (const auto& o : kOps)
       if (op == o.op) return o.prec;
     return 0;
@@ -86,24 +85,42 @@ struct Evaluator {
       ++pos;
       int64_t rhs = Binary(prec + 1, stopAtBar);
       if ((op == "/" || op == "%") && rhs == 0) Fail("division by zero");
-      if (op == "||") lhs = lhs || rhs;
-      else if (op == "&&") lhs = lhs && rhs;
-      else if (op == "|") lhs = lhs | rhs;
-      else if (op == "^") lhs = lhs ^ rhs;
-      else if (op == "&") lhs = lhs & rhs;
-      else if (op == "==") lhs = lhs == rhs;
-      else if (op == "!=") lhs = lhs != rhs;
-      else if (op == "<") lhs = lhs < rhs;
-      else if (op == "<=") lhs = lhs <= rhs;
-      else if (op == ">") lhs = lhs > rhs;
-      else if (op == ">=") lhs = lhs >= rhs;
-      else if (op == "<<") lhs = (int64_t)((uint64_t)lhs << (rhs & 31)) & 0xFFFFFFFF;
-      else if (op == ">>") lhs = lhs >> (rhs & 31);
-      else if (op == "+") lhs = (int64_t)((uint64_t)lhs + (uint64_t)rhs);
-      else if (op == "-") lhs = (int64_t)((uint64_t)lhs - (uint64_t)rhs);
-      else if (op == "*") lhs = (int64_t)((uint64_t)lhs * (uint64_t)rhs);
-      else if (op == "/") lhs = lhs / rhs;
-      else lhs = lhs % rhs;
+      if (op == "||")
+        lhs = lhs || rhs;
+      else if (op == "&&")
+        lhs = lhs && rhs;
+      else if (op == "|")
+        lhs = lhs | rhs;
+      else if (op == "^")
+        lhs = lhs ^ rhs;
+      else if (op == "&")
+        lhs = lhs & rhs;
+      else if (op == "==")
+        lhs = lhs == rhs;
+      else if (op == "!=")
+        lhs = lhs != rhs;
+      else if (op == "<")
+        lhs = lhs < rhs;
+      else if (op == "<=")
+        lhs = lhs <= rhs;
+      else if (op == ">")
+        lhs = lhs > rhs;
+      else if (op == ">=")
+        lhs = lhs >= rhs;
+      else if (op == "<<")
+        lhs = (int64_t)((uint64_t)lhs << (rhs & 31)) & 0xFFFFFFFF;
+      else if (op == ">>")
+        lhs = lhs >> (rhs & 31);
+      else if (op == "+")
+        lhs = (int64_t)((uint64_t)lhs + (uint64_t)rhs);
+      else if (op == "-")
+        lhs = (int64_t)((uint64_t)lhs - (uint64_t)rhs);
+      else if (op == "*")
+        lhs = (int64_t)((uint64_t)lhs * (uint64_t)rhs);
+      else if (op == "/")
+        lhs = lhs / rhs;
+      else
+        lhs = lhs % rhs;
       // Keep values in the 32-bit range the resources store.
       if (lhs > 0xFFFFFFFFll || lhs < -0x80000000ll) lhs = (int64_t)(int32_t)(uint32_t)lhs;
     }

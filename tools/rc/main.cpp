@@ -52,17 +52,24 @@ int main(int argc, char** argv) {
       if (a == opt && i + 1 < argc) return argv[++i];
       return "";
     };
-    if (a.rfind("-I", 0) == 0) includes.push_back(value("-I"));
+    if (a.rfind("-I", 0) == 0)
+      includes.push_back(value("-I"));
     else if (a.rfind("-D", 0) == 0) {
       std::string d = value("-D");
       size_t eq = d.find('=');
       defines.emplace_back(d.substr(0, eq), eq == std::string::npos ? "1" : d.substr(eq + 1));
-    } else if (a.rfind("--module", 0) == 0) module = value("--module");
-    else if (a.rfind("--depfile", 0) == 0) depfile = value("--depfile");
-    else if (a.rfind("-o", 0) == 0) output = value("-o");
-    else if (!a.empty() && a[0] == '-') return Usage();
-    else if (script.empty()) script = a;
-    else return Usage();
+    } else if (a.rfind("--module", 0) == 0)
+      module = value("--module");
+    else if (a.rfind("--depfile", 0) == 0)
+      depfile = value("--depfile");
+    else if (a.rfind("-o", 0) == 0)
+      output = value("-o");
+    else if (!a.empty() && a[0] == '-')
+      return Usage();
+    else if (script.empty())
+      script = a;
+    else
+      return Usage();
   }
   if (script.empty() || output.empty()) return Usage();
   if (module.empty()) {

@@ -1,16 +1,15 @@
 // The statements of a resource script: STRINGTABLE, DIALOG, MENU,
 // ACCELERATORS, BITMAP, ICON and RCDATA.
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 #include "rc.h"
 
 namespace rc {
 namespace {
 
-constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000,
-                   WS_CAPTION = 0x00C00000, WS_BORDER = 0x00800000, WS_SYSMENU = 0x00080000,
-                   WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
+constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_CAPTION = 0x00C00000,
+                   WS_BORDER = 0x00800000, WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
                    DS_SETFONT = 0x40;
 
 std::string Upper(std::string s) {
@@ -52,7 +51,7 @@ const struct {
   const char* keyword;
   uint16_t flag;
 } kMenuOptions[] = {
-    {"GRAYED", 0x0001}, {"INACTIVE", 0x0002}, {"CHECKED", 0x0008},
+    {"GRAYED", 0x0001},       {"INACTIVE", 0x0002},  {"CHECKED", 0x0008},
     {"MENUBARBREAK", 0x0020}, {"MENUBREAK", 0x0040}, {"HELP", 0x4000},
 };
 
@@ -139,11 +138,14 @@ class Parser {
         Next();
         remove = true;
       }
-      uint32_t term = (uint32_t)EvalExpr(t_, pos_, [this](const Token& k) -> int64_t {
-        int64_t c;
-        if (!LookupConstant(k.text, c)) Fail(k, "unknown style name '" + k.text + "'");
-        return c;
-      }, true);
+      uint32_t term = (uint32_t)EvalExpr(
+          t_, pos_,
+          [this](const Token& k) -> int64_t {
+            int64_t c;
+            if (!LookupConstant(k.text, c)) Fail(k, "unknown style name '" + k.text + "'");
+            return c;
+          },
+          true);
       v = remove ? v & ~term : v | term;
     } while (Accept("|"));
     return v;
@@ -204,13 +206,20 @@ class Parser {
     if (type.kind != Tok::Ident)
       Fail(type, "syntax error: expected a resource type after " + Describe(first) + ", found " + Describe(type));
     std::string kw = Upper(Next().text);
-    if (kw == "DIALOG") Dialog(name, first);
-    else if (kw == "MENU") MenuStatement(name, first);
-    else if (kw == "ACCELERATORS") Accelerators(name, first);
-    else if (kw == "BITMAP") Picture(name, first, false);
-    else if (kw == "ICON") Picture(name, first, true);
-    else if (kw == "RCDATA") RcDataStatement(name, first);
-    else Fail(type, "unknown resource type '" + type.text + "'");
+    if (kw == "DIALOG")
+      Dialog(name, first);
+    else if (kw == "MENU")
+      MenuStatement(name, first);
+    else if (kw == "ACCELERATORS")
+      Accelerators(name, first);
+    else if (kw == "BITMAP")
+      Picture(name, first, false);
+    else if (kw == "ICON")
+      Picture(name, first, true);
+    else if (kw == "RCDATA")
+      RcDataStatement(name, first);
+    else
+      Fail(type, "unknown resource type '" + type.text + "'");
   }
 
   void StringTable() {
@@ -231,9 +240,12 @@ class Parser {
     rc::Dialog d;
     d.name = name;
     SkipLoadOptions();
-    d.x = Int(); ExpectComma();
-    d.y = Int(); ExpectComma();
-    d.cx = Int(); ExpectComma();
+    d.x = Int();
+    ExpectComma();
+    d.y = Int();
+    ExpectComma();
+    d.cx = Int();
+    ExpectComma();
     d.cy = Int();
     d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
     bool hasCaption = false;
@@ -259,9 +271,12 @@ class Parser {
       } else if (Is(k, "CLASS")) {
         Next();
         const Token& c = Next();
-        if (c.kind == Tok::String || c.kind == Tok::Ident) d.className = c.text;
-        else if (c.kind == Tok::Number) d.className = "#" + c.text;
-        else Fail(c, "syntax error: expected a class name, found " + Describe(c));
+        if (c.kind == Tok::String || c.kind == Tok::Ident)
+          d.className = c.text;
+        else if (c.kind == Tok::Number)
+          d.className = "#" + c.text;
+        else
+          Fail(c, "syntax error: expected a class name, found " + Describe(c));
         d.hasClass = true;
       } else {
         break;
@@ -288,9 +303,12 @@ class Parser {
   }
 
   void Rect(Control& c) {
-    c.x = Int(); ExpectComma();
-    c.y = Int(); ExpectComma();
-    c.cx = Int(); ExpectComma();
+    c.x = Int();
+    ExpectComma();
+    c.y = Int();
+    ExpectComma();
+    c.cx = Int();
+    ExpectComma();
     c.cy = Int();
   }
 
@@ -307,7 +325,8 @@ class Parser {
           c.text = ControlText(false);
           ExpectComma();
         }
-        c.id = Word(); ExpectComma();
+        c.id = Word();
+        ExpectComma();
         Rect(c);
         c.style = base | ck.style;
         if (Accept(",")) c.style = Style(c.style);
@@ -318,12 +337,15 @@ class Parser {
         c.className = "STATIC";
         c.text = ControlText(true);
         ExpectComma();
-        c.id = Word(); ExpectComma();
-        c.x = Int(); ExpectComma();
+        c.id = Word();
+        ExpectComma();
+        c.x = Int();
+        ExpectComma();
         c.y = Int();
         c.style = base | 0x03;
         if (Accept(",")) {
-          c.cx = Int(); ExpectComma();
+          c.cx = Int();
+          ExpectComma();
           c.cy = Int();
           if (Accept(",")) c.style = Style(c.style);
         }
@@ -332,7 +354,8 @@ class Parser {
       if (kw == "CONTROL") {
         c.text = ControlText(true);
         ExpectComma();
-        c.id = Word(); ExpectComma();
+        c.id = Word();
+        ExpectComma();
         const Token& cls = Next();
         if (cls.kind != Tok::String && cls.kind != Tok::Ident)
           Fail(cls, "syntax error: expected a class name, found " + Describe(cls));
@@ -423,8 +446,10 @@ class Parser {
       bool isString = ev.kind == Tok::String;
       std::string key;
       int64_t code = 0;
-      if (isString) key = Next().text;
-      else code = Number("key name");
+      if (isString)
+        key = Next().text;
+      else
+        code = Number("key name");
       ExpectComma();
       Accel a;
       a.cmd = Word();
@@ -472,8 +497,7 @@ class Parser {
       file = Next().text;
     } else {
       // An unquoted file name: everything written on the same line.
-      while (Peek().kind != Tok::End && Peek().kind != Tok::String && Peek().file == f.file &&
-             Peek().line == f.line)
+      while (Peek().kind != Tok::End && Peek().kind != Tok::String && Peek().file == f.file && Peek().line == f.line)
         file += Next().text;
     }
     if (file.empty()) Fail(f, "syntax error: expected a picture file name");

@@ -1,12 +1,12 @@
 // The preprocessor: files, comments, #include, #define and the conditional
 // lines, producing one token stream for the parser.
+#include <sys/stat.h>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "base/ansi.h"
 #include "base/codepage.h"
@@ -54,26 +54,34 @@ std::string StripComments(const std::string& s) {
     char n = i + 1 < s.size() ? s[i + 1] : 0;
     switch (st) {
       case Normal:
-        if (c == '/' && n == '/') st = Line, ++i, out += ' ';
-        else if (c == '/' && n == '*') st = Block, ++i, out += ' ';
+        if (c == '/' && n == '/')
+          st = Line, ++i, out += ' ';
+        else if (c == '/' && n == '*')
+          st = Block, ++i, out += ' ';
         else {
-          if (c == '"') st = InString;
-          else if (c == '\'') st = InChar;
+          if (c == '"')
+            st = InString;
+          else if (c == '\'')
+            st = InChar;
           out += c;
         }
         break;
       case InString:
       case InChar:
         out += c;
-        if (c == '\\' && n && n != '\n') out += n, ++i;
-        else if ((st == InString && c == '"') || (st == InChar && c == '\'') || c == '\n') st = Normal;
+        if (c == '\\' && n && n != '\n')
+          out += n, ++i;
+        else if ((st == InString && c == '"') || (st == InChar && c == '\'') || c == '\n')
+          st = Normal;
         break;
       case Line:
         if (c == '\n') st = Normal, out += c;
         break;
       case Block:
-        if (c == '*' && n == '/') st = Normal, ++i;
-        else if (c == '\n') out += c;
+        if (c == '*' && n == '/')
+          st = Normal, ++i;
+        else if (c == '\n')
+          out += c;
         break;
     }
   }
@@ -207,8 +215,7 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
       out.push_back(t);
       continue;
     }
-    if (active.size() >= kMaxMacroDepth)
-      throw Error(t.file, t.line, "macros nested too deeply (at most 256 levels)");
+    if (active.size() >= kMaxMacroDepth) throw Error(t.file, t.line, "macros nested too deeply (at most 256 levels)");
     std::vector<Token> body = it->second.body;
     for (Token& b : body) b.file = t.file, b.line = t.line;
     active.insert(t.text);

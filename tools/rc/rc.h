@@ -23,8 +23,8 @@ enum class Tok { Ident, Number, String, Punct, End };
 
 struct Token {
   Tok kind = Tok::End;
-  std::string text;   // identifier name, punctuator, or decoded string bytes
-  int64_t value = 0;  // numbers
+  std::string text;     // identifier name, punctuator, or decoded string bytes
+  int64_t value = 0;    // numbers
   bool isLong = false;  // number written with an L suffix
   std::string file;
   int line = 0;
@@ -60,8 +60,7 @@ class Preprocessor {
     int line;
   };
   void ProcessFile(const std::string& path, const Token* from);
-  void Directive(const std::string& text, const std::string& file, int line, bool header,
-                 std::vector<Cond>& conds);
+  void Directive(const std::string& text, const std::string& file, int line, bool header, std::vector<Cond>& conds);
   // Replaces macros in `in` (not those in `active`, which are being
   // expanded), appending to `out`. Macros may make a line at most
   // kMaxExpansion tokens long, through at most kMaxMacroDepth nested macros;

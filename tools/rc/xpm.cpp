@@ -1,10 +1,10 @@
 // XPM 3 pictures in their C-array form: a header string "w h ncolors cpp",
 // one string per colour ("KEY c #RRGGBB", "KEY c None" for transparent),
 // then one string per row.
+#include <strings.h>
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 #include "rc.h"
 
@@ -22,7 +22,8 @@ std::vector<Literal> ReadLiterals(const std::string& path, const std::string& s)
   int line = 1;
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
-    if (c == '\n') ++line;
+    if (c == '\n')
+      ++line;
     else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
       size_t e = s.find("*/", i + 2);
       if (e == std::string::npos) throw Error(path, line, "unterminated comment");
@@ -57,11 +58,11 @@ const struct {
   const char* name;
   uint32_t rgb;
 } kColourNames[] = {
-    {"black", 0x000000},   {"white", 0xFFFFFF},     {"red", 0xFF0000},      {"green", 0x00FF00},
-    {"blue", 0x0000FF},    {"yellow", 0xFFFF00},    {"cyan", 0x00FFFF},     {"magenta", 0xFF00FF},
-    {"gray", 0xBEBEBE},    {"grey", 0xBEBEBE},      {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3},
-    {"darkgray", 0xA9A9A9}, {"darkgrey", 0xA9A9A9}, {"navy", 0x000080},     {"maroon", 0xB03060},
-    {"purple", 0xA020F0},  {"orange", 0xFFA500},    {"brown", 0xA52A2A},    {"silver", 0xC0C0C0},
+    {"black", 0x000000},    {"white", 0xFFFFFF},    {"red", 0xFF0000},       {"green", 0x00FF00},
+    {"blue", 0x0000FF},     {"yellow", 0xFFFF00},   {"cyan", 0x00FFFF},      {"magenta", 0xFF00FF},
+    {"gray", 0xBEBEBE},     {"grey", 0xBEBEBE},     {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3},
+    {"darkgray", 0xA9A9A9}, {"darkgrey", 0xA9A9A9}, {"navy", 0x000080},      {"maroon", 0xB03060},
+    {"purple", 0xA020F0},   {"orange", 0xFFA500},   {"brown", 0xA52A2A},     {"silver", 0xC0C0C0},
 };
 
 // Parses a colour value; false for an unknown one. `transparent` is set
@@ -115,13 +116,14 @@ Picture ReadXpm(const std::string& path) {
   int ncolors = 0, cpp = 0;
   {
     std::istringstream h(lits[0].text);
-    if (!(h >> p.width >> p.height >> ncolors >> cpp) || p.width <= 0 || p.height <= 0 || ncolors <= 0 ||
-        cpp <= 0 || cpp > 8 || p.width > 8192 || p.height > 8192)
+    if (!(h >> p.width >> p.height >> ncolors >> cpp) || p.width <= 0 || p.height <= 0 || ncolors <= 0 || cpp <= 0 ||
+        cpp > 8 || p.width > 8192 || p.height > 8192)
       throw Error(path, lits[0].line, "bad XPM header '" + lits[0].text + "'");
   }
   if ((int)lits.size() < 1 + ncolors + p.height)
-    throw Error(path, lits.back().line, "XPM picture ends early: it needs " + std::to_string(ncolors) +
-                                            " colours and " + std::to_string(p.height) + " rows");
+    throw Error(path, lits.back().line,
+                "XPM picture ends early: it needs " + std::to_string(ncolors) + " colours and " +
+                    std::to_string(p.height) + " rows");
 
   struct Entry {
     uint32_t rgb;
@@ -162,8 +164,9 @@ Picture ReadXpm(const std::string& path) {
   for (int y = 0; y < p.height; ++y) {
     const Literal& l = lits[1 + ncolors + y];
     if ((int)l.text.size() != p.width * cpp)
-      throw Error(path, l.line, "XPM row " + std::to_string(y + 1) + " has " + std::to_string(l.text.size()) +
-                                    " characters, expected " + std::to_string(p.width * cpp));
+      throw Error(path, l.line,
+                  "XPM row " + std::to_string(y + 1) + " has " + std::to_string(l.text.size()) +
+                      " characters, expected " + std::to_string(p.width * cpp));
     for (int x = 0; x < p.width; ++x) {
       auto it = colours.find(l.text.substr((size_t)x * cpp, cpp));
       if (it == colours.end())

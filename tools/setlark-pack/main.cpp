@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/fs.h"
 #include "base/codepage.h"
 #include "base/profile_text.h"
+#include "dos/fs.h"
 #include "lzexpand/szdd.h"
 #include "setlark.h"
 
@@ -114,8 +114,8 @@ std::string Display(const std::string& ansi) { return w16::AnsiToUtf8(ansi); }
 
 // One file of the distribution.
 struct Item {
-  std::string host;   // host path
-  std::string name;   // installed DOS name
+  std::string host;    // host path
+  std::string name;    // installed DOS name
   std::string packed;  // compressed name
   uint64_t size = 0;
   struct timespec mtime {};
@@ -133,10 +133,9 @@ Request ParseArguments(int argc, char** argv) {
     const char* name;
     std::string* value;
   } options[] = {
-      {"--out", &r.out},         {"--app-name", &r.appName}, {"--exec", &r.exec},
-      {"--dest", &r.dest},       {"--group", &r.group},      {"--group-file", &r.groupFile},
-      {"--caption", &r.caption}, {"--assoc", &r.assoc},      {"--readme", &r.readme},
-      {"--setlark", &r.setlark},
+      {"--out", &r.out},       {"--app-name", &r.appName},     {"--exec", &r.exec},       {"--dest", &r.dest},
+      {"--group", &r.group},   {"--group-file", &r.groupFile}, {"--caption", &r.caption}, {"--assoc", &r.assoc},
+      {"--readme", &r.readme}, {"--setlark", &r.setlark},
   };
   std::string pm;
   bool pmGiven = false;
@@ -173,7 +172,7 @@ Request ParseArguments(int argc, char** argv) {
     *target = value;
   }
   const std::pair<const char*, const std::string*> required[] = {
-      {"--out", &r.out},     {"--app-name", &r.appName},     {"--exec", &r.exec},      {"--dest", &r.dest},
+      {"--out", &r.out},     {"--app-name", &r.appName},     {"--exec", &r.exec},       {"--dest", &r.dest},
       {"--group", &r.group}, {"--group-file", &r.groupFile}, {"--caption", &r.caption},
   };
   for (const auto& [name, value] : required)

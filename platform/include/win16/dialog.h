@@ -99,8 +99,7 @@ int WINAPI DialogBoxParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, 
 // Modeless: shown when the template has WS_VISIBLE; the program passes its
 // messages through IsDialogMessage and ends it with DestroyWindow.
 HWND WINAPI CreateDialog(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
-HWND WINAPI CreateDialogParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc,
-                              LPARAM lParamInit);
+HWND WINAPI CreateDialogParam(HINSTANCE hinst, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit);
 // Ends a modal dialog once its procedure returns; a modeless dialog is
 // hidden.
 void WINAPI EndDialog(HWND hwndDlg, int nResult);

@@ -6,10 +6,10 @@
 #define OFS_MAXPATHNAME 128
 
 typedef struct tagOFSTRUCT {
-  BYTE cBytes;       // size of the structure
-  BYTE fFixedDisk;   // non-zero when the file is on a fixed disk
-  UINT nErrCode;     // DOS error code of a failure
-  BYTE reserved[4];  // the file's DOS date and time (low word date, high word time)
+  BYTE cBytes;                       // size of the structure
+  BYTE fFixedDisk;                   // non-zero when the file is on a fixed disk
+  UINT nErrCode;                     // DOS error code of a failure
+  BYTE reserved[4];                  // the file's DOS date and time (low word date, high word time)
   char szPathName[OFS_MAXPATHNAME];  // full path of the file, upper case
 } OFSTRUCT, *LPOFSTRUCT, *POFSTRUCT, NEAR* NPOFSTRUCT;
 

@@ -23,5 +23,4 @@ UINT WINAPI GetHostLauncherPath(LPCSTR lpszGroup, LPCSTR lpszCaption, LPSTR lpsz
 // the type's key in mimeapps.list) into lpszType. Returns the package
 // path's length, or 0 when the extension has no package or a buffer is too
 // small.
-UINT WINAPI GetHostAssociationFiles(LPCSTR lpszExt, LPSTR lpszPackage, UINT cbPackage, LPSTR lpszType,
-                                    UINT cbType);
+UINT WINAPI GetHostAssociationFiles(LPCSTR lpszExt, LPSTR lpszPackage, UINT cbPackage, LPSTR lpszType, UINT cbType);

@@ -34,8 +34,8 @@
 #pragma once
 #include "win16/types.h"
 
-int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                                   LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename);
+int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                                   int cbReturnBuffer, LPCSTR lpszFilename);
 // The leading decimal number of the value, after an optional "+" or "-";
 // digits after the first other character are ignored ("12abc" is 12). A
 // missing key, an empty value or one that does not start with a number
@@ -44,8 +44,7 @@ int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR 
 // which is -1 again when stored in a 16-bit int), and larger numbers keep
 // their low 16 bits.
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename);
-BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
-                                      LPCSTR lpszFilename);
+BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename);
 
 // The same for WIN.INI in the Windows directory.
 int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,

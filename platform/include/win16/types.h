@@ -86,27 +86,38 @@ typedef UINT* LPUINT;
 
 #define HFILE_ERROR ((HFILE)-1)
 
-typedef LRESULT (CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef BOOL (CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
-typedef int (CALLBACK* FARPROC)();
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
+typedef int(CALLBACK* FARPROC)();
 
 #define MAKEWORD(lo, hi) ((WORD)(((BYTE)(lo)) | (((WORD)((BYTE)(hi))) << 8)))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
 #define MAKELRESULT(lo, hi) ((LRESULT)MAKELONG(lo, hi))
-#define LOWORD(l) ((WORD)((DWORD)(uintptr_t)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(uintptr_t)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(uintptr_t)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
 #define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 
-typedef struct tagPOINT { int x; int y; } POINT, *LPPOINT, *PPOINT, NEAR* NPPOINT;
-typedef struct tagRECT { int left; int top; int right; int bottom; } RECT, *LPRECT, *PRECT, NEAR* NPRECT;
+typedef struct tagPOINT {
+  int x;
+  int y;
+} POINT, *LPPOINT, *PPOINT, NEAR* NPPOINT;
+typedef struct tagRECT {
+  int left;
+  int top;
+  int right;
+  int bottom;
+} RECT, *LPRECT, *PRECT, NEAR* NPRECT;
 typedef const RECT* LPCRECT;
-typedef struct tagSIZE { int cx; int cy; } SIZE, *LPSIZE;
+typedef struct tagSIZE {
+  int cx;
+  int cy;
+} SIZE, *LPSIZE;
 
 typedef struct tagMSG {
   HWND hwnd;

@@ -210,8 +210,7 @@
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
 #define WS_CHILDWINDOW WS_CHILD
-#define WS_OVERLAPPEDWINDOW \
-  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_TILED WS_OVERLAPPED
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
@@ -694,11 +693,10 @@ LONG WINAPI SetClassLong(HWND hwnd, int offset, LONG value);
 
 // ---------------------------------------------------------------------------
 // Windows
-HWND WINAPI CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                         int cx, int cy, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam);
-HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                           int x, int y, int cx, int cy, HWND hwndParent, HMENU hmenu, HINSTANCE hinst,
-                           void FAR* lpvParam);
+HWND WINAPI CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int cx, int cy,
+                         HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam);
+HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                           int cx, int cy, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam);
 BOOL WINAPI DestroyWindow(HWND hwnd);
 BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI IsWindowVisible(HWND hwnd);

@@ -1,7 +1,7 @@
 // The automation commands run against a small program through the
 // in-process test API: each command's effect on the program, and failures.
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
@@ -74,21 +74,13 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_COMMAND:
-      Note("command " + std::to_string(wParam) + " " + std::to_string(HIWORD(lParam)));
-      return 0;
+    case WM_COMMAND: Note("command " + std::to_string(wParam) + " " + std::to_string(HIWORD(lParam))); return 0;
     case WM_LBUTTONDOWN:
       Note("click " + std::to_string((int16_t)LOWORD(lParam)) + "," + std::to_string((int16_t)HIWORD(lParam)));
       return 0;
-    case WM_LBUTTONDBLCLK:
-      Note("dblclick");
-      return 0;
-    case WM_TIMER:
-      ++g.timers;
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(3);
-      return 0;
+    case WM_LBUTTONDBLCLK: Note("dblclick"); return 0;
+    case WM_TIMER: ++g.timers; return 0;
+    case WM_DESTROY: PostQuitMessage(3); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -109,8 +101,8 @@ int PASCAL EngineMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   Register("Field", FieldProc);
   g.main = CreateWindow("EngineMain", "Engine Test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, inst, nullptr);
   g.list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 60, g.main, (HMENU)12, inst, nullptr);
-  g.check = CreateWindow("BUTTON", "&Check", WS_CHILD | WS_VISIBLE | 0x03 /* auto check box */, 120, 10, 80, 20,
-                         g.main, (HMENU)13, inst, nullptr);
+  g.check = CreateWindow("BUTTON", "&Check", WS_CHILD | WS_VISIBLE | 0x03 /* auto check box */, 120, 10, 80, 20, g.main,
+                         (HMENU)13, inst, nullptr);
   g.field = CreateWindow("Field", "", WS_CHILD | WS_VISIBLE, 120, 40, 80, 20, g.main, (HMENU)14, inst, nullptr);
   for (const char* item : {"alpha", "beta", "gamma"}) SendMessage(g.list, LB_ADDSTRING, 0, (LPARAM)item);
   ShowWindow(g.main, show);
@@ -210,8 +202,8 @@ TEST_F(AutomationEngine, ACaptionWaitSeesWhatABusyProgramChangesAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND work = app_.Get([] {
-      return CreateWindow("BusyWork", "Busy Work", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100, g.main, 0,
-                          0, nullptr);
+      return CreateWindow("BusyWork", "Busy Work", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100, g.main, 0, 0,
+                          nullptr);
     });
     ASSERT_TRUE(app_.Wait("Busy Work"));
     app_.Call([&] {
@@ -232,7 +224,8 @@ TEST_F(AutomationEngine, ACaptionWaitSeesWhatABusyProgramChangesAtOnce) {
 // A wait that cannot come true fails with what it waited for, while the
 // program is busy as much as while it is idle.
 TEST_F(AutomationEngine, AWaitForACaptionFailsWithItsMessage) {
-  EXPECT_NONFATAL_FAILURE(app_.WaitGone("Engine"), "a window with the caption \"Engine\" is still there (waited 60 seconds)");
+  EXPECT_NONFATAL_FAILURE(app_.WaitGone("Engine"),
+                          "a window with the caption \"Engine\" is still there (waited 60 seconds)");
   EXPECT_NONFATAL_FAILURE(app_.Wait("Never"), "no active window with the caption \"Never\" (waited 60 seconds)");
 }
 

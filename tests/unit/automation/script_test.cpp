@@ -98,11 +98,16 @@ TEST(AutomationScript, KeyNames) {
     UINT vk;
     bool shift, ctrl, alt;
   } cases[] = {
-      {"Enter", VK_RETURN, false, false, false}, {"escape", VK_ESCAPE, false, false, false},
-      {"f", 'F', false, false, false},           {"Alt+F", 'F', false, false, true},
-      {"Shift+Tab", VK_TAB, true, false, false}, {"Ctrl+Shift+Home", VK_HOME, true, true, false},
-      {"F1", VK_F1, false, false, false},        {"F12", VK_F12, false, false, false},
-      {"7", '7', false, false, false},           {"PageDown", VK_NEXT, false, false, false},
+      {"Enter", VK_RETURN, false, false, false},
+      {"escape", VK_ESCAPE, false, false, false},
+      {"f", 'F', false, false, false},
+      {"Alt+F", 'F', false, false, true},
+      {"Shift+Tab", VK_TAB, true, false, false},
+      {"Ctrl+Shift+Home", VK_HOME, true, true, false},
+      {"F1", VK_F1, false, false, false},
+      {"F12", VK_F12, false, false, false},
+      {"7", '7', false, false, false},
+      {"PageDown", VK_NEXT, false, false, false},
       {"Backspace", VK_BACK, false, false, false},
   };
   for (const Case& c : cases) {

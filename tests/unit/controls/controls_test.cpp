@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gdi/display.h"
-#include "user/dump.h"
 #include "test_support.h"
+#include "user/dump.h"
 #include "user/input.h"
 
 namespace {
@@ -48,8 +48,7 @@ class ControlsTest : public ::testing::Test {
     parent_ = CreateWindow("Parent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, 0, 0, 0, nullptr);
     Pump();
   }
-  HWND Make(const char* cls, const char* text, DWORD style, int id, int x = 10, int y = 10, int cx = 120,
-            int cy = 24) {
+  HWND Make(const char* cls, const char* text, DWORD style, int id, int x = 10, int y = 10, int cx = 120, int cy = 24) {
     HWND h = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent_, (HMENU)id, 0, nullptr);
     Pump();
     return h;
@@ -80,8 +79,7 @@ class ControlsTest : public ::testing::Test {
   int Clicks(HWND h) {
     int n = 0;
     for (const Note& c : notes)
-      if (c.msg == WM_COMMAND && LOWORD(c.lParam) == h && HIWORD(c.lParam) == BN_CLICKED &&
-          c.wParam == GetDlgCtrlID(h))
+      if (c.msg == WM_COMMAND && LOWORD(c.lParam) == h && HIWORD(c.lParam) == BN_CLICKED && c.wParam == GetDlgCtrlID(h))
         ++n;
     return n;
   }
@@ -230,10 +228,8 @@ TEST_F(ControlsTest, StaticTextWrapsBreaksAndUnderlines) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {SS_LEFT, "&Name:", {"Name:"}},
-      {SS_LEFT | SS_NOPREFIX, "A&B", {"A&B"}},
-      {SS_CENTER, "one\rtwo", {"one", "two"}},
-      {SS_LEFTNOWORDWRAP, "first line\r\nsecond", {"first line", "second"}},
+      {SS_LEFT, "&Name:", {"Name:"}},          {SS_LEFT | SS_NOPREFIX, "A&B", {"A&B"}},
+      {SS_CENTER, "one\rtwo", {"one", "two"}}, {SS_LEFTNOWORDWRAP, "first line\r\nsecond", {"first line", "second"}},
       {SS_RIGHT, "a && b", {"a & b"}},
   };
   int id = 20;

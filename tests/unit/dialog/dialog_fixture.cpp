@@ -49,8 +49,8 @@ const DialogItem kFormItems[] = {
 };
 
 const DialogTemplate kDialogs[] = {
-    {"Test", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 190, 110, "Test Dialog", nullptr,
-     nullptr, "Helv", 8, kTestItems, (int)(sizeof kTestItems / sizeof kTestItems[0])},
+    {"Test", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 190, 110, "Test Dialog", nullptr, nullptr,
+     "Helv", 8, kTestItems, (int)(sizeof kTestItems / sizeof kTestItems[0])},
     {"Panel", 0, 0x80000040L, 10, 10, 80, 10, "", nullptr, nullptr, "Helv", 8, kPanelItems, 1},
     {"Dirs", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 150, 90, "Dirs", nullptr, nullptr, "Helv", 8, kDirItems,
      3},
@@ -73,8 +73,8 @@ struct IconPixels {
 const IconPixels kIconPixels;
 const w16::res::NamedBitmap kIcons[] = {{nullptr, 7, {32, 32, kIconPixels.pixels, kIconPixels.mask}}};
 
-const w16::res::Module kModule = {"DLGTEST", nullptr, 0, kDialogs, 4, nullptr, 0, nullptr, 0,
-                                  nullptr, 0,       kIcons,  1, nullptr, 0};
+const w16::res::Module kModule = {"DLGTEST", nullptr, 0, kDialogs, 4, nullptr, 0, nullptr,
+                                  0,         nullptr, 0, kIcons,   1, nullptr, 0};
 
 struct ModuleRegistration {
   ModuleRegistration() { w16::res::RegisterModule(&kModule); }
@@ -135,9 +135,7 @@ Program program;
 
 BOOL CALLBACK NestedDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
-    case WM_INITDIALOG:
-      P().nested = hwnd;
-      return TRUE;
+    case WM_INITDIALOG: P().nested = hwnd; return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hwnd, (int)wParam);
       return TRUE;

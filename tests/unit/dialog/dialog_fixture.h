@@ -48,7 +48,7 @@ struct Command {
 // What the program and its dialog procedure saw.
 struct Program {
   HWND main = 0;
-  HWND dialog = 0;  // the dialog now open (0 when none)
+  HWND dialog = 0;   // the dialog now open (0 when none)
   int result = -99;  // DialogBox's result
   int opened = 0;
   LPARAM initParam = 0;
@@ -56,11 +56,11 @@ struct Program {
   BOOL initResult = TRUE;
   int initFocusId = 0;  // when not 0, WM_INITDIALOG gives this control the focus itself
   std::vector<Command> commands;
-  bool endOnCommands = true;  // IDOK and IDCANCEL end the dialog with 1000 + id
+  bool endOnCommands = true;                    // IDOK and IDCANCEL end the dialog with 1000 + id
   std::vector<std::pair<HWND, int>> ctlColors;  // control and type of each WM_CTLCOLOR
-  HBRUSH staticBrush = 0;   // answered for CTLCOLOR_STATIC when set
-  bool endInInit = false;   // WM_INITDIALOG ends the dialog with 77
-  bool nestOnHelp = false;  // the Help button opens "Form" over the dialog
+  HBRUSH staticBrush = 0;                       // answered for CTLCOLOR_STATIC when set
+  bool endInInit = false;                       // WM_INITDIALOG ends the dialog with 77
+  bool nestOnHelp = false;                      // the Help button opens "Form" over the dialog
   HWND nested = 0;
   int nestedResult = -99;
 };

@@ -14,8 +14,7 @@ TEST_F(DialogTest, InitDialogGetsParameterAndFocusGoesToFirstTabStop) {
   // The owner is disabled while the dialog runs, the dialog is active.
   EXPECT_FALSE(app_.Get([] { return IsWindowEnabled(P().main); }));
   EXPECT_EQ(app_.ActiveWindow(), app_.Get([] { return P().dialog; }));
-  EXPECT_EQ(app_.Get([] { return GetWindowLong(P().dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME; }),
-            WS_EX_DLGMODALFRAME);
+  EXPECT_EQ(app_.Get([] { return GetWindowLong(P().dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME; }), WS_EX_DLGMODALFRAME);
 
   app_.Key("Escape");
   EXPECT_EQ(Result(), 1000 + IDCANCEL);
@@ -277,8 +276,8 @@ TEST_F(DialogTest, LaidOutInDialogUnitsOfItsFont) {
   EXPECT_EQ(u.y, 13);
   EXPECT_NEAR(u.client.right, 190 * u.x / 4, 1);
   EXPECT_NEAR(u.client.bottom, 110 * u.y / 8, 1);
-  EXPECT_TRUE(EqualRect(&u.alpha, &u.mapped)) << u.alpha.left << "," << u.alpha.top << " " << u.alpha.right << ","
-                                               << u.alpha.bottom;
+  EXPECT_TRUE(EqualRect(&u.alpha, &u.mapped))
+      << u.alpha.left << "," << u.alpha.top << " " << u.alpha.right << "," << u.alpha.bottom;
   // The dialog's controls got its font.
   EXPECT_EQ(app_.Get([] { return (HFONT)SendMessage(GetDlgItem(P().dialog, kAlpha), WM_GETFONT, 0, 0); }),
             app_.Get([] { return (HFONT)SendMessage(P().dialog, WM_GETFONT, 0, 0); }));
@@ -314,9 +313,7 @@ TEST_F(DialogTest, ModelessDialogUsesIsDialogMessage) {
   EXPECT_EQ(FocusId(), kBeta);
   app_.Key("Space");
   EXPECT_TRUE(Checked(kBeta));
-  app_.Call([] {
-    P().endOnCommands = false;
-  });
+  app_.Call([] { P().endOnCommands = false; });
   app_.Key("Enter");
   std::vector<Command> c = Commands();
   ASSERT_FALSE(c.empty());
@@ -336,9 +333,9 @@ TEST_F(DialogTest, ItemHelpers) {
     UINT value;
   };
   const IntCase cases[] = {
-      {"123", FALSE, TRUE, 123},   {"  77  ", FALSE, TRUE, 77}, {"-5", TRUE, TRUE, (UINT)-5},
-      {"-5", FALSE, FALSE, 0},     {"65535", FALSE, TRUE, 65535}, {"65536", FALSE, FALSE, 0},
-      {"32768", TRUE, FALSE, 0},   {"-32768", TRUE, TRUE, (UINT)-32768}, {"12a", FALSE, FALSE, 0},
+      {"123", FALSE, TRUE, 123}, {"  77  ", FALSE, TRUE, 77},          {"-5", TRUE, TRUE, (UINT)-5},
+      {"-5", FALSE, FALSE, 0},   {"65535", FALSE, TRUE, 65535},        {"65536", FALSE, FALSE, 0},
+      {"32768", TRUE, FALSE, 0}, {"-32768", TRUE, TRUE, (UINT)-32768}, {"12a", FALSE, FALSE, 0},
       {"", FALSE, FALSE, 0},
   };
   for (const IntCase& c : cases) {
@@ -375,13 +372,10 @@ TEST_F(DialogTest, ItemHelpers) {
   EXPECT_EQ(app_.Get([] { return GetDlgItem(P().dialog, 9999); }), 0);
   EXPECT_EQ(app_.Get([] { return SendDlgItemMessage(P().dialog, 9999, BM_GETCHECK, 0, 0); }), 0);
   // Group and tab neighbours.
-  EXPECT_EQ(app_.Get([] { return GetNextDlgGroupItem(P().dialog, GetDlgItem(P().dialog, kBlue), FALSE); }),
-            Item(kRed));
-  EXPECT_EQ(app_.Get([] { return GetNextDlgTabItem(P().dialog, GetDlgItem(P().dialog, kAlpha), TRUE); }),
-            Item(kHelp));
+  EXPECT_EQ(app_.Get([] { return GetNextDlgGroupItem(P().dialog, GetDlgItem(P().dialog, kBlue), FALSE); }), Item(kRed));
+  EXPECT_EQ(app_.Get([] { return GetNextDlgTabItem(P().dialog, GetDlgItem(P().dialog, kAlpha), TRUE); }), Item(kHelp));
   app_.Call([] { EnableWindow(GetDlgItem(P().dialog, kBeta), FALSE); });
-  EXPECT_EQ(app_.Get([] { return GetNextDlgTabItem(P().dialog, GetDlgItem(P().dialog, kAlpha), FALSE); }),
-            Item(kRed));
+  EXPECT_EQ(app_.Get([] { return GetNextDlgTabItem(P().dialog, GetDlgItem(P().dialog, kAlpha), FALSE); }), Item(kRed));
   // WM_NEXTDLGCTL: forward, backward, and to a given control.
   app_.Call([] {
     SetFocus(GetDlgItem(P().dialog, kAlpha));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 
 namespace dlgtest {
 namespace {
@@ -157,7 +157,8 @@ TEST_F(DirListTest, SelectGivesNamesWithTheirMarks) {
     BOOL isDir;
     const char* text;
   };
-  const Case cases[] = {{0, FALSE, "notes.txt"}, {1, TRUE, "..\\"}, {2, TRUE, "sub\\"}, {3, TRUE, "c:"}, {4, TRUE, "d:"}};
+  const Case cases[] = {
+      {0, FALSE, "notes.txt"}, {1, TRUE, "..\\"}, {2, TRUE, "sub\\"}, {3, TRUE, "c:"}, {4, TRUE, "d:"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     auto [r, text] = Select(c.index);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 
 namespace dlgtest {
 namespace {
@@ -69,15 +69,15 @@ TEST_F(DialogTest, DirListIntoASortedListBox) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<std::string>{"[..]", "[alpha]", "[zed]", "a.txt", "b.txt"}));
   EXPECT_EQ(app_.Get([] {
-              char buf[40];
-              GetDlgItemText(P().dialog, kFolderShown, buf, sizeof buf);
-              return std::string(buf);
-            }),
+    char buf[40];
+    GetDlgItemText(P().dialog, kFolderShown, buf, sizeof buf);
+    return std::string(buf);
+  }),
             "c:\\work");
   // Selecting "[zed]" and asking for it gives the directory.
   auto picked = app_.Get([] {
     HWND list = GetDlgItem(P().dialog, kFolderList);
-    SendMessage(list, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)"[zed]");
+    SendMessage(list, LB_SELECTSTRING, (WPARAM)-1, (LPARAM) "[zed]");
     char buf[80] = "";
     BOOL dir = DlgDirSelect(P().dialog, buf, kFolderList);
     return std::make_pair(dir, std::string(buf));

@@ -11,22 +11,30 @@
 namespace {
 
 TEST(Alias, SixCharactersATildeAndANumberInNameOrder) {
-  std::vector<std::string> longDirs = {"Another Project", "another-project", "anotherproject.files", "My Documents",
-                                       "tandrel-1.30", "\xC3\xA9t\xC3\xA9 2024", "...", "\xE4\xB8\xAD\xE6\x96\x87"};
+  std::vector<std::string> longDirs = {"Another Project",
+                                       "another-project",
+                                       "anotherproject.files",
+                                       "My Documents",
+                                       "tandrel-1.30",
+                                       "\xC3\xA9t\xC3\xA9 2024",
+                                       "...",
+                                       "\xE4\xB8\xAD\xE6\x96\x87"};
   std::vector<std::string> all = longDirs;
   all.push_back("ANOTHE~2");  // a real 8.3 name takes its alias away
   struct Case {
     const char* name;
     const char* alias;
   } cases[] = {
-      {"Another Project", "ANOTHE~1"},       // blanks dropped, upper case
-      {"another-project", "ANOTHE~3"},       // byte order; ~2 is a real name
+      {"Another Project", "ANOTHE~1"},           // blanks dropped, upper case
+      {"another-project", "ANOTHE~3"},           // byte order; ~2 is a real name
       {"anotherproject.files", "ANOTHE~1.FIL"},  // the extension is a basis of its own
       {"My Documents", "MYDOCU~1"},
       {"tandrel-1.30", "TANDRE~1.30"},
-      {"\xC3\xA9t\xC3\xA9 2024", "\xC9T\xC9" "202~1"},  // code page 1252, upper case
-      {"...", ""},                                // nothing left
-      {"\xE4\xB8\xAD\xE6\x96\x87", ""},           // not in code page 1252
+      {"\xC3\xA9t\xC3\xA9 2024",
+       "\xC9T\xC9"
+       "202~1"},                         // code page 1252, upper case
+      {"...", ""},                       // nothing left
+      {"\xE4\xB8\xAD\xE6\x96\x87", ""},  // not in code page 1252
   };
   for (const Case& c : cases) {
     std::string alias = w16::dos::AliasOf(c.name, longDirs, all);
@@ -66,8 +74,7 @@ TEST(Alias, PathsGoThroughAliases) {
   std::string host;
   ASSERT_TRUE(w16::dos::DosPathToHost("D:\\ALONGD~1\\INNERD~1\\FILE.TXT", host));
   EXPECT_EQ(w16test::ReadHostFile(host), "x");
-  EXPECT_FALSE(w16::dos::DosPathToHost("D:\\ALONGD~2\\INNERD~1\\FILE.TXT", host) &&
-               w16test::HostExists(host));
+  EXPECT_FALSE(w16::dos::DosPathToHost("D:\\ALONGD~2\\INNERD~1\\FILE.TXT", host) && w16test::HostExists(host));
   // A longer name is cut to 8.3 as DOS cuts it, and then names the
   // directory its alias names, not a new entry of that name beside it.
   ASSERT_TRUE(w16::dos::DosPathToHost("D:\\ALONGD~1XYZ\\INNERD~12\\FILE.TXT", host));

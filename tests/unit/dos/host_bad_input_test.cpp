@@ -15,8 +15,8 @@
 
 #include "dos/services.h"
 #include "startup/run.h"
-#include "user/automation.h"
 #include "test_support.h"
+#include "user/automation.h"
 
 using w16test::ReadHostFile;
 using w16test::TempDir;
@@ -79,7 +79,7 @@ TEST(HostBadInput, DevicesFifosAndSocketsAreRefusedUnopened) {
   ::close(sock);
   struct stat st;
   ASSERT_EQ(::lstat((d / "pipe").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // not replaced by the refused write
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));    // not replaced by the refused write
   EXPECT_EQ(st.st_mode & 0777, 0644u);  // nor made read-only
   EXPECT_TRUE(IsLink(d / "zero.tds"));
   EXPECT_EQ(::lstat((d / "sock").c_str(), &st), 0);
@@ -113,7 +113,7 @@ TEST(HostBadInput, ProfileWritesThroughASymbolicLinkKeepTheLink) {
   TempDir d;
   WriteHostFile(d / "real/work.tds", "[Tavrin]\r\nRecDir1=c:\\old\r\n");
   ASSERT_EQ(::chmod((d / "real/work.tds").c_str(), 0640), 0);
-  ASSERT_EQ(::symlink("real/work.tds", (d / "w.tds").c_str()), 0);       // relative
+  ASSERT_EQ(::symlink("real/work.tds", (d / "w.tds").c_str()), 0);        // relative
   ASSERT_EQ(::symlink((d / "w.tds").c_str(), (d / "v.tds").c_str()), 0);  // a link to the link
   w16test::TestContext t(DriveD(d));
   ASSERT_TRUE(WritePrivateProfileString("Tavrin", "RecDir1", "c:\\new", "D:\\W.TDS"));

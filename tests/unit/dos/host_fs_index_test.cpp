@@ -1,6 +1,6 @@
+#include <dos.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <dos.h>
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
+#include <dos.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <dos.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -100,8 +100,8 @@ TEST(HostDirectoryWatch, ADirectoryReplacedAboveAnIndexedOneIsReadAfresh) {
 TEST(HostDirectoryWatch, AnOpenFileKeepsItsDateTimeUntilWritten) {
   TempDir dir;
   WriteHostFile(dir / "f.txt", "x");
-  std::filesystem::last_write_time(dir / "f.txt", std::filesystem::file_time_type::clock::now() -
-                                                      std::chrono::hours(24 * 400));
+  std::filesystem::last_write_time(dir / "f.txt",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
   w16::Options o;
   o.drives.emplace_back('D', dir.path());
   TestContext t(o);
@@ -109,8 +109,8 @@ TEST(HostDirectoryWatch, AnOpenFileKeepsItsDateTimeUntilWritten) {
   ASSERT_EQ(_dos_open("D:\\F.TXT", O_RDWR, &h), 0u);
   unsigned date0 = 0, time0 = 0, date = 0, time = 0;
   ASSERT_EQ(_dos_getftime(h, &date0, &time0), 0u);
-  std::filesystem::last_write_time(dir / "f.txt", std::filesystem::file_time_type::clock::now() -
-                                                      std::chrono::hours(24 * 800));
+  std::filesystem::last_write_time(dir / "f.txt",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 800));
   ASSERT_EQ(_dos_getftime(h, &date, &time), 0u);
   EXPECT_EQ(date, date0);
   EXPECT_EQ(time, time0);

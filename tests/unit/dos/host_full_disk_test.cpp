@@ -1,10 +1,10 @@
 // A real full disk: a small tmpfs mounted for the test (skipped where the
 // test may not mount).
+#include <dos.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <windows.h>
-#include <dos.h>
 
 #include <algorithm>
 #include <string>
@@ -23,8 +23,7 @@ class SmallDisk : public ::testing::Test {
   void TearDown() override { Unmount(); }
   void Mount(const char* size) {
     Unmount();
-    if (::mount("w16test", dir_.path().c_str(), "tmpfs", 0, size) != 0)
-      GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (::mount("w16test", dir_.path().c_str(), "tmpfs", 0, size) != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
     mounted_ = true;
   }
   void Unmount() {

@@ -163,9 +163,9 @@ TEST_F(HostDos, HostTimesPackAsDosDateTimes) {
     int y, mo, d, h, mi, s;
     unsigned date, time;
   } cases[] = {
-      {1975, 5, 1, 10, 0, 0, 0, 0},                                                      // before 1980
-      {1980, 1, 1, 0, 0, 0, (0u << 9) | (1 << 5) | 1, 0},                                 // first valid
-      {2001, 2, 3, 4, 5, 37, (21u << 9) | (2 << 5) | 3, (4u << 11) | (5 << 5) | 18},     // odd seconds
+      {1975, 5, 1, 10, 0, 0, 0, 0},                                                   // before 1980
+      {1980, 1, 1, 0, 0, 0, (0u << 9) | (1 << 5) | 1, 0},                             // first valid
+      {2001, 2, 3, 4, 5, 37, (21u << 9) | (2 << 5) | 3, (4u << 11) | (5 << 5) | 18},  // odd seconds
       {2107, 12, 31, 23, 59, 59, (127u << 9) | (12 << 5) | 31, (23u << 11) | (59 << 5) | 29},
       {2120, 6, 1, 12, 0, 0, (127u << 9) | (12 << 5) | 31, (23u << 11) | (59 << 5) | 29},  // after 2107
   };
@@ -232,11 +232,15 @@ TEST_F(HostDos, NamesAreFoundWithoutRegardToCase) {
 
 TEST_F(HostDos, OnlyValid83NamesAreListed) {
   for (const char* name : {"readme", "a.txt", "longfilename.txt", "a.b.c", ".hidden", "two words.txt",
-                           "\xc3\xbc" "ber.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt", "toolong.text"})
+                           "\xc3\xbc"
+                           "ber.txt",
+                           "\xe6\x97\xa5\xe6\x9c\xac.txt", "toolong.text"})
     WriteHostFile(d_ / name, "x");
   ASSERT_EQ(symlink((d_ / "nowhere").c_str(), (d_ / "dangle.lnk").c_str()), 0);
   ASSERT_EQ(symlink((d_ / "a.txt").c_str(), (d_ / "link.txt").c_str()), 0);
-  std::vector<std::string> want = {"A.TXT", "LINK.TXT", "README", "\xdc" "BER.TXT"};
+  std::vector<std::string> want = {"A.TXT", "LINK.TXT", "README",
+                                   "\xdc"
+                                   "BER.TXT"};
   auto got = List("D:\\*.*");
   EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), std::set<std::string>(want.begin(), want.end()));
   EXPECT_EQ(got.size(), want.size());
@@ -400,19 +404,22 @@ TEST_F(HostDos, AFileOpenInAnotherProcessIsNeitherRenamedNorDeletedNorOverwritte
   } cases[] = {
       {"rename", [] { return _rename("D:\\HELD.TXT", "D:\\MOVED.TXT") ? (unsigned)dosexterr(nullptr) : 0u; }},
       {"delete", [] { return _unlink("D:\\HELD.TXT") ? (unsigned)dosexterr(nullptr) : 0u; }},
-      {"create over", [] {
+      {"create over",
+       [] {
          int h = 0;
          unsigned rc = _dos_creat("D:\\HELD.TXT", _A_NORMAL, &h);
          if (rc == 0) _dos_close(h);
          return rc;
        }},
-      {"open for writing", [] {
+      {"open for writing",
+       [] {
          int h = 0;
          unsigned rc = _dos_open("D:\\HELD.TXT", O_WRONLY, &h);
          if (rc == 0) _dos_close(h);
          return rc;
        }},
-      {"open for reading and writing", [] {
+      {"open for reading and writing",
+       [] {
          int h = 0;
          unsigned rc = _dos_open("D:\\HELD.TXT", O_RDWR | SH_DENYNO, &h);
          if (rc == 0) _dos_close(h);
@@ -519,12 +526,9 @@ TEST_F(HostDos, SharingModesBetweenHandles) {
     unsigned first, second;
     bool ok;
   } cases[] = {
-      {O_RDONLY | SH_DENYNO, O_RDWR | SH_DENYNO, true},
-      {O_RDONLY | SH_DENYRW, O_RDONLY | SH_DENYNO, false},
-      {O_RDONLY | SH_DENYNO, O_RDONLY | SH_DENYRW, false},
-      {O_RDONLY | SH_DENYWR, O_RDONLY | SH_DENYNO, true},
-      {O_RDONLY | SH_DENYWR, O_WRONLY | SH_DENYNO, false},
-      {O_WRONLY | SH_DENYNO, O_RDONLY | SH_DENYWR, false},
+      {O_RDONLY | SH_DENYNO, O_RDWR | SH_DENYNO, true},    {O_RDONLY | SH_DENYRW, O_RDONLY | SH_DENYNO, false},
+      {O_RDONLY | SH_DENYNO, O_RDONLY | SH_DENYRW, false}, {O_RDONLY | SH_DENYWR, O_RDONLY | SH_DENYNO, true},
+      {O_RDONLY | SH_DENYWR, O_WRONLY | SH_DENYNO, false}, {O_WRONLY | SH_DENYNO, O_RDONLY | SH_DENYWR, false},
       {O_RDONLY | SH_DENYRD, O_RDONLY | SH_DENYNO, false},
   };
   for (const auto& c : cases) {
@@ -608,9 +612,8 @@ TEST(HostDrives, DrivesIniMapsLettersAndStartIsTheHostWorkingDirectory) {
   mkdir((data / "work/deep").c_str(), 0755);
   mkdir((data / "other").c_str(), 0755);
   w16test::TestContext ctx;
-  WriteHostFile(ctx.prefix() + "/drives.ini",
-                "; mapped drives\r\n[Other]\r\nK=/nowhere\r\n[drives]\r\n k = " + data.path() + " \r\nM=\"" +
-                    data.path() + "/other\"\r\n");
+  WriteHostFile(ctx.prefix() + "/drives.ini", "; mapped drives\r\n[Other]\r\nK=/nowhere\r\n[drives]\r\n k = " +
+                                                  data.path() + " \r\nM=\"" + data.path() + "/other\"\r\n");
   char saved[4096];
   ASSERT_TRUE(getcwd(saved, sizeof saved));
   ASSERT_EQ(chdir((data / "work/deep").c_str()), 0);
@@ -624,7 +627,7 @@ TEST(HostDrives, DrivesIniMapsLettersAndStartIsTheHostWorkingDirectory) {
   std::string host;
   ASSERT_TRUE(w16::dos::DosPathToHost("C:\\WINDOWS\\WIN.INI", host));
   EXPECT_EQ(host, ctx.prefix() + "/drive_c/windows/win.ini");  // C: is the prefix's drive_c
-  ASSERT_TRUE(w16::dos::DosPathToHost("M:\\NEW.TXT", host));  // a value in quotes is read without them
+  ASSERT_TRUE(w16::dos::DosPathToHost("M:\\NEW.TXT", host));   // a value in quotes is read without them
   EXPECT_EQ(host, data / "other/new.txt");
 }
 

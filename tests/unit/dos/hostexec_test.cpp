@@ -1,8 +1,8 @@
 // SetHostExecutable: installed programs get the host's execute permission.
-#include <gtest/gtest.h>
-#include <windows.h>
 #include <dos.h>
+#include <gtest/gtest.h>
 #include <win16/hostexec.h>
+#include <windows.h>
 
 #include <sys/stat.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 using w16::dos::MemoryFileSystem;
@@ -68,7 +68,7 @@ TEST_F(MemoryDos, WritesTakeClustersAndCutsGiveThemBack) {
   EXPECT_EQ(df.df_bsec, 512u);
   EXPECT_EQ(df.df_sclus, 4u);
   ASSERT_EQ(Write("F:\\A.DAT", std::string(5000, 'a')), 0u);
-  EXPECT_EQ(fs_.FreeClusters('F'), 7u);  // 5000 bytes take three 2048-byte clusters
+  EXPECT_EQ(fs_.FreeClusters('F'), 7u);                       // 5000 bytes take three 2048-byte clusters
   ASSERT_EQ(Write("F:\\A.DAT", std::string(2048, 'b')), 0u);  // replacing frees the old clusters first
   EXPECT_EQ(fs_.FreeClusters('F'), 9u);
   int h = 0;
@@ -246,25 +246,43 @@ TEST_F(MemoryDos, InjectedFaultsFailTheChosenOperations) {
       {Op::Open, "C:\\DIR", 30, [&] { return openRead("C:\\DIR\\A.TXT"); }},  // a directory covers what is below it
       {Op::Open, "", 31, [&] { return openRead("C:\\OTHER.TXT"); }},
       {Op::Create, "C:\\NEW.TXT", 82, [&] { return (int)Write("C:\\NEW.TXT", "n"); }},
-      {Op::Read, "C:\\DIR\\A.TXT", 30, [&] {
-         return onOpen("C:\\DIR\\A.TXT", [](int h) { char b[4]; unsigned n; return _dos_read(h, b, 4, &n); });
+      {Op::Read, "C:\\DIR\\A.TXT", 30,
+       [&] {
+         return onOpen("C:\\DIR\\A.TXT", [](int h) {
+           char b[4];
+           unsigned n;
+           return _dos_read(h, b, 4, &n);
+         });
        }},
-      {Op::Write, "C:\\DIR\\A.TXT", 29, [&] {
-         return onOpen("C:\\DIR\\A.TXT", [](int h) { unsigned n; return _dos_write(h, "x", 1, &n); });
+      {Op::Write, "C:\\DIR\\A.TXT", 29,
+       [&] {
+         return onOpen("C:\\DIR\\A.TXT", [](int h) {
+           unsigned n;
+           return _dos_write(h, "x", 1, &n);
+         });
        }},
-      {Op::Close, "C:\\DIR\\A.TXT", 31, [&] {
+      {Op::Close, "C:\\DIR\\A.TXT", 31,
+       [&] {
          int h = 0;
          if (unsigned rc = _dos_open("C:\\DIR\\A.TXT", O_RDONLY, &h)) return (int)rc + 1000;
          return (int)_dos_close(h);
        }},
-      {Op::SetFTime, "", 19, [&] {
-         return onOpen("C:\\DIR\\A.TXT", [](int h) { return _dos_setftime(h, 0x2000, 0); });
+      {Op::SetFTime, "", 19,
+       [&] { return onOpen("C:\\DIR\\A.TXT", [](int h) { return _dos_setftime(h, 0x2000, 0); }); }},
+      {Op::Find, "C:\\DIR", 21,
+       [&] {
+         struct find_t f;
+         return (int)_dos_findfirst("C:\\DIR\\*.*", 0, &f);
        }},
-      {Op::Find, "C:\\DIR", 21, [&] { struct find_t f; return (int)_dos_findfirst("C:\\DIR\\*.*", 0, &f); }},
       {Op::MkDir, "C:\\NEWDIR", 5, [&] { return status(_mkdir("C:\\NEWDIR")); }},
       {Op::ChDir, "C:\\DIR", 21, [&] { return status(_chdir("C:\\DIR")); }},
-      {Op::GetCurDir, "C:\\", 21, [&] { char d[64]; return status(getcurdir(3, d)); }},
-      {Op::GetDfree, "C:\\", 21, [&] {
+      {Op::GetCurDir, "C:\\", 21,
+       [&] {
+         char d[64];
+         return status(getcurdir(3, d));
+       }},
+      {Op::GetDfree, "C:\\", 21,
+       [&] {
          struct dfree df;
          getdfree(3, &df);
          return df.df_sclus == 0xFFFF ? dosexterr(nullptr) : 0;

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "dos/fs.h"
 #include "base/ansi.h"
+#include "dos/fs.h"
 
 using namespace w16::dos;
 
@@ -16,13 +16,24 @@ TEST(DosNames, WildcardsMatchAsTheFcbTemplate) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README", true},   {"*.*", "A.TXT", true},    {"*", "README", true},
-      {"*", "A.TXT", false},     {"A?C", "ABC", true},      {"A?C", "AC", false},
-      {"A?C", "ABC.TXT", false}, {"AB?", "AB", true},       {"*.T*", "A.TXT", true},
-      {"*.T*", "A.DOC", false},  {"*.T*", "A", false},      {"*.?", "A", true},
+      {"*.*", "README", true},
+      {"*.*", "A.TXT", true},
+      {"*", "README", true},
+      {"*", "A.TXT", false},
+      {"A?C", "ABC", true},
+      {"A?C", "AC", false},
+      {"A?C", "ABC.TXT", false},
+      {"AB?", "AB", true},
+      {"*.T*", "A.TXT", true},
+      {"*.T*", "A.DOC", false},
+      {"*.T*", "A", false},
+      {"*.?", "A", true},
       {"A*B.TXT", "AXYZ.TXT", true},  // what follows "*" in a part is ignored
-      {"readme.txt", "README.TXT", true}, {"????????.???", "ABCDEFGH.IJK", true},
-      {"LONGFILENAME.TXT", "LONGFILE.TXT", true}, {"*.", "README", true}, {"*.", "A.B", false},
+      {"readme.txt", "README.TXT", true},
+      {"????????.???", "ABCDEFGH.IJK", true},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+      {"*.", "README", true},
+      {"*.", "A.B", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
@@ -33,10 +44,17 @@ TEST(DosNames, Valid83NamesAndTheirShortForms) {
     bool valid;
     const char* short83;
   } cases[] = {
-      {"README", true, "README"},      {"a.txt", true, "A.TXT"},         {"ABCDEFGH.IJK", true, "ABCDEFGH.IJK"},
-      {"ABCDEFGHI", false, "ABCDEFGH"}, {"A.TEXT", false, "A.TEX"},      {".hidden", false, ""},
-      {"a.b.c", false, ""},            {"two words", false, ""},         {"A+B", false, ""},
-      {"NAME.", false, "NAME"},        {"\xe9t\xe9.txt", true, "\xc9T\xc9.TXT"},
+      {"README", true, "README"},
+      {"a.txt", true, "A.TXT"},
+      {"ABCDEFGH.IJK", true, "ABCDEFGH.IJK"},
+      {"ABCDEFGHI", false, "ABCDEFGH"},
+      {"A.TEXT", false, "A.TEX"},
+      {".hidden", false, ""},
+      {"a.b.c", false, ""},
+      {"two words", false, ""},
+      {"A+B", false, ""},
+      {"NAME.", false, "NAME"},
+      {"\xe9t\xe9.txt", true, "\xc9T\xc9.TXT"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
@@ -61,8 +79,8 @@ TEST(DosNames, DateTimesFollowTheLocalZone) {
   setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   struct Case {
     int year, month, day, hour, minute;
-  } cases[] = {{2024, 1, 15, 12, 0}, {2024, 7, 1, 0, 30}, {2024, 3, 31, 1, 58}, {2024, 3, 31, 3, 0},
-               {2024, 10, 27, 3, 30}, {2024, 12, 31, 23, 58}};
+  } cases[] = {{2024, 1, 15, 12, 0}, {2024, 7, 1, 0, 30},   {2024, 3, 31, 1, 58},
+               {2024, 3, 31, 3, 0},  {2024, 10, 27, 3, 30}, {2024, 12, 31, 23, 58}};
   for (const Case& c : cases) {
     struct tm tm {};
     tm.tm_year = c.year - 1900;
@@ -117,5 +135,8 @@ TEST(DosNames, FileNamesCaseTheLaterLettersThatWindowsLeavesAlone) {
   // New host names are spelt in lower case with the inverse rule.
   for (const auto& p : pairs) EXPECT_EQ((unsigned char)w16::DosLowerChar((char)p[1]), p[0]) << (int)p[1];
   for (int c : {0xF7, 0x8A, 0x9F, 0x80, 0x31}) EXPECT_EQ(UpperChar((unsigned char)c), c) << c;
-  EXPECT_EQ(Upper("n\x9A" "a.t\xFF"), "N\x8A" "A.T\x9F");
+  EXPECT_EQ(Upper("n\x9A"
+                  "a.t\xFF"),
+            "N\x8A"
+            "A.T\x9F");
 }

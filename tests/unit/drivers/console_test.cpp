@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "drivers/console.h"
-#include "host_program.h"
 #include "base/clock.h"
 #include "base/codepage.h"
+#include "drivers/console.h"
+#include "host_program.h"
 #include "kernel/resource_data.h"
 #include "test_support.h"
 #include "user/automation.h"
@@ -51,10 +51,14 @@ TEST(ConsolePrompt, AnswersByLetterWordOrEnter) {
     const char* answer;
     int id;
   } cases[] = {
-      {MB_YESNOCANCEL, "y\n", IDYES},          {MB_YESNOCANCEL, "N", IDNO},
-      {MB_YESNOCANCEL, "  cancel \n", IDCANCEL}, {MB_YESNOCANCEL | MB_DEFBUTTON3, "\n", IDCANCEL},
-      {MB_YESNOCANCEL, "o", 0},                {MB_YESNOCANCEL, "yes please", 0},
-      {MB_ABORTRETRYIGNORE, "RETRY", IDRETRY}, {MB_OK, "", IDOK},
+      {MB_YESNOCANCEL, "y\n", IDYES},
+      {MB_YESNOCANCEL, "N", IDNO},
+      {MB_YESNOCANCEL, "  cancel \n", IDCANCEL},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, "\n", IDCANCEL},
+      {MB_YESNOCANCEL, "o", 0},
+      {MB_YESNOCANCEL, "yes please", 0},
+      {MB_ABORTRETRYIGNORE, "RETRY", IDRETRY},
+      {MB_OK, "", IDOK},
       {MB_OKCANCEL, "k", 0},
   };
   for (const Case& c : cases) {
@@ -66,12 +70,9 @@ TEST(ConsolePrompt, AnswersByLetterWordOrEnter) {
 TEST(ConsoleScreenLines, RowsByYColumnsByXOnlyTheGivenWindows) {
   const HWND mine = 0x2001, child = 0x2002, other = 0x2003;
   std::vector<w16::gdi::TextRun> runs = {
-      {mine, 90, 40, {}, "second row"},
-      {other, 10, 20, {}, "not mine"},
-      {mine, 170, 20, {}, "right"},
-      {child, 10, 20, {}, "left \xE9"},  // code page 1252 e acute
-      {mine, 10, 40, {}, "a"},
-      {mine, 20, 40, {}, "b"},  // touches the run before: one blank between
+      {mine, 90, 40, {}, "second row"}, {other, 10, 20, {}, "not mine"},
+      {mine, 170, 20, {}, "right"},     {child, 10, 20, {}, "left \xE9"},  // code page 1252 e acute
+      {mine, 10, 40, {}, "a"},          {mine, 20, 40, {}, "b"},           // touches the run before: one blank between
   };
   const RECT area{0, 10, 400, 300};
   std::vector<std::string> lines = w16::console::ScreenLines(runs, {mine, child}, area, 8);
@@ -205,7 +206,7 @@ TEST(ConsoleDialogPrompt, AnswersByLetterOrLabel) {
 struct Program {
   int answer = 0;
   int closes = 0;
-  bool refuse = false;   // WM_CLOSE is ignored
+  bool refuse = false;    // WM_CLOSE is ignored
   bool progress = false;  // show the modal progress window first
   unsigned boxStyle = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
   const char* boxText = "Save the notes?\rThey have changed.";
@@ -250,7 +251,8 @@ void Pump() {
 // A modal window with a label that changes while the work goes on (a
 // repeated text among them), and a push button whose label is no news.
 void ShowProgress(HWND owner) {
-  HWND popup = CreateWindow("Popup", "Copying", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 300, 120, owner, 0, 0, nullptr);
+  HWND popup =
+      CreateWindow("Popup", "Copying", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 300, 120, owner, 0, 0, nullptr);
   HWND label = CreateWindow("Label", "", WS_CHILD | WS_VISIBLE, 10, 10, 280, 20, popup, (HMENU)1, 0, nullptr);
   CreateWindow("PushButton", "Cancel", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, popup, (HMENU)2, 0, nullptr);
   EnableWindow(owner, FALSE);
@@ -269,9 +271,7 @@ void ShowProgress(HWND owner) {
 
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      PostMessage(hwnd, kStart, 0, 0);
-      return 0;
+    case WM_CREATE: PostMessage(hwnd, kStart, 0, 0); return 0;
     case kStart:
       if (g.progress) ShowProgress(hwnd);
       g.answer = MessageBox(hwnd, g.boxText, "Notes", g.boxStyle);
@@ -290,21 +290,20 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ++g.closes;
       if (!g.refuse) DestroyWindow(hwnd);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(g.answer);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(g.answer); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 // The main windows of the console programs: white, 500 by 300 at 20,20.
 HWND ShowMainWindow(HINSTANCE inst, const char* name, int show) {
-  return w16test::CreateHostWindow(inst, {.className = name, .title = name, .x = 20, .y = 20, .width = 500, .height = 300},
-                                   show);
+  return w16test::CreateHostWindow(
+      inst, {.className = name, .title = name, .x = 20, .y = 20, .width = 500, .height = 300}, show);
 }
 
 ATOM RegisterWhiteClass(HINSTANCE inst, const char* name, WNDPROC proc) {
-  return w16test::RegisterHostClass(inst, {.name = name, .proc = proc, .background = (HBRUSH)GetStockObject(WHITE_BRUSH)});
+  return w16test::RegisterHostClass(inst,
+                                    {.name = name, .proc = proc, .background = (HBRUSH)GetStockObject(WHITE_BRUSH)});
 }
 
 int PASCAL NotesMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
@@ -335,8 +334,8 @@ struct Transcript {
 
 // Dialogs of a program that waits for its user while a clock ticks in its
 // main window.
-constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30, kPath = 40, kDrives = 41,
-               kSlow = 45, kFast = 46, kVerify = 47, kDisabledPath = 48;
+constexpr WORD kYesToAll = 101, kNo = 102, kFile = 11, kStep = 20, kDocument = 30, kPath = 40, kDrives = 41, kSlow = 45,
+               kFast = 46, kVerify = 47, kDisabledPath = 48;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const w16::res::DialogItem kAskItems[] = {
     {"STATIC", "&Target:", 10, kChild | SS_LEFT, 4, 20, 40, 10},
@@ -391,8 +390,8 @@ const w16::res::DialogTemplate kDialogs[] = {
     {"Form", 0, kDialogStyle, 20, 20, 240, 122, "Install", nullptr, nullptr, "Helv", 8, kFormItems,
      (int)(sizeof kFormItems / sizeof kFormItems[0])},
 };
-const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 5, nullptr, 0, nullptr, 0,
-                                  nullptr,   0,       nullptr, 0, nullptr, 0};
+const w16::res::Module kModule = {"CONTEST", nullptr, 0, kDialogs, 5, nullptr, 0, nullptr,
+                                  0,         nullptr, 0, nullptr,  0, nullptr, 0};
 struct ModuleRegistration {
   ModuleRegistration() { w16::res::RegisterModule(&kModule); }
   ~ModuleRegistration() { w16::res::UnregisterModule(&kModule); }
@@ -402,7 +401,7 @@ struct DialogProgram {
   const char* dialog = "Ask";
   bool startTimer = false;  // the dialog fills in its file name from a timer of its own
   int result = 0;
-  std::string fileAtAnswer;  // the file name shown when a button was pressed
+  std::string fileAtAnswer;         // the file name shown when a button was pressed
   const char* file = "README.TXT";  // the file name the question shows
   const char* document = "About the program\r\n\r\nIt reads files.\r\nIt writes them.\r\n\r\n";
   int ticks = 0;
@@ -473,9 +472,7 @@ BOOL CALLBACK BusyProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       }
       EndDialog(dlg, 7);
       return TRUE;
-    case WM_COMMAND:
-      EndDialog(dlg, (int)wParam);
-      return TRUE;
+    case WM_COMMAND: EndDialog(dlg, (int)wParam); return TRUE;
   }
   return FALSE;
 }
@@ -531,9 +528,7 @@ BOOL CALLBACK PatientDialogProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 
 LRESULT CALLBACK PatientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      PostMessage(hwnd, kStart, 0, 0);
-      return 0;
+    case WM_CREATE: PostMessage(hwnd, kStart, 0, 0); return 0;
     case kStart:
       DialogBox(GetWindowWord(hwnd, GWW_HINSTANCE), "Busy", hwnd, PatientDialogProc);
       DestroyWindow(hwnd);
@@ -557,7 +552,8 @@ class ConsoleProgram : public ::testing::Test {
 
   // Runs a program (NotesMain unless named) on a console driver whose
   // input holds `typed`: a terminal's, or else a file's.
-  Transcript Run(const std::string& typed, bool atTerminal, int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int) = NotesMain) {
+  Transcript Run(const std::string& typed, bool atTerminal,
+                 int(PASCAL* program)(HINSTANCE, HINSTANCE, LPSTR, int) = NotesMain) {
     Transcript t;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
@@ -686,7 +682,7 @@ TEST_F(ConsoleProgram, AWaitingDialogIsAskedAtTheTerminalWhileAClockTicks) {
   } cases[] = {
       {"Ask", "a\n", true, kYesToAll, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? a"},
       {"Ask", "later\n\n", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? "},
-      {"Ask", "", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},     // the input has ended
+      {"Ask", "", true, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},   // the input has ended
       {"Ask", "n\n", false, kNo, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? n"},  // from a file, echoed
       {"Ask", "", false, IDOK, "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? Yes"},
       {"AskNoDefault", "", false, IDCANCEL, "[G]o [C]ancel (Enter: Cancel)? Cancel"},
@@ -782,13 +778,34 @@ TEST_F(ConsoleProgram, TheAnswersChangeTheFieldsAsAPersonWould) {
       {"Enter keeps each", "\n\n\n\n\n", true, "C:\\APPS", 1, 0, true, false, {}},
       {"each changed", "D:\\TOOLS\n3\n1\ny\n\n", true, "D:\\TOOLS", 2, 1, false, true, {}},
       {"the field's limit", "D:\\A\\VERY\\LONG\\PATH\n\n\n\n\n", true, "D:\\A\\VERY\\LO", 1, 0, true, false, {}},
-      {"asked again", "\n9\n2\nfast\n\nmaybe\nY\n\n", true, "C:\\APPS", 1, 0, true, true,
+      {"asked again",
+       "\n9\n2\nfast\n\nmaybe\nY\n\n",
+       true,
+       "C:\\APPS",
+       1,
+       0,
+       true,
+       true,
        {"Please answer a number from 1 to 3, or Enter for 2.", "Please answer a number from 1 to 2, or Enter for 2.",
         "Please answer y or n, or Enter for n."}},
-      {"from a file, echoed", "D:\\TOOLS\n3\n1\nyes\n\n", false, "D:\\TOOLS", 2, 1, false, true,
+      {"from a file, echoed",
+       "D:\\TOOLS\n3\n1\nyes\n\n",
+       false,
+       "D:\\TOOLS",
+       2,
+       1,
+       false,
+       true,
        {"New text (Enter keeps it)? D:\\TOOLS", "Number (Enter: 2)? 3", "Number (Enter: 2)? 1",
         "Verify copies (y/n, Enter: n)? yes"}},
-      {"a file that ends early", "D:\\TOOLS\n", false, "D:\\TOOLS", 1, 0, true, false,
+      {"a file that ends early",
+       "D:\\TOOLS\n",
+       false,
+       "D:\\TOOLS",
+       1,
+       0,
+       true,
+       false,
        {"New text (Enter keeps it)? D:\\TOOLS", "Verify copies (y/n, Enter: n)? n", "[O]K (Enter: OK)? OK"}},
   };
   for (const Case& c : cases) {
@@ -818,9 +835,15 @@ TEST_F(ConsoleProgram, TextsFromFilesReachTheTerminalWithTheirControlsVisible) {
     const char* dialog;
     std::vector<std::string> lines;  // among the transcript's
   } cases[] = {
-      {"message box and screen", "", NotesMain, nullptr,
+      {"message box and screen",
+       "",
+       NotesMain,
+       nullptr,
        {"Save^[[2J the notes?", "They^G changed.", "Second^[]0;TITLE^G line"}},
-      {"dialog and answer", "\x1b]52;c;aGk=\x07\nn\n", ClockMain, "Ask",
+      {"dialog and answer",
+       "\x1b]52;c;aGk=\x07\nn\n",
+       ClockMain,
+       "Ask",
        {"Replace the file?, Target: READ^[[31mME.TXT",
         "[Y]es Yes to [A]ll [N]o [C]ancel (Enter: Yes)? ^[]52;c;aGk=^G"}},
       {"document", "\n", ClockMain, "Read", {"About^[[H", "Pay^?", "here", "", "Bye^[[0m"}},

@@ -78,13 +78,26 @@ TEST(SdlTables, KeysToVirtualKeys) {
     bool numLock;
     UINT vk;
   } cases[] = {
-      {'a', false, 'A'},         {'z', false, 'Z'},         {'7', false, '7'},
-      {SDLK_RETURN, false, VK_RETURN}, {SDLK_F10, false, VK_F10}, {SDLK_F12, false, VK_F12},
-      {SDLK_LALT, false, VK_MENU}, {SDLK_RALT, false, VK_MENU}, {SDLK_RSHIFT, false, VK_SHIFT},
-      {SDLK_LCTRL, false, VK_CONTROL}, {SDLK_PAGEDOWN, false, VK_NEXT}, {SDLK_DELETE, false, VK_DELETE},
-      {SDLK_KP_7, true, VK_NUMPAD0 + 7}, {SDLK_KP_7, false, VK_HOME}, {SDLK_KP_PERIOD, false, VK_DELETE},
-      {SDLK_KP_ENTER, false, VK_RETURN}, {SDLK_SEMICOLON, false, 0xBA}, {SDLK_QUOTE, false, 0xDE},
-      {SDLK_LGUI, false, 0},     {0xE9, false, 0},  // a key of another layout
+      {'a', false, 'A'},
+      {'z', false, 'Z'},
+      {'7', false, '7'},
+      {SDLK_RETURN, false, VK_RETURN},
+      {SDLK_F10, false, VK_F10},
+      {SDLK_F12, false, VK_F12},
+      {SDLK_LALT, false, VK_MENU},
+      {SDLK_RALT, false, VK_MENU},
+      {SDLK_RSHIFT, false, VK_SHIFT},
+      {SDLK_LCTRL, false, VK_CONTROL},
+      {SDLK_PAGEDOWN, false, VK_NEXT},
+      {SDLK_DELETE, false, VK_DELETE},
+      {SDLK_KP_7, true, VK_NUMPAD0 + 7},
+      {SDLK_KP_7, false, VK_HOME},
+      {SDLK_KP_PERIOD, false, VK_DELETE},
+      {SDLK_KP_ENTER, false, VK_RETURN},
+      {SDLK_SEMICOLON, false, 0xBA},
+      {SDLK_QUOTE, false, 0xDE},
+      {SDLK_LGUI, false, 0},
+      {0xE9, false, 0},  // a key of another layout
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -100,11 +113,11 @@ TEST(SdlTables, CursorShapes) {
     LPCSTR idc;
     int cursor;
   } cases[] = {
-      {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},     {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
-      {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},       {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR},
-      {IDC_SIZE, SDL_SYSTEM_CURSOR_SIZEALL},    {IDC_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
+      {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},       {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
+      {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},         {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR},
+      {IDC_SIZE, SDL_SYSTEM_CURSOR_SIZEALL},      {IDC_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
       {IDC_SIZENESW, SDL_SYSTEM_CURSOR_SIZENESW}, {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE},
-      {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},   {IDC_UPARROW, SDL_SYSTEM_CURSOR_ARROW},
+      {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},     {IDC_UPARROW, SDL_SYSTEM_CURSOR_ARROW},
   };
   for (const Case& c : cases) EXPECT_EQ(w16::sdl::SystemCursorFor((int)(uintptr_t)c.idc), c.cursor);
   EXPECT_EQ(w16::sdl::SystemCursorFor(0), -1);
@@ -122,13 +135,20 @@ std::vector<Seen> g_seen;
 
 LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_CLOSE:
-    case WM_SYSCOMMAND:
-      g_seen.push_back({msg, wParam, lParam});
-      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_CLOSE:
+    case WM_SYSCOMMAND: g_seen.push_back({msg, wParam, lParam}); break;
   }
-  if (msg == WM_CLOSE) return 0;  // stays open for the next test step
+  if (msg == WM_CLOSE) return 0;                                                  // stays open for the next test step
   if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_SYSCHAR) return 0;  // no menu loop
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -317,14 +337,18 @@ TEST_F(SdlDriverTest, PaintingInATightLoopPresentsAtMost60TimesASecond) {
 
 TEST_F(SdlDriverTest, TheClipboardIsTheHosts) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 32);
-  lstrcpy((LPSTR)GlobalLock(h), "Gr\xFC\xDF" "e\r\nzwei");
+  lstrcpy((LPSTR)GlobalLock(h),
+          "Gr\xFC\xDF"
+          "e\r\nzwei");
   GlobalUnlock(h);
   ASSERT_TRUE(OpenClipboard(hwnd_));
   EmptyClipboard();
   SetClipboardData(CF_TEXT, h);
   CloseClipboard();
   char* host = SDL_GetClipboardText();
-  EXPECT_STREQ(host, "Gr\xC3\xBC\xC3\x9F" "e\nzwei");
+  EXPECT_STREQ(host,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e\nzwei");
   SDL_free(host);
 
   SDL_SetClipboardText("from the host \xE2\x82\xAC");

@@ -3,9 +3,9 @@
 // layout and scrolling, focus, dialog codes, painting and subclassing.
 #include <cstring>
 
+#include "base/clock.h"
 #include "control_fixture.h"
 #include "gdi/display.h"
-#include "base/clock.h"
 #include "win16/dialog.h"
 
 using namespace ctltest;
@@ -131,7 +131,10 @@ TEST_P(EditCaseTest, ConvertingStylesChangeWhatEnters) {
 INSTANTIATE_TEST_SUITE_P(Styles, EditCaseTest,
                          ::testing::Values(CaseCase{ES_UPPERCASE, "abc \xE9t\xE9 1", "ABC \xC9T\xC9 1"},
                                            CaseCase{ES_LOWERCASE, "ABC \xC9T\xC9 1", "abc \xE9t\xE9 1"},
-                                           CaseCase{ES_OEMCONVERT, "\xC3" "b\xE9", "Ab\xE9"},
+                                           CaseCase{ES_OEMCONVERT,
+                                                    "\xC3"
+                                                    "b\xE9",
+                                                    "Ab\xE9"},
                                            CaseCase{0, "MiXed", "MiXed"}));
 
 TEST_F(EditTest, TheLimitCutsTypingAndPastingAndSaysMaxText) {
@@ -196,8 +199,7 @@ TEST_P(EditKeyTest, KeysMoveAndSelect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditKeyTest,
-    ::testing::Values(KeySel{"ShiftEnd", 0, {{VK_END, "S"}}, 0, 16},
-                      KeySel{"ShiftHome", 16, {{VK_HOME, "S"}}, 0, 16},
+    ::testing::Values(KeySel{"ShiftEnd", 0, {{VK_END, "S"}}, 0, 16}, KeySel{"ShiftHome", 16, {{VK_HOME, "S"}}, 0, 16},
                       KeySel{"ShiftLeftTwice", 16, {{VK_LEFT, "S"}, {VK_LEFT, "S"}}, 14, 16},
                       KeySel{"ShiftRightThenBack", 3, {{VK_RIGHT, "S"}, {VK_RIGHT, "S"}, {VK_LEFT, "S"}}, 3, 4},
                       KeySel{"CtrlRightToNextWord", 0, {{VK_RIGHT, "C"}}, 6, 6},
@@ -225,7 +227,7 @@ TEST_F(EditTest, SetSelUsesTheWindows31Packing) {
   SetSel(e, 50, 60);  // beyond the end: at the end
   EXPECT_EQ(Sel(e), std::make_pair(8, 8));
   SetSel(e, 1, 7);
-  SendMessage(e, EM_REPLACESEL, 0, (LPARAM)"XY");
+  SendMessage(e, EM_REPLACESEL, 0, (LPARAM) "XY");
   EXPECT_EQ(Text(e), "aXYh");
   EXPECT_EQ(Sel(e), std::make_pair(3, 3));
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 namespace {

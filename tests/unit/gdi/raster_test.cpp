@@ -25,10 +25,10 @@ TEST_F(Raster, DisplayDCDrawsOnlyInsideItsVisibleRegionAndClip) {
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   RECT all{-100, -100, 300, 300};
   FillRect(dc, &all, red);
-  EXPECT_EQ(Px(20, 10), RGB(255, 0, 0));   // logical (0,0)
+  EXPECT_EQ(Px(20, 10), RGB(255, 0, 0));  // logical (0,0)
   EXPECT_EQ(Px(79, 34), RGB(255, 0, 0));
-  EXPECT_EQ(Px(60, 40), RGB(0, 0, 0));     // covered by the other window
-  EXPECT_EQ(Px(19, 10), RGB(0, 0, 0));     // outside the window
+  EXPECT_EQ(Px(60, 40), RGB(0, 0, 0));  // covered by the other window
+  EXPECT_EQ(Px(19, 10), RGB(0, 0, 0));  // outside the window
   EXPECT_EQ(Px(20, 60), RGB(0, 0, 0));
 
   // A clip region narrows it further; logical coordinates.
@@ -132,9 +132,11 @@ TEST_F(Raster, PenRasterOperations) {
   struct Case {
     int r2;
     DWORD expect;
-  } cases[] = {{R2_COPYPEN, pen}, {R2_NOT, ~d & 0xFFFFFF}, {R2_XORPEN, pen ^ d}, {R2_MERGEPEN, pen | d},
-               {R2_MASKPEN, pen & d}, {R2_NOTCOPYPEN, ~pen & 0xFFFFFF}, {R2_NOP, d}, {R2_BLACK, 0},
-               {R2_WHITE, 0xFFFFFF}, {R2_MASKPENNOT, pen & ~d & 0xFFFFFF}};
+  } cases[] = {{R2_COPYPEN, pen},     {R2_NOT, ~d & 0xFFFFFF},
+               {R2_XORPEN, pen ^ d},  {R2_MERGEPEN, pen | d},
+               {R2_MASKPEN, pen & d}, {R2_NOTCOPYPEN, ~pen & 0xFFFFFF},
+               {R2_NOP, d},           {R2_BLACK, 0},
+               {R2_WHITE, 0xFFFFFF},  {R2_MASKPENNOT, pen & ~d & 0xFFFFFF}};
   HPEN hp = CreatePen(PS_SOLID, 1, pen);
   HGDIOBJ old = SelectObject(hdc_, hp);
   EXPECT_EQ(old, GetStockObject(BLACK_PEN));
@@ -179,7 +181,7 @@ TEST_F(Raster, RectangleAndEllipseStayInsideTheirBounds) {
   HBRUSH fill = CreateSolidBrush(RGB(0, 255, 0));
   HGDIOBJ oldBrush = SelectObject(hdc_, fill);
   Rectangle(hdc_, 10, 10, 30, 20);
-  EXPECT_EQ(Px(10, 10), RGB(0, 0, 0));   // border
+  EXPECT_EQ(Px(10, 10), RGB(0, 0, 0));  // border
   EXPECT_EQ(Px(29, 19), RGB(0, 0, 0));
   EXPECT_EQ(Px(30, 20), RGB(255, 255, 255));
   EXPECT_EQ(Px(15, 15), RGB(0, 255, 0));  // interior
@@ -249,8 +251,8 @@ TEST_F(Raster, MonochromeAndColourBitmapsConvertByTheDCColours) {
 
 TEST_F(Raster, BitmapBitsRoundTripAndStretch) {
   // 32-bit bits: blue, green, red, 0 per pixel.
-  const BYTE bits[2 * 2 * 4] = {0, 0, 255, 0, 0, 255, 0, 0,  // red, green
-                                255, 0, 0, 0, 255, 255, 255, 0};  // blue, white
+  const BYTE bits[2 * 2 * 4] = {0,   0, 255, 0, 0,   255, 0,   0,   // red, green
+                                255, 0, 0,   0, 255, 255, 255, 0};  // blue, white
   HBITMAP bmp = CreateBitmap(2, 2, 1, 32, bits);
   BYTE back[16] = {};
   EXPECT_EQ(GetBitmapBits(bmp, sizeof back, back), 16);
@@ -337,8 +339,10 @@ TEST_F(Monochrome, EveryColourDrawnOnTheScreenIsBlackOrWhite) {
   EXPECT_EQ(GetDeviceCaps(hdc_, NUMCOLORS), 2);
   const struct {
     COLORREF in, out;
-  } cases[] = {{RGB(255, 255, 0), RGB(255, 255, 255)}, {RGB(200, 0, 0), RGB(0, 0, 0)},
-               {RGB(192, 192, 192), RGB(255, 255, 255)}, {RGB(128, 128, 128), RGB(0, 0, 0)},
+  } cases[] = {{RGB(255, 255, 0), RGB(255, 255, 255)},
+               {RGB(200, 0, 0), RGB(0, 0, 0)},
+               {RGB(192, 192, 192), RGB(255, 255, 255)},
+               {RGB(128, 128, 128), RGB(0, 0, 0)},
                {RGB(0, 0, 128), RGB(0, 0, 0)}};
   for (const auto& c : cases) {
     Fill(RECT{0, 0, 10, 10}, c.in);

@@ -37,9 +37,9 @@ TEST(HelpFileParse, TopicsTitleAndParagraphs) {
   using Para = std::vector<std::string>;
   ASSERT_EQ(f.topics[0].paragraphs.size(), 2u);
   EXPECT_EQ(f.topics[0].paragraphs[0], Para{"One line joined to the next."});
-  EXPECT_EQ(f.topics[0].paragraphs[1],
-            (Para{"Second paragraph.", "  an indented line", "    and a tabbed one @topic is text here @topic x not a "
-                                                             "topic line"}));
+  EXPECT_EQ(f.topics[0].paragraphs[1], (Para{"Second paragraph.", "  an indented line",
+                                             "    and a tabbed one @topic is text here @topic x not a "
+                                             "topic line"}));
   EXPECT_EQ(f.topics[1].number, 12);
   EXPECT_EQ(f.topics[1].title, "Topic 12");
   EXPECT_EQ(f.topics[1].paragraphs, std::vector<Para>{Para{"Last."}});

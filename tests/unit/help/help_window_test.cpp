@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
-#include "shell/help_internal.h"
+#include "dos/services.h"
 #include "host_program.h"
+#include "shell/help_internal.h"
 #include "test_support.h"
 #include "user/dump.h"
 #include "w16_app.h"
@@ -91,8 +91,12 @@ class HelpWindowTest : public ::testing::Test {
       PostMessage(g.main, kCallHelp, 0, 0);
     });
   }
-  int Result() { return app_.Get([] { return g.calls ? g.result : -1; }); }
-  HWND HelpWindow() { return app_.Get([] { return help::Window(); }); }
+  int Result() {
+    return app_.Get([] { return g.calls ? g.result : -1; });
+  }
+  HWND HelpWindow() {
+    return app_.Get([] { return help::Window(); });
+  }
   HWND Child(int id) {
     return app_.Get([id] { return help::Window() ? GetDlgItem(help::Window(), id) : (HWND)0; });
   }
@@ -167,8 +171,8 @@ TEST_F(HelpWindowTest, IndexListsEveryTitleInFileOrder) {
   ASSERT_TRUE(app_.Wait("Test Help"));
   EXPECT_TRUE(Visible(help::kTopicList));
   EXPECT_FALSE(Visible(help::kTopicText));
-  EXPECT_EQ(Items(), (std::vector<std::string>{"Getting Started", "Opening a File", "Saving Your Work",
-                                               "A Long Topic"}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"Getting Started", "Opening a File", "Saving Your Work", "A Long Topic"}));
   EXPECT_EQ(Selected(), 0);
   EXPECT_TRUE(app_.WaitItem(help::kTopicList, "Saving Your Work"));
 }

@@ -6,8 +6,8 @@
 
 #include <ctime>
 
-#include "drivers/headless.h"
 #include "base/clock.h"
+#include "drivers/headless.h"
 #include "test_support.h"
 
 namespace {
@@ -36,9 +36,9 @@ TEST(ClockTest, ParseLocalTimeReadsADateAndTimeAndRefusesAnythingElse) {
     EXPECT_EQ(local.tm_min, g.minute);
     EXPECT_EQ(local.tm_sec, g.second);
   }
-  for (const char* bad : {"", "2024-05-20", "2024-05-20 09", "2024-13-01 10:00", "2023-02-29 10:00",
-                          "1979-12-31 23:59", "2108-01-01 00:00", "2024-05-20 24:00", "2024-05-20 10:60",
-                          "2024-05-20 10:00:60", "2024-05-20 10:00 pm", "2024-05-20x10:00", "2024-05-20 10:00:"}) {
+  for (const char* bad : {"", "2024-05-20", "2024-05-20 09", "2024-13-01 10:00", "2023-02-29 10:00", "1979-12-31 23:59",
+                          "2108-01-01 00:00", "2024-05-20 24:00", "2024-05-20 10:60", "2024-05-20 10:00:60",
+                          "2024-05-20 10:00 pm", "2024-05-20x10:00", "2024-05-20 10:00:"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(w16::clock::ParseLocalTime(bad), -1);
   }

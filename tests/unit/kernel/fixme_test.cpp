@@ -68,17 +68,13 @@ TEST(Fixme, EachGapIsToldOnceAndOnlyWhenAskedFor) {
     const char* trace;
     std::vector<std::string> lines;
   } cases[] = {
-      {"fixme", told},
-      {"dialog,fixme", told},
-      {"all", told},
-      {"dialog", {}},
-      {"", {}},
+      {"fixme", told}, {"dialog,fixme", told}, {"all", told}, {"dialog", {}}, {"", {}},
   };
   for (const Case& c : cases) {
     w16test::TempDir dir;
-    w16test::CommandOutcome out = w16test::RunCommand(
-        {self, "--gtest_filter=Fixme.DISABLED_GapsProgram", "--gtest_also_run_disabled_tests"}, dir.path(), {},
-        {std::string("W16_TRACE=") + c.trace});
+    w16test::CommandOutcome out =
+        w16test::RunCommand({self, "--gtest_filter=Fixme.DISABLED_GapsProgram", "--gtest_also_run_disabled_tests"},
+                            dir.path(), {}, {std::string("W16_TRACE=") + c.trace});
     EXPECT_EQ(out.status, 0) << c.trace << "\n" << out.out << out.err;
     EXPECT_EQ(FixmeLines(out.err), c.lines) << "W16_TRACE=" << c.trace << "\n" << out.err;
   }

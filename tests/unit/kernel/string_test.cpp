@@ -20,24 +20,24 @@ const std::vector<const char*> kSorted = {
     "!",
     "-",
     "~",
-    "\xA7",    // section sign
+    "\xA7",  // section sign
     "0",
     "1",
-    "\xB9",    // superscript one, beside 1
+    "\xB9",  // superscript one, beside 1
     "2",
     "9",
     "a",
-    "A",       // case last, small first
-    "\xE0",    // a grave beside a
+    "A",     // case last, small first
+    "\xE0",  // a grave beside a
     "\xC0",
     "\xE1",
     "aa",
-    "Aa",      // "Aa" < "ab": case matters only on a tie
+    "Aa",  // "Aa" < "ab": case matters only on a tie
     "ab",
     "Ab",
     "ad",
     "ae",
-    "\xE6",    // ae ligature as "ae"
+    "\xE6",  // ae ligature as "ae"
     "\xC6",
     "af",
     "b",
@@ -46,21 +46,23 @@ const std::vector<const char*> kSorted = {
     "\xE9",
     "\xC9",
     "ea",
-    "\xE9" "a",  // the accent counts after the letters: e-acute a < e b
+    "\xE9"
+    "a",  // the accent counts after the letters: e-acute a < e b
     "eb",
-    "\xE9" "b",
+    "\xE9"
+    "b",
     "ec",
     "s",
     "ss",
-    "\xDF",    // sharp s as "ss"
+    "\xDF",  // sharp s as "ss"
     "st",
     "y",
     "\xFF",
-    "\x9F",    // Y diaeresis, the capital of 0xFF in later tables
+    "\x9F",  // Y diaeresis, the capital of 0xFF in later tables
     "z",
     "Z",
-    "\x9E",    // z caron
-    "\xFE",    // thorn after z
+    "\x9E",  // z caron
+    "\xFE",  // thorn after z
     "\xDE",
 };
 
@@ -91,17 +93,12 @@ TEST(Lstrcmp, IgnoringCase) {
     const char* b;
     int sign;
   } cases[] = {
-      {"abc", "ABC", 0},
-      {"\xE9t\xE9", "\xC9T\xC9", 0},
-      {"\xE9", "E", 1},   // the accent still counts
-      {"a", "B", -1},
-      {"B", "a", 1},
-      {"Zebra", "apple", 1},
-      {"file10", "FILE9", -1},
-      {nullptr, "", 0},
-      {"", "a", -1},
-      {"ss", "\xDF", -1},
-      {"README.TXT", "readme.txt", 0},
+      {"abc", "ABC", 0},     {"\xE9t\xE9", "\xC9T\xC9", 0},
+      {"\xE9", "E", 1},  // the accent still counts
+      {"a", "B", -1},        {"B", "a", 1},
+      {"Zebra", "apple", 1}, {"file10", "FILE9", -1},
+      {nullptr, "", 0},      {"", "a", -1},
+      {"ss", "\xDF", -1},    {"README.TXT", "readme.txt", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Sign(lstrcmpi(c.a, c.b)), c.sign) << (c.a ? c.a : "NULL") << " / " << c.b;
@@ -143,9 +140,9 @@ TEST(AnsiCase, CharactersAndStrings) {
     unsigned char small, capital;  // equal when the character has no case pair
     bool alpha;
   } cases[] = {
-      {'a', 'A', true},   {'z', 'Z', true},   {0xE9, 0xC9, true}, {0xE0, 0xC0, true},
-      {0xFE, 0xDE, true}, {0xDF, 0xDF, true}, {0xFF, 0xFF, true}, {0xF7, 0xF7, false},
-      {0xD7, 0xD7, false}, {'1', '1', false}, {'_', '_', false},  {0x9A, 0x9A, false},
+      {'a', 'A', true},    {'z', 'Z', true},   {0xE9, 0xC9, true}, {0xE0, 0xC0, true},
+      {0xFE, 0xDE, true},  {0xDF, 0xDF, true}, {0xFF, 0xFF, true}, {0xF7, 0xF7, false},
+      {0xD7, 0xD7, false}, {'1', '1', false},  {'_', '_', false},  {0x9A, 0x9A, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.small));
@@ -184,9 +181,10 @@ TEST(AnsiPrefixes, ShownTextAndUnderline) {
     const char* shown;
     int underlined;
   } cases[] = {
-      {"&File", "File", 0},          {"Save && Exit", "Save & Exit", -1}, {"E&xit&", "Exit", 1},
-      {"&a&b", "ab", 1},             {"&&&x", "&x", 1},                   {"&", "", -1},
-      {"", "", -1},                  {"Plain", "Plain", -1},
+      {"&File", "File", 0},  {"Save && Exit", "Save & Exit", -1},
+      {"E&xit&", "Exit", 1}, {"&a&b", "ab", 1},
+      {"&&&x", "&x", 1},     {"&", "", -1},
+      {"", "", -1},          {"Plain", "Plain", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -207,8 +205,8 @@ TEST(AnsiWalk, NextAndPrev) {
 TEST(Oem, ConvertsBetweenCharacterSets) {
   struct Case {
     const char* ansi;
-    const char* oem;  // AnsiToOem of ansi
-    const char* back; // OemToAnsi of oem
+    const char* oem;   // AnsiToOem of ansi
+    const char* back;  // OemToAnsi of oem
   } cases[] = {
       {"Hello, World 1~", "Hello, World 1~", "Hello, World 1~"},
       {"\xE9\xFC\xC7\xDF\xA3", "\x82\x81\x80\xE1\x9C", "\xE9\xFC\xC7\xDF\xA3"},

@@ -62,12 +62,8 @@ TEST(Wsprintf, Strings) {
     const char* value;
     const char* expect;
   } cases[] = {
-      {"%s", "abc", "abc"},
-      {"%5s", "ab", "   ab"},
-      {"%-8s|", "ab", "ab      |"},
-      {"%.3s", "abcdef", "abc"},
-      {"%6.2s|", "abcdef", "    ab|"},
-      {"%s", nullptr, "(null)"},
+      {"%s", "abc", "abc"},      {"%5s", "ab", "   ab"},          {"%-8s|", "ab", "ab      |"},
+      {"%.3s", "abcdef", "abc"}, {"%6.2s|", "abcdef", "    ab|"}, {"%s", nullptr, "(null)"},
       {"<%s>", "", "<>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.format, c.value), c.expect) << c.format;

@@ -116,8 +116,8 @@ std::vector<std::string> LayerFaults(const fs::path& platform, const std::vector
 
 // The symbols an archive defines (`undefined` false) or needs (true).
 std::set<std::string> Symbols(const fs::path& archive, bool undefined) {
-  std::string command = std::string("nm -g -P ") + (undefined ? "-u " : "--defined-only ") + "'" +
-                        archive.string() + "' 2>/dev/null";
+  std::string command =
+      std::string("nm -g -P ") + (undefined ? "-u " : "--defined-only ") + "'" + archive.string() + "' 2>/dev/null";
   std::set<std::string> out;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return out;

@@ -15,8 +15,8 @@
 #include "engine_ids.h"
 #include "gdi/display.h"
 #include "gdi/gdi_state.h"
-#include "layout_check.h"
 #include "kernel/resource_data.h"
+#include "layout_check.h"
 #include "paths.h"
 #include "run_dialog.h"
 #include "test_support.h"
@@ -127,7 +127,8 @@ TEST(Layout, EveryListBoxShowsTheRowsItsTemplateAsksFor) {
         ASSERT_NE(dlg, 0);
         HWND list = GetDlgItem(dlg, item.id);
         ASSERT_NE(list, 0);
-        for (int n = 0; n < 40; ++n) SendMessage(list, LB_ADDSTRING, 0, (LPARAM)("Row " + std::to_string(100 + n)).c_str());
+        for (int n = 0; n < 40; ++n)
+          SendMessage(list, LB_ADDSTRING, 0, (LPARAM)("Row " + std::to_string(100 + n)).c_str());
         SendMessage(list, LB_SETTOPINDEX, 0, 0);
         SetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         UpdateWindow(dlg);
@@ -141,7 +142,8 @@ TEST(Layout, EveryListBoxShowsTheRowsItsTemplateAsksFor) {
         EXPECT_EQ(client.bottom, rows * rowHeight);
         int shown = 0;
         for (const w16::gdi::TextRun& run : w16::gdi::ScreenText())
-          if (run.hwnd == list && run.text.rfind("Row ", 0) == 0 && run.rect.bottom - run.rect.top == rowHeight) ++shown;
+          if (run.hwnd == list && run.text.rfind("Row ", 0) == 0 && run.rect.bottom - run.rect.top == rowHeight)
+            ++shown;
         EXPECT_EQ(shown, rows);
         DestroyWindow(dlg);
         ++checked;
@@ -212,7 +214,8 @@ struct RunTimeText {
 TEST(Layout, TandrelsRunTimeTextsFitAtTheirLongest) {
   w16test::TestContext ctx(ProgramOptions("TAVRIN"));
   const RunTimeText cases[] = {
-      {"DoRec", IDC_REC_ACTION,
+      {"DoRec",
+       IDC_REC_ACTION,
        {Res(IDS_CHECKING), Res(IDS_READING), Res(IDS_COMPARING), Res(IDS_UPDATING), Res(IDS_COPYING)}},
       {"DoRec", IDC_REC_FILE, {kWidestName}},
       {"DoRec", IDC_REC_CANCELNOTE, {Res(IDS_CANCELNOTED)}},

@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "../edit/control_fixture.h"
-#include "dos/services.h"
-#include "dos/memory_fs.h"
-#include "gdi/display.h"
 #include "base/clock.h"
+#include "dos/memory_fs.h"
+#include "dos/services.h"
+#include "gdi/display.h"
 #include "win16/dialog.h"
 
 using namespace ctltest;
@@ -46,22 +46,34 @@ class ListBoxTest : public ControlTest {
 };
 
 TEST_F(ListBoxTest, SortedListsOrderAsLstrcmpiAndEqualItemsKeepTheirOrder) {
-  HWND h = List(LBS_SORT, {"banana", "Apple", "cherry", "apple", "_under", "10", "\xE9" "clair", "Eagle", "zebra"});
-  std::vector<std::string> expect{"_under", "10", "Apple", "apple", "banana", "cherry", "Eagle", "\xE9" "clair", "zebra"};
+  HWND h = List(LBS_SORT, {"banana", "Apple", "cherry", "apple", "_under", "10",
+                           "\xE9"
+                           "clair",
+                           "Eagle", "zebra"});
+  std::vector<std::string> expect{"_under",
+                                  "10",
+                                  "Apple",
+                                  "apple",
+                                  "banana",
+                                  "cherry",
+                                  "Eagle",
+                                  "\xE9"
+                                  "clair",
+                                  "zebra"};
   EXPECT_EQ(Items(h), expect);
   // The result of LB_ADDSTRING is where the item went.
-  EXPECT_EQ(SendMessage(h, LB_ADDSTRING, 0, (LPARAM)"Banana"), 5);
+  EXPECT_EQ(SendMessage(h, LB_ADDSTRING, 0, (LPARAM) "Banana"), 5);
   // Inserting ignores the order.
-  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 0, (LPARAM)"zzz"), 0);
+  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 0, (LPARAM) "zzz"), 0);
   EXPECT_EQ(Items(h).front(), "zzz");
 }
 
 TEST_F(ListBoxTest, AddInsertDeleteResetReportIndexesAndCounts) {
   HWND h = List(0, {"one", "two"});
-  EXPECT_EQ(SendMessage(h, LB_ADDSTRING, 0, (LPARAM)"three"), 2);
-  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 1, (LPARAM)"one and a half"), 1);
-  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, (WPARAM)-1, (LPARAM)"last"), 4);
-  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 9, (LPARAM)"far"), LB_ERR);
+  EXPECT_EQ(SendMessage(h, LB_ADDSTRING, 0, (LPARAM) "three"), 2);
+  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 1, (LPARAM) "one and a half"), 1);
+  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, (WPARAM)-1, (LPARAM) "last"), 4);
+  EXPECT_EQ(SendMessage(h, LB_INSERTSTRING, 9, (LPARAM) "far"), LB_ERR);
   std::vector<std::string> expect{"one", "one and a half", "two", "three", "last"};
   EXPECT_EQ(Items(h), expect);
   EXPECT_EQ(SendMessage(h, LB_GETTEXTLEN, 7, 0), LB_ERR);
@@ -93,21 +105,19 @@ TEST_P(ListBoxFindTest, SearchesAfterTheStartWrappingRoundIgnoringCase) {
   EXPECT_EQ(SendMessage(h, c.msg, (WPARAM)c.start, (LPARAM)c.text), c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, ListBoxFindTest,
-                         ::testing::Values(FindCase{LB_FINDSTRING, -1, "b", 1}, FindCase{LB_FINDSTRING, 1, "b", 2},
-                                           FindCase{LB_FINDSTRING, 2, "B", 1}, FindCase{LB_FINDSTRING, -1, "AL", 0},
-                                           FindCase{LB_FINDSTRING, 0, "al", 4}, FindCase{LB_FINDSTRING, 4, "alpha", 0},
-                                           FindCase{LB_FINDSTRING, -1, "zz", LB_ERR},
-                                           FindCase{LB_FINDSTRING, -1, "", 0},
-                                           FindCase{LB_FINDSTRINGEXACT, -1, "ALPHA", 0},
-                                           FindCase{LB_FINDSTRINGEXACT, 0, "alpha", 0},
-                                           FindCase{LB_FINDSTRINGEXACT, -1, "alph", LB_ERR},
-                                           FindCase{LB_SELECTSTRING, -1, "ch", 3},
-                                           FindCase{LB_SELECTSTRING, -1, "x", LB_ERR}));
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, ListBoxFindTest,
+    ::testing::Values(FindCase{LB_FINDSTRING, -1, "b", 1}, FindCase{LB_FINDSTRING, 1, "b", 2},
+                      FindCase{LB_FINDSTRING, 2, "B", 1}, FindCase{LB_FINDSTRING, -1, "AL", 0},
+                      FindCase{LB_FINDSTRING, 0, "al", 4}, FindCase{LB_FINDSTRING, 4, "alpha", 0},
+                      FindCase{LB_FINDSTRING, -1, "zz", LB_ERR}, FindCase{LB_FINDSTRING, -1, "", 0},
+                      FindCase{LB_FINDSTRINGEXACT, -1, "ALPHA", 0}, FindCase{LB_FINDSTRINGEXACT, 0, "alpha", 0},
+                      FindCase{LB_FINDSTRINGEXACT, -1, "alph", LB_ERR}, FindCase{LB_SELECTSTRING, -1, "ch", 3},
+                      FindCase{LB_SELECTSTRING, -1, "x", LB_ERR}));
 
 TEST_F(ListBoxTest, SelectStringAndSetCurSelMoveTheSelectionWithoutNotifying) {
   HWND h = List(LBS_NOTIFY, {"red", "green", "blue"});
-  EXPECT_EQ(SendMessage(h, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)"GR"), 1);
+  EXPECT_EQ(SendMessage(h, LB_SELECTSTRING, (WPARAM)-1, (LPARAM) "GR"), 1);
   EXPECT_EQ(Cur(h), 1);
   EXPECT_EQ(SendMessage(h, LB_SETCURSEL, 2, 0), 2);
   EXPECT_EQ(SendMessage(h, LB_GETSEL, 2, 0), 1);
@@ -183,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListBoxKeyTest,
                          ::testing::Values(KeyCase{"DownFromNone", -1, VK_DOWN, 0}, KeyCase{"Down", 3, VK_DOWN, 4},
                                            KeyCase{"UpAtTop", 0, VK_UP, 0}, KeyCase{"Up", 5, VK_UP, 4},
                                            KeyCase{"End", 2, VK_END, 19}, KeyCase{"Home", 12, VK_HOME, 0},
-                                           KeyCase{"PageDown", 2, VK_NEXT, -100}, KeyCase{"PageUpClamps", 1, VK_PRIOR, 0},
+                                           KeyCase{"PageDown", 2, VK_NEXT, -100},
+                                           KeyCase{"PageUpClamps", 1, VK_PRIOR, 0},
                                            KeyCase{"DownAtEnd", 19, VK_DOWN, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -243,7 +254,7 @@ TEST_F(ListBoxTest, WithoutNotifyTheParentHearsOnlyOfTheFocus) {
 TEST_F(ListBoxTest, TheScrollBarShowsOnlyWhenNeededUnlessDisableNoScroll) {
   HWND h = List(WS_VSCROLL, {"a", "b"});
   EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
-  for (int i = 0; i < 20; ++i) SendMessage(h, LB_ADDSTRING, 0, (LPARAM)"more");
+  for (int i = 0; i < 20; ++i) SendMessage(h, LB_ADDSTRING, 0, (LPARAM) "more");
   EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
   SendMessage(h, WM_VSCROLL, SB_LINEDOWN, 0);
   SendMessage(h, WM_VSCROLL, SB_LINEDOWN, 0);
@@ -253,7 +264,7 @@ TEST_F(ListBoxTest, TheScrollBarShowsOnlyWhenNeededUnlessDisableNoScroll) {
   SendMessage(h, LB_RESETCONTENT, 0, 0);
   EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
   HWND kept = Make("LISTBOX", WS_VSCROLL | LBS_DISABLENOSCROLL, 200, 10, 100, 80, "", 101);
-  SendMessage(kept, LB_ADDSTRING, 0, (LPARAM)"only");
+  SendMessage(kept, LB_ADDSTRING, 0, (LPARAM) "only");
   EXPECT_TRUE(GetWindowLong(kept, GWL_STYLE) & WS_VSCROLL);
 }
 

@@ -24,8 +24,8 @@ inline std::vector<uint8_t> Make(Kind kind, size_t n, uint32_t seed = 1) {
   std::mt19937 rng(seed * 7919u + (uint32_t)n);
   std::vector<uint8_t> v;
   v.reserve(n);
-  static const char* const kWords[] = {"the ", "file ", "directory ", "copy ", "newer ", "older ",
-                                       "WORK.TDS ", "C:\\DATA\\ ", "and ", "is ", "\r\n", "12:04 "};
+  static const char* const kWords[] = {"the ",      "file ",       "directory ", "copy ", "newer ", "older ",
+                                       "WORK.TDS ", "C:\\DATA\\ ", "and ",       "is ",   "\r\n",   "12:04 "};
   while (v.size() < n) {
     switch (kind) {
       case Kind::kRandom: v.push_back((uint8_t)rng()); break;
@@ -38,8 +38,8 @@ inline std::vector<uint8_t> Make(Kind kind, size_t n, uint32_t seed = 1) {
         // Records with a counter, small numbers and a little noise, the way
         // tables in program files look.
         uint32_t r = rng();
-        uint8_t rec[8] = {(uint8_t)v.size(), (uint8_t)(v.size() >> 8), 0, 0, (uint8_t)(r % 4), 0,
-                          (uint8_t)(r >> 8), 0xFF};
+        uint8_t rec[8] = {
+            (uint8_t)v.size(), (uint8_t)(v.size() >> 8), 0, 0, (uint8_t)(r % 4), 0, (uint8_t)(r >> 8), 0xFF};
         for (uint8_t b : rec)
           if (v.size() < n) v.push_back(b);
         break;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "kernel/memory.h"
 #include "lz_data.h"
 #include "lzexpand/szdd.h"
@@ -77,8 +77,10 @@ TEST_F(LzApi, ReadsCompressedAndPlainFiles) {
     bool compressed;
     int piece;
   } cases[] = {
-      {"C:\\DATA\\SETUP.IN_", true, 1000},  {"C:\\DATA\\SETUP.IN_", true, 1},
-      {"c:\\data\\setup.in_", true, 32767}, {"C:\\DATA\\PLAIN.TXT", false, 777},
+      {"C:\\DATA\\SETUP.IN_", true, 1000},
+      {"C:\\DATA\\SETUP.IN_", true, 1},
+      {"c:\\data\\setup.in_", true, 32767},
+      {"C:\\DATA\\PLAIN.TXT", false, 777},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.piece));
@@ -122,9 +124,17 @@ TEST_F(LzApi, SeeksInTheExpandedData) {
     int origin;
     LONG expect;  // the position, or an error
   } steps[] = {
-      {20000, 0, 20000}, {-15000, 1, 5010},  {100, 1, 5120},       {-10, 2, size - 10},    {0, 0, 0},
-      {size, 0, size},   {1, 2, LZERROR_BADVALUE}, {-1, 0, LZERROR_BADVALUE}, {0, 3, LZERROR_BADVALUE},
-      {33000, 0, 33000}, {-size, 2, 0},
+      {20000, 0, 20000},
+      {-15000, 1, 5010},
+      {100, 1, 5120},
+      {-10, 2, size - 10},
+      {0, 0, 0},
+      {size, 0, size},
+      {1, 2, LZERROR_BADVALUE},
+      {-1, 0, LZERROR_BADVALUE},
+      {0, 3, LZERROR_BADVALUE},
+      {33000, 0, 33000},
+      {-size, 2, 0},
   };
   // Each step reads 10 bytes after moving, so "current" counts them.
   LONG at = 0;

@@ -34,8 +34,8 @@ struct Sample {
   size_t size;
 };
 const Sample kSamples[] = {
-    {Kind::kText, 17},     {Kind::kText, 18},      {Kind::kRandom, 100},   {Kind::kBlanks, 4095},
-    {Kind::kText, 4096},   {Kind::kBinary, 4097},  {Kind::kZeros, 70000},  {Kind::kText, 70001},
+    {Kind::kText, 17},      {Kind::kText, 18},      {Kind::kRandom, 100},  {Kind::kBlanks, 4095},
+    {Kind::kText, 4096},    {Kind::kBinary, 4097},  {Kind::kZeros, 70000}, {Kind::kText, 70001},
     {Kind::kBinary, 99999}, {Kind::kRandom, 65537}, {Kind::kText, 300000},
 };
 
@@ -53,7 +53,8 @@ std::string Label(const Sample& s) { return std::string(lztest::KindName(s.kind)
 }  // namespace
 
 TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
-  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty()) << "mscompress is not installed (scripts/bootstrap installs it)";
+  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty())
+      << "mscompress is not installed (scripts/bootstrap installs it)";
   TempDir dir;
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(Label(s));
@@ -75,7 +76,8 @@ TEST(SzddPeer, ExpandsWhatMscompressWritesAndIsNeverLarger) {
 // Real files, and inputs long enough to be parsed in pieces on several
 // threads: machine code (a built program), text (the README), and a mix.
 TEST(SzddPeer, NeverLargerThanMscompressOnProgramsAndLongInputs) {
-  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty()) << "mscompress is not installed (scripts/bootstrap installs it)";
+  ASSERT_FALSE(w16test::FindOnPath("mscompress").empty())
+      << "mscompress is not installed (scripts/bootstrap installs it)";
   TempDir dir;
   struct Input {
     const char* what;

@@ -51,8 +51,10 @@ TEST(SzddHeader, ParsesAndRecognisesBadHeaders) {
     HeaderKind kind;
   } cases[] = {
       {{}, HeaderKind::kPlain},
-      {{'S', 'Z', 'D', 'D'}, HeaderKind::kPlain},                              // shorter than the signature
-      {lztest::AsBytes("SZDD\x88\xF0\x27\x34" "A\0\0\0\0\0"), HeaderKind::kPlain},  // wrong signature byte
+      {{'S', 'Z', 'D', 'D'}, HeaderKind::kPlain},  // shorter than the signature
+      {lztest::AsBytes("SZDD\x88\xF0\x27\x34"
+                       "A\0\0\0\0\0"),
+       HeaderKind::kPlain},  // wrong signature byte
       {std::vector<uint8_t>(good.begin(), good.begin() + 8), HeaderKind::kTruncated},
       {std::vector<uint8_t>(good.begin(), good.begin() + 13), HeaderKind::kTruncated},
       {Header14('B', 'T', 5), HeaderKind::kUnknownMode},
@@ -77,8 +79,8 @@ TEST(SzddDecoder, DecodesHandMadeStreams) {
       // The 17th byte wraps to window position 0; a pair at 0xFFD reads
       // across the end of the window and into its own output.
       {"wrap",
-       {0xFF, '0', '1', '2', '3', '4', '5', '6', '7', 0xFF, '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', 0x01, 'g', 0xFD,
-        0xF3},
+       {0xFF, '0', '1', '2', '3', '4', '5', '6',  '7', 0xFF, '8',
+        '9',  'a', 'b', 'c', 'd', 'e', 'f', 0x01, 'g', 0xFD, 0xF3},
        "0123456789abcdefgdefgde"},
   };
   for (const auto& c : cases) {

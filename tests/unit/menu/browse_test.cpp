@@ -28,7 +28,8 @@ TEST_F(Browse, KeysSendTheNotificationsOfEveryHighlightedItem) {
        {Select(h.setup, MF_POPUP | MF_HILITE, h.bar), InitPopup(h.setup, 1, false), Select(kDir1, MF_HILITE, h.setup)}},
       {"Down", {Select(kOptions, MF_CHECKED | MF_HILITE, h.setup)}},
       {"Left",
-       {Select(h.script, MF_POPUP | MF_HILITE, h.bar), InitPopup(h.script, 0, false), Select(kNew, MF_HILITE, h.script)}},
+       {Select(h.script, MF_POPUP | MF_HILITE, h.bar), InitPopup(h.script, 0, false),
+        Select(kNew, MF_HILITE, h.script)}},
       {"Left",
        {Select(h.sys, MF_POPUP | MF_HILITE | MF_SYSMENU, h.sys), InitPopup(h.sys, 0, true),
         Select(SC_RESTORE, MF_GRAYED | MF_HILITE | MF_SYSMENU, h.sys)}},
@@ -98,22 +99,22 @@ TEST_P(Mnemonics, ChooseTheirItem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, Mnemonics,
-    ::testing::Values(MnemonicCase{"ItemInPopup", {"Alt+S", "X"}, kExit},
-                      MnemonicCase{"RightAlignedPopup", {"Alt+H", "A"}, kAbout},
-                      MnemonicCase{"CommandOnTheBar", {"Alt+R"}, kReconcile},
-                      MnemonicCase{"CheckedItem", {"Alt+T", "O"}, kOptions},
-                      MnemonicCase{"LetterOnTheBar", {"F10", "T", "1"}, kDir1},
-                      MnemonicCase{"GrayedItem", {"Alt+S", "S"}, 0},
-                      MnemonicCase{"GrayedByEnter", {"Alt+S", "Down", "Down", "Enter"}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, Mnemonics,
+                         ::testing::Values(MnemonicCase{"ItemInPopup", {"Alt+S", "X"}, kExit},
+                                           MnemonicCase{"RightAlignedPopup", {"Alt+H", "A"}, kAbout},
+                                           MnemonicCase{"CommandOnTheBar", {"Alt+R"}, kReconcile},
+                                           MnemonicCase{"CheckedItem", {"Alt+T", "O"}, kOptions},
+                                           MnemonicCase{"LetterOnTheBar", {"F10", "T", "1"}, kDir1},
+                                           MnemonicCase{"GrayedItem", {"Alt+S", "S"}, 0},
+                                           MnemonicCase{"GrayedByEnter", {"Alt+S", "Down", "Down", "Enter"}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Browse, MouseOpensSwitchesAndChooses) {
   POINT script = TextCentre("Script");
   ASSERT_TRUE(app_.Click(script.x, script.y));
-  EXPECT_EQ(Take(), (std::vector<Msg>{InitMenu(h_.bar), Select(h_.script, MF_POPUP | MF_HILITE | MF_MOUSESELECT, h_.bar),
-                                      InitPopup(h_.script, 0, false)}));
+  EXPECT_EQ(Take(),
+            (std::vector<Msg>{InitMenu(h_.bar), Select(h_.script, MF_POPUP | MF_HILITE | MF_MOUSESELECT, h_.bar),
+                              InitPopup(h_.script, 0, false)}));
   // The open title is drawn in the highlight colour around its text.
   EXPECT_EQ(app_.Pixel(TextRect("Script").left - 3, script.y), app_.Get([] { return GetSysColor(COLOR_HIGHLIGHT); }));
   EXPECT_EQ(app_.Pixel(TextRect("Setup").left - 3, script.y), app_.Get([] { return GetSysColor(COLOR_MENU); }));

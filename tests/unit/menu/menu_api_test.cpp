@@ -41,7 +41,7 @@ TEST_F(MenuApi, ItemsByPositionAndByCommand) {
   ASSERT_TRUE(AppendMenu(bar, MF_STRING, 20, "&Run"));
   EXPECT_FALSE(AppendMenu(bar, MF_POPUP, 0x7777, "&Bad")) << "a pop-up must be a menu";
 
-  ASSERT_TRUE(InsertMenu(file, 13, MF_BYCOMMAND | MF_STRING, 12, "&Save"));   // before Exit
+  ASSERT_TRUE(InsertMenu(file, 13, MF_BYCOMMAND | MF_STRING, 12, "&Save"));        // before Exit
   ASSERT_TRUE(InsertMenu(bar, (UINT)-1, MF_BYPOSITION | MF_STRING, 30, "&Help"));  // at the end
   EXPECT_EQ(GetMenuItemCount(file), 4);
   EXPECT_EQ(GetMenuItemCount(bar), 3);
@@ -148,8 +148,8 @@ TEST_F(MenuApi, TheBarTakesItsHeightFromTheClientArea) {
   // one asked for.
   RECT want{0, 0, 420, 150};
   AdjustWindowRect(&want, style, TRUE);
-  HWND sized = CreateWindow("Plain", "Sized", style, 0, 0, want.right - want.left, want.bottom - want.top, 0, bar, 0,
-                            nullptr);
+  HWND sized =
+      CreateWindow("Plain", "Sized", style, 0, 0, want.right - want.left, want.bottom - want.top, 0, bar, 0, nullptr);
   RECT c;
   GetClientRect(sized, &c);
   EXPECT_EQ(c.right, 420);

@@ -48,8 +48,7 @@ const res::AccelEntry kKeys[] = {
 };
 const res::AccelTable kAccels[] = {{"TestKeys", 0, kKeys, (int)(sizeof kKeys / sizeof kKeys[0])}};
 
-const res::Module kModule = {"TEST",  nullptr, 0, nullptr, 0, kMenus, 1, kAccels, 1,
-                             nullptr, 0,       nullptr, 0, nullptr, 0};
+const res::Module kModule = {"TEST", nullptr, 0, nullptr, 0, kMenus, 1, kAccels, 1, nullptr, 0, nullptr, 0, nullptr, 0};
 
 std::vector<Msg> g_log;
 HWND g_main = 0;
@@ -60,8 +59,7 @@ bool Recorded(UINT msg) {
     case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
     case WM_COMMAND:
-    case WM_SYSCOMMAND:
-      return true;
+    case WM_SYSCOMMAND: return true;
   }
   return false;
 }

@@ -14,8 +14,18 @@
 namespace menutest {
 
 enum : UINT {
-  kNew = 101, kOpen = 102, kSave = 103, kExit = 106, kDir1 = 107, kOptions = 111,
-  kReconcile = 112, kIndex = 118, kAbout = 120, kNotInMenu = 130, kAsciiA = 131, kAltB = 132,
+  kNew = 101,
+  kOpen = 102,
+  kSave = 103,
+  kExit = 106,
+  kDir1 = 107,
+  kOptions = 111,
+  kReconcile = 112,
+  kIndex = 118,
+  kAbout = 120,
+  kNotInMenu = 130,
+  kAsciiA = 131,
+  kAltB = 132,
 };
 
 // Posted to the main window with a pop-up menu in wParam: the window

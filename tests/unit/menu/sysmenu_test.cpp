@@ -16,17 +16,20 @@ RECT WindowRectOf(w16test::App& app, HWND h) {
 
 TEST_F(SystemMenu, AltSpaceOpensItWithTheStatesTheStyleAllows) {
   ASSERT_TRUE(app_.Key("Alt+Space"));
-  EXPECT_EQ(Take(), (std::vector<Msg>{KeyMenu(' '), InitMenu(h_.sys), Select(h_.sys, MF_POPUP | MF_HILITE | MF_SYSMENU, h_.sys),
-                                      InitPopup(h_.sys, 0, true),
-                                      Select(SC_RESTORE, MF_GRAYED | MF_HILITE | MF_SYSMENU, h_.sys)}));
+  EXPECT_EQ(Take(), (std::vector<Msg>{
+                        KeyMenu(' '), InitMenu(h_.sys), Select(h_.sys, MF_POPUP | MF_HILITE | MF_SYSMENU, h_.sys),
+                        InitPopup(h_.sys, 0, true), Select(SC_RESTORE, MF_GRAYED | MF_HILITE | MF_SYSMENU, h_.sys)}));
   struct ItemCase {
     UINT cmd;
     const char* text;
     bool grayed;
   } items[] = {
-      {SC_RESTORE, "&Restore", true},       {SC_MOVE, "&Move", false},
-      {SC_SIZE, "&Size", false},            {SC_MINIMIZE, "Mi&nimize", false},
-      {SC_MAXIMIZE, "Ma&ximize", true},     {SC_CLOSE, "&Close\tAlt+F4", false},
+      {SC_RESTORE, "&Restore", true},
+      {SC_MOVE, "&Move", false},
+      {SC_SIZE, "&Size", false},
+      {SC_MINIMIZE, "Mi&nimize", false},
+      {SC_MAXIMIZE, "Ma&ximize", true},
+      {SC_CLOSE, "&Close\tAlt+F4", false},
       {SC_TASKLIST, "S&witch To...\tCtrl+Esc", false},
   };
   for (const ItemCase& c : items) {
@@ -68,8 +71,8 @@ TEST_F(SystemMenu, MinimizeShowsTheIconWithItsTitleAndADoubleClickRestores) {
   ASSERT_TRUE(app_.Key("Alt+Space"));
   Take();
   ASSERT_TRUE(app_.Key("N"));
-  EXPECT_EQ(Take(), (std::vector<Msg>{Select(SC_MINIMIZE, MF_HILITE | MF_SYSMENU, h_.sys), Closed(),
-                                      SysCommand(SC_MINIMIZE)}));
+  EXPECT_EQ(Take(),
+            (std::vector<Msg>{Select(SC_MINIMIZE, MF_HILITE | MF_SYSMENU, h_.sys), Closed(), SysCommand(SC_MINIMIZE)}));
   ASSERT_TRUE(app_.Get([this] { return IsIconic(h_.main); }));
   RECT icon = WindowRectOf(app_, h_.main);
   EXPECT_EQ(icon.right - icon.left, 32);
@@ -183,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MoveSizeCase{"Move", "M", {"Right", "Right", "Down", "Enter"}, 16, 8, 0, 0, false},
         MoveSizeCase{"MoveCancelled", "M", {"Right", "Down", "Escape"}, 0, 0, 0, 0, false},
-        MoveSizeCase{"SizeRightAndBottom", "S", {"Right", "Right", "Right", "Down", "Down", "Enter"}, 0, 0, 16, 8,
-                     false},
+        MoveSizeCase{
+            "SizeRightAndBottom", "S", {"Right", "Right", "Right", "Down", "Down", "Enter"}, 0, 0, 16, 8, false},
         MoveSizeCase{"SizeLeftEdge", "S", {"Left", "Left", "Left", "Enter"}, -16, 0, 16, 0, false},
         MoveSizeCase{"SizeCancelled", "S", {"Right", "Right", "Escape"}, 0, 0, 0, 0, false},
         MoveSizeCase{"SizeStopsAtTheMinimum", "S", UpThenDown(40), 0, 0, 0, 0, true}),

@@ -31,8 +31,8 @@ std::string Edit(const std::string& text, size_t piece, const std::string& id = 
 // before its trailing blank lines; missing sections come at the end;
 // everything else stays, whatever pieces the text comes in.
 TEST(MimeAppsEdit, TheTypesLinesAndNothingElseChange) {
-  const std::string both = "[Default Applications]\n" + kType + "=" + kId + ";\n\n[Added Associations]\n" + kType +
-                           "=" + kId + ";\n";
+  const std::string both =
+      "[Default Applications]\n" + kType + "=" + kId + ";\n\n[Added Associations]\n" + kType + "=" + kId + ";\n";
   const struct {
     const char* what;
     std::string in, out;
@@ -41,23 +41,23 @@ TEST(MimeAppsEdit, TheTypesLinesAndNothingElseChange) {
       {"only blank lines", "\n \n\t\n", both},
       {"both sections, type in neither",
        "[Default Applications]\r\ntext/plain=a.desktop;\r\n\r\n[Added Associations]\ntext/plain=a.desktop;\n\n\n",
-       "[Default Applications]\r\ntext/plain=a.desktop;\r\n" + kType + "=" + kId + ";\n\r\n[Added Associations]\n"
-       "text/plain=a.desktop;\n" + kType + "=" + kId + ";\n\n\n"},
+       "[Default Applications]\r\ntext/plain=a.desktop;\r\n" + kType + "=" + kId +
+           ";\n\r\n[Added Associations]\n"
+           "text/plain=a.desktop;\n" +
+           kType + "=" + kId + ";\n\n\n"},
       {"type listed with others, spaced, CR LF",
        "[Added Associations]\r\n " + kType + " = old.desktop ; " + kId + ";;next.desktop\r\n[Default Applications]\n",
-       "[Added Associations]\r\n" + kType + "=" + kId + ";old.desktop;next.desktop;\n[Default Applications]\n" +
-           kType + "=" + kId + ";\n"},
+       "[Added Associations]\r\n" + kType + "=" + kId + ";old.desktop;next.desktop;\n[Default Applications]\n" + kType +
+           "=" + kId + ";\n"},
       {"later duplicates and other sections untouched",
        "[Removed Associations]\n" + kType + "=x;\n[Default Applications]\n" + kType + "=y;\n" + kType +
            "=z;\n[Default Applications]\n" + kType + "=w;",
        "[Removed Associations]\n" + kType + "=x;\n[Default Applications]\n" + kType + "=" + kId + ";y;\n" + kType +
            "=z;\n[Default Applications]\n" + kType + "=w;\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
-      {"headers that only look like ours",
-       "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n",
-       "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n\n[Default Applications]\n" + kType +
-           "=" + kId + ";\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
-      {"last line without a line feed, comments kept",
-       "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;",
+      {"headers that only look like ours", "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n",
+       "[Default Applications0\n" + kType + "=x;\n [Added Associations] x\n\n[Default Applications]\n" + kType + "=" +
+           kId + ";\n\n[Added Associations]\n" + kType + "=" + kId + ";\n"},
+      {"last line without a line feed, comments kept", "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;",
        "# mine\n[Added Associations]\n#" + kType + "=c;\ntext/plain=a;\n" + kType + "=" + kId + ";\n\n" +
            "[Default Applications]\n" + kType + "=" + kId + ";\n"},
   };

@@ -72,12 +72,9 @@ TEST(Options, HelpVersionAndErrors) {
     int exitCode;
     const char* needle;
   } cases[] = {
-      {"--help", 0, "--drive=L:HOSTDIR"},
-      {"--version", 0, "tavrin "},
-      {"--winver=4.0", 2, "--winver"},
-      {"--drive=x", 2, "--drive"},
-      {"--bogus", 2, "unknown option --bogus"},
-      {"--prefix", 2, "needs a value"},
+      {"--help", 0, "--drive=L:HOSTDIR"},       {"--version", 0, "tavrin "},
+      {"--winver=4.0", 2, "--winver"},          {"--drive=x", 2, "--drive"},
+      {"--bogus", 2, "unknown option --bogus"}, {"--prefix", 2, "needs a value"},
       {"--screen=10", 2, "--screen"},
   };
   for (const auto& c : cases) {

@@ -56,7 +56,9 @@ class MessageBoxTest : public ::testing::Test {
     });
     return app_.Wait("Question");
   }
-  int Result() { return app_.Get([] { return g.boxes ? g.result : -1; }); }
+  int Result() {
+    return app_.Get([] { return g.boxes ? g.result : -1; });
+  }
 
   w16test::TempDir log_;
   w16test::App app_;
@@ -65,7 +67,7 @@ class MessageBoxTest : public ::testing::Test {
 struct KeyCase {
   UINT style;
   const char* key;
-  int expected;  // 0: the box stays open after the key ...
+  int expected;                // 0: the box stays open after the key ...
   const char* then = nullptr;  // ... and answers this key
   int thenExpected = 0;
 };

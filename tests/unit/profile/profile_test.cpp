@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "test_support.h"
 
 using namespace std::string_literals;
@@ -72,8 +72,8 @@ TEST_F(ProfileFiles, IntegersFollowTheLeadingDigits) {
     const char* key;
     UINT expected;
   } cases[] = {
-      {"plain", 42},   {"suffix", 12},  {"neg", 65531}, {"plus", 7},   {"word", 99},
-      {"empty", 99},   {"big", 70000 & 0xFFFF}, {"blank", 9}, {"sign", 99}, {"missing", 99},
+      {"plain", 42}, {"suffix", 12},          {"neg", 65531}, {"plus", 7},  {"word", 99},
+      {"empty", 99}, {"big", 70000 & 0xFFFF}, {"blank", 9},   {"sign", 99}, {"missing", 99},
   };
   for (const auto& c : cases) EXPECT_EQ(GetPrivateProfileInt("n", c.key, 99, "TEST.INI"), c.expected) << c.key;
   EXPECT_EQ((short)GetPrivateProfileInt("N", "neg", 0, "TEST.INI"), -5);
@@ -166,7 +166,8 @@ TEST(ProfileFailures, AFailedWriteLeavesTheOldFile) {
     const char* what;
     void (*arrange)(w16::dos::MemoryFileSystem&);
   } failures[] = {
-      {"write error", [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Write, "", DOSERR_WRITEFAULT, 100); }},
+      {"write error",
+       [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Write, "", DOSERR_WRITEFAULT, 100); }},
       {"disk full", [](w16::dos::MemoryFileSystem& f) { f.SetFreeClusters('C', 0); }},
       {"create refused",
        [](w16::dos::MemoryFileSystem& f) { f.InjectFault(w16::dos::Op::Create, "", DOSERR_ACCESSDENIED, 100); }},

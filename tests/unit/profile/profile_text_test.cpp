@@ -136,8 +136,7 @@ TEST(ProfileText, SetCreatesFromNothingAndAfterBlankTail) {
 }
 
 TEST(ProfileText, DeleteKeyAndSection) {
-  const std::string text =
-      "[A]\r\nk=1\n;k=comment\r\nj=2\r\nK = 3\r\n[B]\r\nk=4\r\n\r\n[a]\r\nk=5\r\n[C]\nz=1";
+  const std::string text = "[A]\r\nk=1\n;k=comment\r\nj=2\r\nK = 3\r\n[B]\r\nk=4\r\n\r\n[a]\r\nk=5\r\n[C]\nz=1";
   EXPECT_EQ(p::DeleteKey(text, "a", "k"), "[A]\r\n;k=comment\r\nj=2\r\n[B]\r\nk=4\r\n\r\n[a]\r\nk=5\r\n[C]\nz=1");
   EXPECT_EQ(p::DeleteKey(text, "A", "missing"), text);
   EXPECT_EQ(p::DeleteKey(text, "D", "k"), text);

@@ -35,7 +35,9 @@ TEST(ProgmanCommands, ParsesQuotedAndPlainArguments) {
       // A quoted name holding "](" and commas stays one argument: it cannot
       // start a second command.
       {"[CreateGroup(\"A](B,C)][DeleteGroup(Main)\")]", true, {{"CreateGroup", {"A](B,C)][DeleteGroup(Main)"}}}},
-      {"[AddItem(\"C:\\T\\T.EXE\",\"Say \"\"hi\"\"\",,3)]", true, {{"AddItem", {"C:\\T\\T.EXE", "Say \"hi\"", "", "3"}}}},
+      {"[AddItem(\"C:\\T\\T.EXE\",\"Say \"\"hi\"\"\",,3)]",
+       true,
+       {{"AddItem", {"C:\\T\\T.EXE", "Say \"hi\"", "", "3"}}}},
       {"[ShowGroup]", true, {{"ShowGroup", {}}}},
       {"", false, {}},
       {"CreateGroup(x)", false, {}},
@@ -253,7 +255,8 @@ TEST_F(ProgmanTest, ItemCountsNeverWrapOrOverwrite) {
     const char* section;  // where the new item goes
     const char* items;    // the count afterwards
   } cases[] = {
-      {"wrapped 16-bit count", "[Group]\r\nName=Tools\r\nItems=65535\r\n[Item1]\r\nCommand=OLD\r\n", false, "", "65535"},
+      {"wrapped 16-bit count", "[Group]\r\nName=Tools\r\nItems=65535\r\n[Item1]\r\nCommand=OLD\r\n", false, "",
+       "65535"},
       {"count past 16 bits", "[Group]\r\nName=Tools\r\nItems=65536\r\n[Item1]\r\nCommand=OLD\r\n", false, "", "65536"},
       {"full", full, false, "", "1000"},
       {"lagging count", "[Group]\r\nName=Tools\r\nItems=0\r\n[Item1]\r\nCommand=OLD\r\n[item2]\r\nCommand=OLD2\r\n",
@@ -273,7 +276,8 @@ TEST_F(ProgmanTest, ItemCountsNeverWrapOrOverwrite) {
     EXPECT_NE(grp.find("Items=" + std::string(c.items) + "\r\n"), std::string::npos) << c.what << "\n" << grp;
     if (c.ok)
       EXPECT_NE(grp.find(std::string(c.section) + "\r\nCommand=C:\\NEW.EXE\r\nCaption=New\r\n"), std::string::npos)
-          << c.what << "\n" << grp;
+          << c.what << "\n"
+          << grp;
     else
       EXPECT_EQ(grp, c.group) << c.what;
     EXPECT_EQ(grp.find("Command=OLD\r\n") == std::string::npos, c.group.find("Command=OLD\r\n") == std::string::npos)
@@ -288,8 +292,13 @@ TEST_F(ProgmanTest, LaunchersOnlyForProgramsTheHostCanRun) {
   const struct {
     const char* content;  // null: no file in the program's directory
     bool launcher;
-  } cases[] = {{"\x7f" "ELF\x02\x01", true}, {"#!/bin/sh\nexit 0\n", true}, {nullptr, true},
-               {"MZ\x90\x00", false}, {"Dear all,", false}};
+  } cases[] = {{"\x7f"
+                "ELF\x02\x01",
+                true},
+               {"#!/bin/sh\nexit 0\n", true},
+               {nullptr, true},
+               {"MZ\x90\x00", false},
+               {"Dear all,", false}};
   const std::string launcher = xdg_.path() + "/applications/win16-apps-app.desktop";
   for (const auto& c : cases) {
     ::unlink(launcher.c_str());
@@ -298,8 +307,7 @@ TEST_F(ProgmanTest, LaunchersOnlyForProgramsTheHostCanRun) {
     if (c.content) w16test::WriteHostFile(t.prefix() + "/drive_c/app/app.exe", c.content);
     for (const Command& cmd : std::vector<Command>{{"CreateGroup", {"Apps"}}, {"AddItem", {"C:\\APP\\APP.EXE", "App"}}})
       ASSERT_TRUE(w16::progman::Execute(cmd));
-    EXPECT_EQ(w16test::HostExists(launcher), c.launcher)
-        << (c.content ? c.content : "(none)");
+    EXPECT_EQ(w16test::HostExists(launcher), c.launcher) << (c.content ? c.content : "(none)");
   }
 }
 
@@ -436,9 +444,10 @@ TEST_F(ProgmanTest, DeleteItemPutsTheGroupBackAsItWas) {
   ASSERT_TRUE(Execute(client, server, "[CreateGroup(Sample Tools)][AddItem(C:\\SAMPLE\\SAMPLE.EXE, Kept)]"));
   const std::string file = t.prefix() + "/drive_c/windows/sampleto.grp";
   const std::string before = ReadHostFile(file);
-  ASSERT_TRUE(Execute(client, server,
-                      "[AddItem(C:\\SAMPLE\\SAMPLE.EXE, Sample Editor)][AddItem(C:\\SAMPLE\\SAMPLE.EXE /R, Sample Editor)]"
-                      "[AddItem(C:\\SAMPLE\\SAMPLE.EXE /U, Uninstall)]"));
+  ASSERT_TRUE(
+      Execute(client, server,
+              "[AddItem(C:\\SAMPLE\\SAMPLE.EXE, Sample Editor)][AddItem(C:\\SAMPLE\\SAMPLE.EXE /R, Sample Editor)]"
+              "[AddItem(C:\\SAMPLE\\SAMPLE.EXE /U, Uninstall)]"));
   ASSERT_EQ(Launchers().size(), 3u);
   const struct {
     const char* command;
@@ -446,10 +455,8 @@ TEST_F(ProgmanTest, DeleteItemPutsTheGroupBackAsItWas) {
     size_t launchers;
   } steps[] = {
       {"[DeleteItem(Sample Editor)]", true, 3},  // the second item keeps the launcher
-      {"[DeleteItem(Uninstall)]", true, 2},
-      {"[DeleteItem(Sample Editor)]", true, 1},
-      {"[DeleteItem(Sample Editor)]", false, 1},
-      {"[DeleteItem()]", false, 1},
+      {"[DeleteItem(Uninstall)]", true, 2},      {"[DeleteItem(Sample Editor)]", true, 1},
+      {"[DeleteItem(Sample Editor)]", false, 1}, {"[DeleteItem()]", false, 1},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.command);

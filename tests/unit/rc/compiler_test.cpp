@@ -67,8 +67,7 @@ TEST_F(CompilerTest, ErrorsNameFileLineAndReason) {
       {"#include \"nothere.h\"\n", "APP.RC", 1, "cannot open include file 'nothere.h'"},
       {"#include \"ids.h\"\n", "ids.h", 2, "#if without #endif"},
       // A header's missing include is passed over; the name it lacks is not.
-      {"#include \"other.h\"\nSTRINGTABLE { IDS_TWO \"2\" IDS_SIX \"6\" }\n", "APP.RC", 2,
-       "unknown name 'IDS_SIX'"},
+      {"#include \"other.h\"\nSTRINGTABLE { IDS_TWO \"2\" IDS_SIX \"6\" }\n", "APP.RC", 2, "unknown name 'IDS_SIX'"},
       {"STRINGTABLE\nBEGIN\n 1 \"ok \xC3\xA9\"\n 2 \"\xF0\x9F\x98\x80\"\nEND\n", "APP.RC", 4,
        "character not in code page 1252"},
       {"#ifdef X\n#else\n#else\n#endif\n", "APP.RC", 3, "#else after #else"},

@@ -33,14 +33,12 @@ TEST_F(ResourceTest, StringsWithEscapesAndDefinedIds) {
     UINT id;
     const char* text;
   } cases[] = {
-      {IDS_HELLO, "Hello"},
-      {IDS_ESCAPES, "Tab\tNL\nCR\rQ\"B\\OAXB \"dq\" \x08|\n"},
-      {IDS_NEXT, "Next"},
-      {42, "Forty-two"},  // a name defined in the script
-      {77, "once"},       // from a header read once
-      {9, "picked"},      // #if with defined() and a comparison
-      {7, "seven"},       // a second STRINGTABLE with braces
-      {8, "caf\xE9 \x80"},  // UTF-8 in the script becomes code page 1252
+      {IDS_HELLO, "Hello"}, {IDS_ESCAPES, "Tab\tNL\nCR\rQ\"B\\OAXB \"dq\" \x08|\n"},
+      {IDS_NEXT, "Next"},   {42, "Forty-two"},  // a name defined in the script
+      {77, "once"},                             // from a header read once
+      {9, "picked"},                            // #if with defined() and a comparison
+      {7, "seven"},                             // a second STRINGTABLE with braces
+      {8, "caf\xE9 \x80"},                      // UTF-8 in the script becomes code page 1252
   };
   for (const auto& c : cases) {
     char buf[64];
@@ -113,24 +111,24 @@ TEST_F(ResourceTest, ControlClassesStylesAndDefaults) {
     WORD id;
     DWORD style;
   } want[] = {
-      {"STATIC", "&Name:", 0xFFFF, base | kGroup},            // LTEXT
-      {"STATIC", "c", 10, base | kGroup | 1},                 // CTEXT
-      {"STATIC", "r", 11, base | 2},                          // RTEXT, NOT WS_GROUP
-      {"BUTTON", "OK", IDOK, base | kTabStop | kGroup},       // PUSHBUTTON + WS_GROUP
-      {"BUTTON", "Cancel", IDCANCEL, base | kTabStop | 1},    // DEFPUSHBUTTON
-      {"BUTTON", "&Check", 12, base | kTabStop | 2},          // CHECKBOX
-      {"BUTTON", "&Auto", 13, kChild | kTabStop | 3},         // AUTOCHECKBOX, NOT WS_VISIBLE
-      {"BUTTON", "Radio", 14, base | kTabStop | 4},           // RADIOBUTTON
+      {"STATIC", "&Name:", 0xFFFF, base | kGroup},          // LTEXT
+      {"STATIC", "c", 10, base | kGroup | 1},               // CTEXT
+      {"STATIC", "r", 11, base | 2},                        // RTEXT, NOT WS_GROUP
+      {"BUTTON", "OK", IDOK, base | kTabStop | kGroup},     // PUSHBUTTON + WS_GROUP
+      {"BUTTON", "Cancel", IDCANCEL, base | kTabStop | 1},  // DEFPUSHBUTTON
+      {"BUTTON", "&Check", 12, base | kTabStop | 2},        // CHECKBOX
+      {"BUTTON", "&Auto", 13, kChild | kTabStop | 3},       // AUTOCHECKBOX, NOT WS_VISIBLE
+      {"BUTTON", "Radio", 14, base | kTabStop | 4},         // RADIOBUTTON
       {"BUTTON", "AutoRadio", 15, base | kGroup | kTabStop | 9},
-      {"BUTTON", "Group", 16, base | 7},                      // GROUPBOX
+      {"BUTTON", "Group", 16, base | 7},  // GROUPBOX
       {"EDIT", "", IDC_NAME, base | kBorder | kTabStop | 0x80},
       {"LISTBOX", "", 20, base | kBorder | 1 | 2 | kVScroll},
       {"COMBOBOX", "", 21, base | kTabStop | 3 | kVScroll | 0x100},
       {"SCROLLBAR", "", 22, base | 1},
-      {"STATIC", "AppIcon", 23, base | 3},                    // ICON by name
-      {"STATIC", "#5", 24, base | 3},                         // ICON by number
-      {"MyControl", "Custom", 25, base | 1 | kTabStop},       // CONTROL, custom class
-      {"BUTTON", "b", 26, kChild | 3},                        // CONTROL, class keyword
+      {"STATIC", "AppIcon", 23, base | 3},               // ICON by name
+      {"STATIC", "#5", 24, base | 3},                    // ICON by number
+      {"MyControl", "Custom", 25, base | 1 | kTabStop},  // CONTROL, custom class
+      {"BUTTON", "b", 26, kChild | 3},                   // CONTROL, class keyword
   };
   ASSERT_EQ(d->itemCount, (int)(sizeof want / sizeof want[0]));
   for (int i = 0; i < d->itemCount; ++i) {
@@ -193,12 +191,9 @@ TEST_F(ResourceTest, AcceleratorsAndTheirHandles) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t, FindAccelerators("MainAccel"));
   const ACCEL want[] = {
-      {0, 'O' - '@', IDM_OPEN},
-      {0, 'a', 200},
-      {FALT, 'b', 201},
-      {FVIRTKEY | FCONTROL | FSHIFT, 'X', 202},  // letters as virtual keys are upper case
-      {FVIRTKEY, 0x70, 203},
-      {FVIRTKEY | FNOINVERT | FALT, 0x2E, 204},
+      {0, 'O' - '@', IDM_OPEN}, {0, 'a', 200},
+      {FALT, 'b', 201},         {FVIRTKEY | FCONTROL | FSHIFT, 'X', 202},  // letters as virtual keys are upper case
+      {FVIRTKEY, 0x70, 203},    {FVIRTKEY | FNOINVERT | FALT, 0x2E, 204},
       {FVIRTKEY, 65, 205},
   };
   ASSERT_EQ(t->count, 7);

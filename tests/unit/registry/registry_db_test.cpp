@@ -32,8 +32,7 @@ TEST(RegistryDb, FileFormIsOneLinePerKey) {
   CreateKey(root, {"Tandrel.Script", "shell", "open", "command"}).value = "C:\\TANDREL\\TAVRIN.EXE %1";
   std::string text = FormatDatabase(root);
   EXPECT_NE(text.find("\r\n\\.tds = Tandrel.Script\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\n\\Tandrel.Script\\shell\\open\\command = C:\\TANDREL\\TAVRIN.EXE %1\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("\r\n\\Tandrel.Script\\shell\\open\\command = C:\\TANDREL\\TAVRIN.EXE %1\r\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("\r\n\\Tandrel.Script\\shell = \r\n"), std::string::npos) << text;
 }
@@ -46,7 +45,8 @@ TEST(RegistryDb, AnyTextRoundTrips) {
   RegKey root;
   root.value = "root value";
   for (size_t i = 0; i < std::size(names); ++i)
-    for (size_t j = 0; j < std::size(values); ++j) CreateKey(root, {names[i], "v" + std::to_string(j)}).value = values[j];
+    for (size_t j = 0; j < std::size(values); ++j)
+      CreateKey(root, {names[i], "v" + std::to_string(j)}).value = values[j];
   RegKey back;
   ParseDatabase(FormatDatabase(root), back);
   EXPECT_EQ(back.value, "root value");
@@ -65,7 +65,8 @@ TEST(RegistryDb, AnyTextRoundTrips) {
 TEST(RegistryDb, DamagedFileIsReadWithoutHarm) {
   std::string text =
       "garbage line\r\n\\a=no blanks\n\\b\\\\c = deep\r\n\\no equals\r\n=\\x\r\n\\bad ^G escape = ^zz\r\n"
-      "\\nul = a\0b\r\n\\z\0 = hidden\r\n"s + std::string(50000, '\\') + "\\" + std::string(3, '\xff');
+      "\\nul = a\0b\r\n\\z\0 = hidden\r\n"s +
+      std::string(50000, '\\') + "\\" + std::string(3, '\xff');
   RegKey root;
   ParseDatabase(text, root);
   ASSERT_NE(FindKey(root, {"a"}), nullptr);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/services.h"
 #include "dos/memory_fs.h"
+#include "dos/services.h"
 #include "shell/registry_db.h"
 #include "test_support.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "bitmaps.h"
-#include "startup/run.h"
 #include "paths.h"
 #include "setlark_ids.h"
+#include "startup/run.h"
 #include "tavrin_harness.h"
 #include "text_resources.h"
 
@@ -91,8 +91,8 @@ TEST(SetlarkForms, DrawBitmapTakesTheBitmapItself) {
     PatBlt(target, 0, 0, 60, 60, WHITENESS);
     HBITMAP logo = LoadBitmap(w16::kProgramInstance, "zbologoc");
     DrawBitmap(target, 5, 5, logo);
-    EXPECT_EQ(GetPixel(target, 4, 4), RGB(255, 255, 255));    // left alone
-    EXPECT_EQ(GetPixel(target, 5 + 1, 5 + 1), RGB(0, 0, 0));  // the logo's outer edge
+    EXPECT_EQ(GetPixel(target, 4, 4), RGB(255, 255, 255));            // left alone
+    EXPECT_EQ(GetPixel(target, 5 + 1, 5 + 1), RGB(0, 0, 0));          // the logo's outer edge
     EXPECT_EQ(GetPixel(target, 5 + 5, 5 + 5), RGB(0xC0, 0xC0, 0));    // its frame
     EXPECT_EQ(GetPixel(target, 5 + 40, 5 + 30), RGB(255, 255, 255));  // its white interior
     SelectObject(target, old);

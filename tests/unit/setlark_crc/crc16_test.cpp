@@ -21,10 +21,18 @@ TEST(Crc16, GivesTheValuesOfAnInformationFilesTexts) {
     const char* text;
     WORD crc;
   } cases[] = {
-      {"1.02", 20702},  {"Sample Editor", 46420}, {"SAMPLE.EXE", 59217},
-      {"C:\\SAMPLE", 23018}, {"2", 63457}, {"48128", 7159},
-      {"README.TXT", 49170}, {"9", 18058}, {"203", 25852},
-      {"Sample Tools", 61500}, {"C:\\WINDOWS\\SAMPLE.GRP", 1055}, {"10673", 30317},
+      {"1.02", 20702},
+      {"Sample Editor", 46420},
+      {"SAMPLE.EXE", 59217},
+      {"C:\\SAMPLE", 23018},
+      {"2", 63457},
+      {"48128", 7159},
+      {"README.TXT", 49170},
+      {"9", 18058},
+      {"203", 25852},
+      {"Sample Tools", 61500},
+      {"C:\\WINDOWS\\SAMPLE.GRP", 1055},
+      {"10673", 30317},
       {"SMP", 60007},
   };
   for (const auto& c : cases) EXPECT_EQ(c.crc, CrcOf(c.text)) << c.text;

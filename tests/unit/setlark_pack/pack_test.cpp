@@ -1,8 +1,8 @@
 // setlark-pack, the tool that prepares Setlark's distributions: what it
 // writes is accepted by the installer's own reader, and bad input is
 // refused before anything is left behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +41,7 @@ struct Sample {
     WriteHostFile(dir / "in/readme.txt", "123456789");
     std::filesystem::create_directory(dir / "out");
     SetTime(dir / "in/SAMPLE.EXE", 761710404, 500000000);  // 1994-02-21, with nanoseconds
-    SetTime(dir / "in/readme.txt", 1706790896, 0);           // 2024-02-01
+    SetTime(dir / "in/readme.txt", 1706790896, 0);         // 2024-02-01
   }
   static void SetTime(const std::string& path, time_t sec, long nsec) {
     struct timespec t[2] = {{sec, nsec}, {sec, nsec}};
@@ -49,11 +49,25 @@ struct Sample {
   }
   // The command line of the worked example, with `extra` options added.
   std::vector<std::string> Args(const std::vector<std::string>& extra = {}) const {
-    std::vector<std::string> a = {Pack(),       "--out",          dir / "out/dist",           "--app-name",
-                                  "Sample Editor", "--exec",      "SAMPLE.EXE",           "--dest",
-                                  "C:\\SAMPLE",   "--group",       "Sample Tools",         "--group-file",
-                                  "C:\\WINDOWS\\SAMPLE.GRP", "--caption", "Sample Editor", "--assoc",
-                                  "smp",          "--readme",      dir / "in/readme.txt"};
+    std::vector<std::string> a = {Pack(),
+                                  "--out",
+                                  dir / "out/dist",
+                                  "--app-name",
+                                  "Sample Editor",
+                                  "--exec",
+                                  "SAMPLE.EXE",
+                                  "--dest",
+                                  "C:\\SAMPLE",
+                                  "--group",
+                                  "Sample Tools",
+                                  "--group-file",
+                                  "C:\\WINDOWS\\SAMPLE.GRP",
+                                  "--caption",
+                                  "Sample Editor",
+                                  "--assoc",
+                                  "smp",
+                                  "--readme",
+                                  dir / "in/readme.txt"};
     a.push_back(dir / "in/SAMPLE.EXE");
     a.insert(a.end(), extra.begin(), extra.end());
     return a;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "harness.h"
 #include "base/context.h"
+#include "harness.h"
 #include "setlark_ids.h"
 
 using stepstest::StepsHost;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "setlark_ids.h"
 #include "lzexpand/szdd.h"
+#include "setlark_ids.h"
 
 using stepstest::Content;
 using stepstest::Logged;
@@ -292,9 +292,9 @@ TEST(CopyStep, ExpansionErrorsAndAFullDestinationFailTheFileWithTheirMessage) {
   const struct Case {
     const char* what;
     std::string source;
-    long listed;      // the size the information file gives SAMPLE.EXE
-    bool readFault;   // the source cannot be read from its first byte
-    bool smallDisk;   // the destination has one 4096-byte cluster free
+    long listed;     // the size the information file gives SAMPLE.EXE
+    bool readFault;  // the source cannot be read from its first byte
+    bool smallDisk;  // the destination has one 4096-byte cluster free
     const char* message;
   } cases[] = {
       {"unknown method", unknownMode, 4, false, false,
@@ -349,8 +349,7 @@ TEST(CopyStep, OnHostDrivesProgramsBecomeExecutable) {
   w16test::WriteHostFile(source / "RUN.BA_", "@echo off\r\n");
   w16test::WriteHostFile(source / "README.TX_", "read me");
   w16test::WriteHostFile(source / "START.S_", "#!/bin/sh\n");
-  for (const char* name : {"SAMPLE.EX_", "RUN.BA_", "README.TX_", "START.S_"})
-    ::chmod((source / name).c_str(), 0644);
+  for (const char* name : {"SAMPLE.EX_", "RUN.BA_", "README.TX_", "START.S_"}) ::chmod((source / name).c_str(), 0644);
   StepsHost host(false, {{'A', source.path()}, {'D', dest.path()}});
   host.Now([] {
     stepstest::UseSampleInstall();

@@ -37,9 +37,9 @@ TEST(ReportInstallDiskError, EveryCodeGetsItsMessageButtonsAndResult) {
       {31, "Unable to access drive A:", "Cancel", 2},
       {32, "Sharing violation on drive A:", "OK", 2},
       {82, "Unable to create directory on drive A:", "OK", 2},
-      {0, "", "", 0},    // nothing recorded: repeat without a word
-      {18, "", "", 0},   // no more files
-      {28, "", "", 2},   // any other code gives up silently
+      {0, "", "", 0},   // nothing recorded: repeat without a word
+      {18, "", "", 0},  // no more files
+      {28, "", "", 2},  // any other code gives up silently
       {80, "", "", 2},
   };
   StepsHost host;

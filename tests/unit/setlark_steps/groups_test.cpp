@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
 #include "base/context.h"
+#include "harness.h"
 #include "setlark_ids.h"
 
 using stepstest::Content;
@@ -89,7 +89,8 @@ TEST(WhichGroupStep, ListsTheServersGroupsSortedAndTakesTheOneChosen) {
   ASSERT_TRUE(host.app().WaitItem(IDC_WG_LIST, "Main"));
   ASSERT_TRUE(host.app().Advance(10));
   EXPECT_EQ(ListItems(host, IDC_WG_LIST), (std::vector<std::string>{"Accessories", "Games", "Main"}));
-  EXPECT_EQ(host.app().Get([] { return (int)SendDlgItemMessage(GetActiveWindow(), IDC_WG_LIST, LB_GETCURSEL, 0, 0); }), 0);
+  EXPECT_EQ(host.app().Get([] { return (int)SendDlgItemMessage(GetActiveWindow(), IDC_WG_LIST, LB_GETCURSEL, 0, 0); }),
+            0);
   ASSERT_TRUE(host.app().Select(IDC_WG_LIST, "Games"));
   ASSERT_TRUE(host.app().Press("Continue"));
   ASSERT_TRUE(host.WaitFinished());
@@ -247,7 +248,8 @@ TEST(UpdatePMStep, SendsTheGroupFileOnlyWhenItIsOneInTheWindowsDirectory) {
     host.Run("UpdatePM", UPDATEPMDLGPROC);
     if (c.told) {
       std::string text = host.Answer("OK");
-      EXPECT_NE(text.find(stepstest::Logged(std::string("The group file ") + c.proposed + " that the information file proposes")),
+      EXPECT_NE(text.find(stepstest::Logged(std::string("The group file ") + c.proposed +
+                                            " that the information file proposes")),
                 std::string::npos)
           << text;
     }

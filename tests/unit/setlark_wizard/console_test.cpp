@@ -31,10 +31,9 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
   w16test::WriteHostFile(dist / "SAMPLE.EX_", std::string(48128, 'x'));
   w16test::WriteHostFile(dist / "README.TX_", readMe);
 
-  w16test::CommandOutcome run = w16test::RunCommand(
-      {dist / "setlark", "--driver=console", "--prefix=" + prefix.path(), "--drive=S:" + dist.path(),
-       "--drive=D:" + dest.path()},
-      dist.path());
+  w16test::CommandOutcome run = w16test::RunCommand({dist / "setlark", "--driver=console", "--prefix=" + prefix.path(),
+                                                     "--drive=S:" + dist.path(), "--drive=D:" + dest.path()},
+                                                    dist.path());
   EXPECT_EQ(run.status, 0) << run.err;
   // Each panel's texts, then the default answer.
   for (const char* line : {
@@ -50,7 +49,8 @@ TEST(SetlarkConsole, WithoutATerminalTheDefaultsInstallUnattended) {
            "Space required:",
            "There is enough disk space to install Sample Editor.",
            "After installing the files, would you like an icon for the application to be placed in Program Manager?",
-           "\nSample^[]0;OWNED^G Editor\n\nIt edits^[[2J samples.\nThat is all.\n[C]ontinue (Enter: Continue)? Continue",
+           "\nSample^[]0;OWNED^G Editor\n\nIt edits^[[2J samples.\nThat is all.\n[C]ontinue (Enter: Continue)? "
+           "Continue",
            "Setlark has successfully installed Sample Editor. Please store the original installation source files in a "
            "safe place.",
        })
@@ -76,8 +76,8 @@ TEST(SetlarkConsole, TheDistributionIsTheDirectoryNamed) {
     std::filesystem::create_directories(dir / "elsewhere");
     std::filesystem::create_directories(dir / "target");
     w16test::CommandOutcome run = w16test::RunCommand(
-        {W16_BINARY_DIR "/setlark", "--driver=console", "--prefix=" + (dir / "prefix"),
-         "--drive=D:" + (dir / "target"), "--drive=S:" + dir.path(), hostPath ? dir / "hdist" : "s:\\hdist"},
+        {W16_BINARY_DIR "/setlark", "--driver=console", "--prefix=" + (dir / "prefix"), "--drive=D:" + (dir / "target"),
+         "--drive=S:" + dir.path(), hostPath ? dir / "hdist" : "s:\\hdist"},
         dir / "elsewhere");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(w16test::ReadHostFile(dir / "target/sample/readme.txt"), "123456789") << run.out;
@@ -124,21 +124,40 @@ TEST(SetlarkConsole, AtATerminalThePanelsFieldsAreAskedAndChanged) {
     const char* name;
     const char* pmOption;
     std::vector<Answer> answers;
-    const char* installed;   // the program's host path under DIR/target
-    const char* groupFile;   // the group file that holds its icon
-    const char* groupLine;   // a line of it
+    const char* installed;  // the program's host path under DIR/target
+    const char* groupFile;  // the group file that holds its icon
+    const char* groupLine;  // a line of it
   } sessions[] = {
       {"a destination typed, a group chosen by number",
        "202",
-       {install, keep, {"New text (Enter keeps it)? ", "D:\\APPS\\HELLO\n"}, goOn, create, goOn,
-        {"Number (Enter: 2)? ", "\n"}, goOn, {"  4. StartUp\nNumber (Enter: 1)? ", "2\n"}, goOn, done},
+       {install,
+        keep,
+        {"New text (Enter keeps it)? ", "D:\\APPS\\HELLO\n"},
+        goOn,
+        create,
+        goOn,
+        {"Number (Enter: 2)? ", "\n"},
+        goOn,
+        {"  4. StartUp\nNumber (Enter: 1)? ", "2\n"},
+        goOn,
+        done},
        "apps/hello/sample.exe",
        "games.grp",
        "Name=Games"},
       {"a new group named",
        "201",
-       {install, keep, keep, goOn, create, goOn, {"  3. Yes: create a new group.\nNumber (Enter: 1)? ", "3\n"}, goOn,
-        {"Sample Tools\nNew text (Enter keeps it)? ", "My Tools\n"}, keep, goOn, done},
+       {install,
+        keep,
+        keep,
+        goOn,
+        create,
+        goOn,
+        {"  3. Yes: create a new group.\nNumber (Enter: 1)? ", "3\n"},
+        goOn,
+        {"Sample Tools\nNew text (Enter keeps it)? ", "My Tools\n"},
+        keep,
+        goOn,
+        done},
        "hello/sample.exe",
        "sample.grp",
        "Name=My Tools"},
@@ -180,18 +199,30 @@ TEST(SetlarkConsole, FromAFileTheLinesAreTheAnswers) {
   struct Case {
     const char* name;
     const char* input;
-    bool blocked;               // a file stands where the destination would be made
+    bool blocked;  // a file stands where the destination would be made
     int status;
-    const char* installed;      // under DIR/target, or empty
+    const char* installed;           // under DIR/target, or empty
     std::vector<std::string> lines;  // in the output ("%T": DIR/target)
   } cases[] = {
       {"one file, no answers", "", false, 0, "hello/hello.exe", {"[I]nstall [C]ancel (Enter: Install)? Install"}},
-      {"another directory", "\n\nD:\\APPS\\HELLO\n", false, 0, "apps/hello/hello.exe",
+      {"another directory",
+       "\n\nD:\\APPS\\HELLO\n",
+       false,
+       0,
+       "apps/hello/hello.exe",
        {"Please give the drive and directory where you would like the application's files to be installed:\nD:\\HELLO\n"
         "New text (Enter keeps it)? D:\\APPS\\HELLO\n"}},
-      {"a refused destination, then another", "\n\nQ:\\APP\n\n\n\nD:\\OTHER\n", false, 0, "other/hello.exe",
+      {"a refused destination, then another",
+       "\n\nQ:\\APP\n\n\n\nD:\\OTHER\n",
+       false,
+       0,
+       "other/hello.exe",
        {"Cannot find drive Q:", "New text (Enter keeps it)? D:\\OTHER\n"}},
-      {"a destination that cannot be made", "", true, 2, "",
+      {"a destination that cannot be made",
+       "",
+       true,
+       2,
+       "",
        {"Your application is not properly set up. You must run Setlark again to install it. D:\\HELLO is the host "
         "directory %T/hello."}},
   };

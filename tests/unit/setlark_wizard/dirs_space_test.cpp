@@ -50,7 +50,8 @@ TEST(NormalizePath, InterpretsEachFormAgainstTheFieldsValue) {
       {"C:\\SAMPLE", "apps\\edit", "C:\\apps\\edit"},  // from the drive's root; DIRS upper-cases
       {"C:\\SAMPLE", "", "C:\\"},
       {"A:", "A:", "A:\\"},
-      {"C:\\SAMPLE", "\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", nullptr},  // C:\ and 65 characters do not fit the field
+      {"C:\\SAMPLE", "\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+       nullptr},  // C:\ and 65 characters do not fit the field
   };
   Host host;
   for (const Case& c : cases) {
@@ -141,7 +142,8 @@ TEST(ComputeSpace, AGivenUpQueryIsNotEnough) {
   ASSERT_TRUE(host.app().Wait("Setlark"));
   ASSERT_TRUE(host.app().Press("Cancel"));
   ASSERT_TRUE(host.WaitFinished());
-  EXPECT_EQ(host.Boxes("Setlark"), (std::vector<std::string>{"No disk in drive A:\\rInsert disk and try again. -> Cancel"}));
+  EXPECT_EQ(host.Boxes("Setlark"),
+            (std::vector<std::string>{"No disk in drive A:\\rInsert disk and try again. -> Cancel"}));
 }
 
 TEST(FormatThousands, PutsACommaBeforeEachGroupOfThree) {
@@ -157,7 +159,7 @@ TEST(FormatThousands, PutsACommaBeforeEachGroupOfThree) {
       {-1234567, 16, "-1,234,567"},
       {2147483647L, 16, "2,147,483,647"},
       {-2147483647L - 1, 16, "-2,147,483,648"},
-      {1234567, 6, "1,234"},  // cut to the buffer
+      {1234567, 6, "1,234"},                       // cut to the buffer
       {4294967296L + 65536, 24, "4,295,032,832"},  // beyond 32 bits, as compared
   };
   Host host;

@@ -1,8 +1,8 @@
 // The built setlark on the console driver against real faults: a file
 // system that fills during the copy, a signal in the middle of a large
 // file, and the exit status and the log line each outcome ends with.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
@@ -188,7 +188,8 @@ TEST(SetlarkInterrupted, ASignalDuringALargeFileKeepsTheEarlierVersion) {
     ASSERT_GT(pid, 0);
     // The second work file is the large one's (the first is HELLO.SH's).
     int seen = 0;
-    bool caught = w16test::WaitForCreated(watch, pid, [&](const std::string& n) { return IsWorkFile(n) && ++seen == 2; });
+    bool caught =
+        w16test::WaitForCreated(watch, pid, [&](const std::string& n) { return IsWorkFile(n) && ++seen == 2; });
     ::close(watch);
     ASSERT_TRUE(caught) << ReadHostFile(d.dir / "stdout.txt");
     for (int i = 0; i < signals; i++) ::kill(pid, SIGTERM);

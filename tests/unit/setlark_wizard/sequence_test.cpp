@@ -105,15 +105,16 @@ TEST(Sequence, AMissingDestinationIsMadeAndTheSpaceShown) {
   ToDirs(run);
   EXPECT_EQ(run.PanelText(IDC_DIRS_DEST), "D:\\APPS\\EDIT");  // upper-cased on the way in
   ToMakeDirQuestion(run, "does not exist");
-  EXPECT_EQ(run.PanelText(IDC_MD_TEXT),
-            "Your selected destination directory\rD:\\APPS\\EDIT\rdoes not exist.\r\rDo you want Setlark to create it?");
+  EXPECT_EQ(
+      run.PanelText(IDC_MD_TEXT),
+      "Your selected destination directory\rD:\\APPS\\EDIT\rdoes not exist.\r\rDo you want Setlark to create it?");
   ASSERT_TRUE(run.app().Press("Yes"));
   Reach(run, IDC_SP_RESULT, "enough disk space");
   EXPECT_TRUE(run.Exists("D:\\APPS\\EDIT"));
   EXPECT_EQ(run.PanelText(IDC_SP_REQLABEL), "Space required:");
   EXPECT_EQ(run.PanelText(IDC_SP_AVAILLABEL), "Space available:");
   EXPECT_TRUE(run.app().ScreenShows("Space available:"));  // on one line, as wide as its label
-  EXPECT_EQ(run.PanelText(IDC_SP_REQUIRED), "51,200");  // 24 and 1 clusters of 2048 bytes
+  EXPECT_EQ(run.PanelText(IDC_SP_REQUIRED), "51,200");     // 24 and 1 clusters of 2048 bytes
   EXPECT_EQ(run.PanelText(IDC_SP_AVAILABLE), "204,800");
   EXPECT_EQ(run.PanelText(IDC_SP_RESULT), "\rThere is enough disk space to install Sample Editor.");
   EXPECT_STREQ(run.app().Get([] { return InstallInfo; }).ProgramPath, "D:\\APPS\\EDIT\\SAMPLE.EXE");

@@ -39,8 +39,8 @@ TEST(ResStringTest, RotatesOverThreeBuffers) {
 // A program whose one string is longer than a buffer holds.
 const std::string kLong(300, 'x');
 const w16::res::StringEntry kLongStrings[] = {{5, kLong.c_str()}};
-const w16::res::Module kLongModule = {"LONGTEXT", kLongStrings, 1, nullptr, 0, nullptr, 0, nullptr, 0,
-                                      nullptr, 0, nullptr, 0, nullptr, 0};
+const w16::res::Module kLongModule = {"LONGTEXT", kLongStrings, 1, nullptr, 0, nullptr, 0, nullptr,
+                                      0,          nullptr,      0, nullptr, 0, nullptr, 0};
 
 TEST(ResStringTest, CutsAnEntryAt255Characters) {
   w16::res::RegisterModule(&kLongModule);
@@ -95,7 +95,8 @@ TEST(MessageBoxFmtTest, ShortensAndUpperCasesTheCallersTexts) {
     EXPECT_LE(width, 200);
     EXPECT_STREQ(box.second, "A.TXT");
     ASSERT_EQ(host.Boxes().size(), 1u);
-    EXPECT_EQ(host.Boxes()[0], "Access denied to file A.TXT in directory\\r" + enginetest::Logged(shortened) + ". -> OK");
+    EXPECT_EQ(host.Boxes()[0],
+              "Access denied to file A.TXT in directory\\r" + enginetest::Logged(shortened) + ". -> OK");
   }
 }
 

@@ -94,8 +94,8 @@ TEST_F(CompareTest, EveryEntryGetsItsDirectionStatusAndCounter) {
       {"E:\\TWO\\USED1.TXT", 10, kDay, 0, _A_ARCH},
       {"D:\\ONE\\USED2.TXT", 10, kDay, 0, _A_ARCH},
       {"E:\\TWO\\USED2.TXT", 10, kDay, PackTime(1, 0, 0), _A_ARCH},
-      {"D:\\ONE\\EARLY.TXT", 10, 0, 0, _A_ARCH},  // before the date window
-      {"D:\\ONE\\FIRST.TXT", 10, PackDate(1980, 1, 1), PackTime(0, 0, 0), _A_ARCH},     // the window's edges
+      {"D:\\ONE\\EARLY.TXT", 10, 0, 0, _A_ARCH},                                         // before the date window
+      {"D:\\ONE\\FIRST.TXT", 10, PackDate(1980, 1, 1), PackTime(0, 0, 0), _A_ARCH},      // the window's edges
       {"D:\\ONE\\LAST.TXT", 10, PackDate(2107, 12, 31), PackTime(23, 59, 58), _A_ARCH},  // belong to it
       {"D:\\ONE\\SAMERO.TXT", 10, kDay, PackTime(9, 0, 0), _A_ARCH | _A_RDONLY},
       {"E:\\TWO\\SAMERO.TXT", 10, kDay, PackTime(9, 0, 0), _A_ARCH},  // equal: read-only does not matter
@@ -116,11 +116,11 @@ TEST_F(CompareTest, EveryEntryGetsItsDirectionStatusAndCounter) {
     int direction;
     int status;
   } expected[] = {
-      {"SAME.TXT", 0, FS_UPTODATE},       {"NEWER1.TXT", 1, FS_NEEDSUPDATE}, {"NEWER2.TXT", -1, FS_NEEDSUPDATE},
-      {"ONLY1.TXT", 2, FS_NEEDSCOPY},     {"ONLY2.TXT", -2, FS_NEEDSCOPY},   {"RO.TXT", 1, FS_READONLY},
-      {"OLD.BAK", 2, FS_EXCLNAME},        {"ROBAK.BAK", -1, FS_EXCLNAME},    {"README", 2, FS_NEEDSCOPY},
-      {"ABC.TXT", 2, FS_NEEDSCOPY},       {"USED1.TXT", 0, FS_INUSE1},       {"USED2.TXT", -1, FS_INUSE2},
-      {"EARLY.TXT", 2, FS_EXCLDATE},      {"FIRST.TXT", 2, FS_NEEDSCOPY},    {"LAST.TXT", 2, FS_NEEDSCOPY},
+      {"SAME.TXT", 0, FS_UPTODATE},   {"NEWER1.TXT", 1, FS_NEEDSUPDATE}, {"NEWER2.TXT", -1, FS_NEEDSUPDATE},
+      {"ONLY1.TXT", 2, FS_NEEDSCOPY}, {"ONLY2.TXT", -2, FS_NEEDSCOPY},   {"RO.TXT", 1, FS_READONLY},
+      {"OLD.BAK", 2, FS_EXCLNAME},    {"ROBAK.BAK", -1, FS_EXCLNAME},    {"README", 2, FS_NEEDSCOPY},
+      {"ABC.TXT", 2, FS_NEEDSCOPY},   {"USED1.TXT", 0, FS_INUSE1},       {"USED2.TXT", -1, FS_INUSE2},
+      {"EARLY.TXT", 2, FS_EXCLDATE},  {"FIRST.TXT", 2, FS_NEEDSCOPY},    {"LAST.TXT", 2, FS_NEEDSCOPY},
       {"SAMERO.TXT", 0, FS_UPTODATE},
   };
   for (const Expected& x : expected) {
@@ -158,10 +158,9 @@ TEST(MaskMatchesTest, MatchesBaseAndExtensionApart) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.BAK", "OLD.BAK", true},  {"*.*", "README", false}, {"ABC*", "ABC.TXT", false},
-      {"ABC*", "ABCD", true},      {"A?C.*", "ABC.T", true}, {"A?C", "AC", false},
-      {"*.*", "A.B", true},        {"README", "README", true}, {"READ", "README", false},
-      {"*.TX?", "A.TXT", true},    {"*.TX?", "A.TX", false}, {".*", "A", true},
+      {"*.BAK", "OLD.BAK", true}, {"*.*", "README", false}, {"ABC*", "ABC.TXT", false}, {"ABC*", "ABCD", true},
+      {"A?C.*", "ABC.T", true},   {"A?C", "AC", false},     {"*.*", "A.B", true},       {"README", "README", true},
+      {"READ", "README", false},  {"*.TX?", "A.TXT", true}, {"*.TX?", "A.TX", false},   {".*", "A", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskMatches(c.mask, c.name) != 0, c.match) << c.mask << " vs " << c.name;
 }
@@ -200,8 +199,7 @@ TEST_F(CompareTest, PlansSpaceInTargetClustersWithTheExtraDirectoryCluster) {
 }
 
 TEST_F(CompareTest, BothRootsOnOneShortDriveAskOnceAndNoStops) {
-  Prepare({{"D:\\ONE\\A.TXT", 100000, kDay, 0, _A_ARCH}, {"D:\\TWO\\B.TXT", 100000, kDay, 0, _A_ARCH}}, 10000,
-          true);
+  Prepare({{"D:\\ONE\\A.TXT", 100000, kDay, 0, _A_ARCH}, {"D:\\TWO\\B.TXT", 100000, kDay, 0, _A_ARCH}}, 10000, true);
   host_.Now([] { EngineHost::Fs().SetFreeClusters('D', 10); });
   Scan();
   StartCompare();
@@ -276,8 +274,8 @@ TEST_F(CompareTest, AnUpdateReusesTheClustersOfTheFileItReplaces) {
       {9000, 100, 0, FS_NEEDSUPDATE},   // a smaller file
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.oldSize) + " -> " + std::to_string(c.newSize) + " with " +
-                 std::to_string(c.freeE) + " free");
+    SCOPED_TRACE(std::to_string(c.oldSize) + " -> " + std::to_string(c.newSize) + " with " + std::to_string(c.freeE) +
+                 " free");
     Prepare({{"D:\\ONE\\BIG.TXT", c.newSize, kDay, PackTime(12, 0, 0), _A_ARCH},
              {"E:\\TWO\\BIG.TXT", c.oldSize, kDay, PackTime(8, 0, 0), _A_ARCH}},
             c.freeE);

@@ -24,9 +24,7 @@ const uint16_t kDay = PackDate(1995, 6, 15);
 
 class CopyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    host_.UseTwoRoots();
-  }
+  void SetUp() override { host_.UseTwoRoots(); }
   // Files as (path, content, hour); the scan and the comparison run on them.
   void Judge() {
     host_.RootsPresent();
@@ -186,8 +184,9 @@ TEST_F(CopyTest, AccessDeniedAndSharingViolationSkipTheFileAndGoOn) {
   ASSERT_TRUE(host_.app().Press("OK"));
   ASSERT_TRUE(host_.WaitFinished());
   EXPECT_EQ(copied, 1);
-  EXPECT_EQ(host_.Boxes(), (Names{"Access denied to file A.TXT in directory\\rD:\\\\ONE. -> OK",
-                                  "Sharing violation on drive E:\\rThe file B.TXT is in use by another application. -> OK"}));
+  EXPECT_EQ(host_.Boxes(),
+            (Names{"Access denied to file A.TXT in directory\\rD:\\\\ONE. -> OK",
+                   "Sharing violation on drive E:\\rThe file B.TXT is in use by another application. -> OK"}));
   EXPECT_EQ(Status("A.TXT"), FS_ACCESSDENIED);
   EXPECT_EQ(Status("B.TXT"), FS_ACCESSDENIED);
   EXPECT_EQ(Status("C.TXT"), FS_COPIED);
@@ -327,8 +326,8 @@ TEST_F(CopyTest, EverySeriousCodeStopsThePhaseWithAnErrorInCopying) {
     int code;
     const char* button;
   } cases[] = {
-      {DOSERR_FILENOTFOUND, "OK"}, {DOSERR_TOOMANYOPEN, "OK"},     {DOSERR_INVALIDDRIVE, "OK"},
-      {DOSERR_WRITEPROTECT, "Cancel"}, {DOSERR_NOTREADY, "Cancel"}, {DOSERR_DATA, "Cancel"},
+      {DOSERR_FILENOTFOUND, "OK"},     {DOSERR_TOOMANYOPEN, "OK"},    {DOSERR_INVALIDDRIVE, "OK"},
+      {DOSERR_WRITEPROTECT, "Cancel"}, {DOSERR_NOTREADY, "Cancel"},   {DOSERR_DATA, "Cancel"},
       {DOSERR_WRITEFAULT, "Cancel"},   {DOSERR_GENFAILURE, "Cancel"},
   };
   for (const auto& c : cases) {

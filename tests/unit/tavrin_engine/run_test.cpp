@@ -299,7 +299,8 @@ TEST(HostRunTest, ATargetOpenedElsewhereWhileTheConfirmQuestionWaitsIsLeftAsItWa
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mtime, before.st_mtime);
   std::vector<std::string> boxes = host.Boxes();
-  EXPECT_EQ(boxes, (Names{"Sharing violation on drive E:\\rThe file REPORT.TXT is in use by another application. -> OK"}));
+  EXPECT_EQ(boxes,
+            (Names{"Sharing violation on drive E:\\rThe file REPORT.TXT is in use by another application. -> OK"}));
   host.Now([] {
     EXPECT_EQ(EntryNamed("REPORT.TXT").status, FS_ACCESSDENIED);
     EXPECT_EQ(EntryNamed("ZOTHER.TXT").status, FS_UPDATED);
@@ -314,11 +315,11 @@ TEST(HostRunTest, CopiesAndUpdatesKeepTheSourcesModeAndSpelling) {
   w16test::TempDir one, two;
   time_t base = 800000000;
   struct Case {
-    const char* name;  // as spelled in Directory 1
+    const char* name;   // as spelled in Directory 1
     const char* older;  // as spelled in Directory 2 (an update), or null (a copy)
     mode_t mode;
   } cases[] = {
-      {"Report.Doc", nullptr, 0600}, {"UPPER.TXT", nullptr, 0640}, {"tool.sh", nullptr, 0755},
+      {"Report.Doc", nullptr, 0600},      {"UPPER.TXT", nullptr, 0640},     {"tool.sh", nullptr, 0755},
       {"Secret.Txt", "secret.txt", 0600}, {"group.txt", "GROUP.TXT", 0640}, {"run.sh", "run.sh", 0755},
   };
   for (const Case& c : cases) {

@@ -81,10 +81,10 @@ TEST(ResolvePathTest, EveryFormOfTheTextAgainstTheBase) {
 
 TEST(ValidateDirectoryNameTest, EveryRuleInItsOrder) {
   const std::pair<const char*, WORD> cases[] = {
-      {"c:\\data", 0},    {"d:\\new\\dir", 0}, {"c:\\", 0},        {"c:\\data\\", 0},   {"c:\\*.?\\longername", 0},
-      {"c:\\a:b", 0},     {"", 126},          {"c:", 126},        {"data", 127},       {"c:data", 127},
-      {"1:\\x", 127},     {"c;\\x", 127},      {"c:\\a\\\\b", 127}, {"c:\\my data", 143}, {"c:\\a+b", 143},
-      {"c:\\a,b", 143},   {"c:\\[x]", 143},    {"c:\\a/b", 143},   {"c:\\a b\\\\c", 143},
+      {"c:\\data", 0},  {"d:\\new\\dir", 0}, {"c:\\", 0},         {"c:\\data\\", 0},     {"c:\\*.?\\longername", 0},
+      {"c:\\a:b", 0},   {"", 126},           {"c:", 126},         {"data", 127},         {"c:data", 127},
+      {"1:\\x", 127},   {"c;\\x", 127},      {"c:\\a\\\\b", 127}, {"c:\\my data", 143},  {"c:\\a+b", 143},
+      {"c:\\a,b", 143}, {"c:\\[x]", 143},    {"c:\\a/b", 143},    {"c:\\a b\\\\c", 143},
   };
   for (const auto& c : cases) EXPECT_EQ(ValidateDirectoryName(c.first), c.second) << c.first;
 }

@@ -28,7 +28,12 @@ TEST(OptionsDialogTest, ShowsTheOptionsAndHandsBackWhatChanged) {
       {{0, 0, 0, 1, 1}, {{IDC_OPT_UPDATEDIR1, false}}, "OK", 1, {0, 0, 0, 0, 1}, 1},
       {{0, 0, 0, 1, 1}, {{IDC_OPT_UPDATEDIR1, false}, {IDC_OPT_UPDATEDIR1, true}}, "OK", 1, {0, 0, 0, 1, 1}, 0},
       {{0, 0, 5, 1, 1}, {}, "OK", 1, {0, 0, 1, 1, 1}, 1},
-      {{1, 0, 0, 0, 1}, {{IDC_OPT_CONFIRMCOPIES, false}, {IDC_OPT_OVERWRITEROS, true}}, "Cancel", 0, {1, 0, 0, 0, 1}, 0},
+      {{1, 0, 0, 0, 1},
+       {{IDC_OPT_CONFIRMCOPIES, false}, {IDC_OPT_OVERWRITEROS, true}},
+       "Cancel",
+       0,
+       {1, 0, 0, 0, 1},
+       0},
       {{0, 1, 0, 0, 0}, {{IDC_OPT_CONFIRMCOPIES, true}, {IDC_OPT_UPDATEDIR2, true}}, "OK", 1, {1, 1, 0, 0, 1}, 1},
   };
   for (const OptionsCase& c : cases) {

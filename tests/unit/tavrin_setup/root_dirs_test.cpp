@@ -210,7 +210,8 @@ TEST(RootDirsHostTest, BrowsesRealDirectories) {
     char d[64] = "";
     getcurdir(0, d);
     return std::string(d);
-  }), "GAMMA");
+  }),
+            "GAMMA");
 }
 
 // The dialog's default id is its hidden button 1 (Enter in the path

@@ -88,7 +88,8 @@ TEST_F(ScriptFileTest, SaveKeepsOtherSectionsAndKeysAndReplacesValuesWhereTheySt
     SaveSetup(kScript);
   });
   std::string c = Content();
-  EXPECT_EQ(c.rfind("[Other]\r\nVersion=9\r\n[Tavrin]\r\nNote=mine\r\nVersion=1.30\r\nRecDir1=C:\\ONE\r\n", 0), 0u) << c;
+  EXPECT_EQ(c.rfind("[Other]\r\nVersion=9\r\n[Tavrin]\r\nNote=mine\r\nVersion=1.30\r\nRecDir1=C:\\ONE\r\n", 0), 0u)
+      << c;
   EXPECT_NE(c.find("ExcludeMasks=\r\n"), std::string::npos) << c;
 }
 
@@ -138,9 +139,8 @@ TEST_F(ScriptFileTest, CheckScriptFileReadsTheVersionAndAsksAboutOthers) {
 
 TEST_F(ScriptFileTest, AFileWithoutLineEndsOrWithHugeLinesIsNoScript) {
   const std::string notScript = "The file\rC:\\S.TDS\ris not a valid script file.";
-  for (const std::string& content :
-       {std::string(100000, 'x'), "[Tavrin] Version=1.30 " + std::string(5000, 'v'),
-        "[Tavrin]\r\n" + std::string(20000, '=') + "\r\nVersionX=1.30\r\n"}) {
+  for (const std::string& content : {std::string(100000, 'x'), "[Tavrin] Version=1.30 " + std::string(5000, 'v'),
+                                     "[Tavrin]\r\n" + std::string(20000, '=') + "\r\nVersionX=1.30\r\n"}) {
     Write(content);
     static int result;
     result = -1;
@@ -153,9 +153,8 @@ TEST_F(ScriptFileTest, AFileWithoutLineEndsOrWithHugeLinesIsNoScript) {
 
 TEST(ScriptNumberTest, ReadsTheLeadingNumberToItsLow16Bits) {
   const std::pair<const char*, short> cases[] = {
-      {"0", 0},      {"1", 1},        {"-1", -1},      {"5", 5},         {"", 0},
-      {"abc", 0},    {"  +7x", 7},    {"\t-12", -12},  {"70000", 4464},  {"65535", -1},
-      {"-", 0},      {"12 34", 12},   {"+-3", 0},
+      {"0", 0},       {"1", 1},        {"-1", -1},    {"5", 5}, {"", 0},       {"abc", 0}, {"  +7x", 7},
+      {"\t-12", -12}, {"70000", 4464}, {"65535", -1}, {"-", 0}, {"12 34", 12}, {"+-3", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadScriptNumber(c.first), c.second) << c.first;
   // A number of any length keeps the low 16 bits of its value without
@@ -234,7 +233,12 @@ TEST_F(ScriptFileTest, MaskListsAndWhatAFailedLoadLeaves) {
       {"", "", {}, 1, {"*.*"}, {}},
       {nullptr, nullptr, {}, 1, {"*.*"}, {}},
       {"*.txt, *.doc", "*.BAK", {"Invalid character in filename  *.DOC."}, 0, {"*.*"}, {}},
-      {"*.TXT", "ABCDEFGHI", {"Only eight characters are permitted\rin the first part of a filename."}, 0, {"*.TXT"}, {}},
+      {"*.TXT",
+       "ABCDEFGHI",
+       {"Only eight characters are permitted\rin the first part of a filename."},
+       0,
+       {"*.TXT"},
+       {}},
       {twenty.c_str(), twenty.c_str(), {}, 1, twentyMasks, twentyMasks},
       {twentyOne.c_str(), "*.BAK", {"Too many Include masks\rspecified in script file\rc:\\s.tds."}, 0, {"*.*"}, {}},
       {"*.TXT", twentyOne.c_str(), {"Too many Exclude masks\rspecified in script file\rc:\\s.tds."}, 0, {"*.TXT"}, {}},

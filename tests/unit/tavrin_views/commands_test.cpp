@@ -34,8 +34,12 @@ class CommandsTest : public ::testing::Test {
     ASSERT_TRUE(app().WaitGone("Set Options"));
     ASSERT_EQ(app().Get([] { return (int)SetupModified; }), 1);
   }
-  WORD UpdateDir1() { return app().Get([] { return ::Setup.UpdateDir1; }); }
-  WORD Modified() { return app().Get([] { return SetupModified; }); }
+  WORD UpdateDir1() {
+    return app().Get([] { return ::Setup.UpdateDir1; });
+  }
+  WORD Modified() {
+    return app().Get([] { return SetupModified; });
+  }
   // Saves under `name` in the Save As dialog that is open.
   void SaveAsIn(const std::string& name) {
     ASSERT_TRUE(app().Wait("Save Script File As"));
@@ -228,8 +232,8 @@ TEST_F(CommandsTest, ASuccessfulRunShowsRowsAndTotalsThatADoubleClickSwitches) {
   HWND list = app().Get([] { return FileListWindow; });
   HWND status = app().Get([] { return StatusBarWindow; });
   std::vector<std::string> rows = t_.TextIn(list);
-  std::vector<std::string> expected = {"..\\one.txt", "Copied to Dir 2", "..\\skip.bak", "Excluded by name",
-                                       "..\\two.txt", "Up to date"};
+  std::vector<std::string> expected = {"..\\one.txt",      "Copied to Dir 2", "..\\skip.bak",
+                                       "Excluded by name", "..\\two.txt",     "Up to date"};
   EXPECT_EQ(rows, expected);
   // Files 3, copied 1, left alone or not done 1, errors 0.
   std::vector<std::string> totals = {"3", "1", "1", "0"};

@@ -79,9 +79,15 @@ class FileListTest : public ::testing::Test {
     ASSERT_LT(list_.visible, kRows);
   }
   w16test::App& app() { return t_.app(); }
-  short Top() { return app().Get([] { return List.top; }); }
-  short Selection() { return app().Get([] { return List.selection; }); }
-  int ScrollPos() { return app().Get([] { return GetScrollPos(FileListWindow, SB_VERT); }); }
+  short Top() {
+    return app().Get([] { return List.top; });
+  }
+  short Selection() {
+    return app().Get([] { return List.selection; });
+  }
+  int ScrollPos() {
+    return app().Get([] { return GetScrollPos(FileListWindow, SB_VERT); });
+  }
   // Screen point of client (x, y) of the list.
   POINT At(int x, int y) {
     return app().Get([x, y] {

@@ -1,7 +1,7 @@
 // Start-up: the command line, the title, the second copy, the window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "bitmaps.h"
@@ -88,13 +88,13 @@ TEST_P(RefusedCommandLineTest, GivesItsMessageAndNoRun) {
   EXPECT_EQ(app.Close(), *GetParam().box ? 2 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RefusedCommandLineTest,
-    ::testing::Values(RefusedLine{"Empty", "", ""}, RefusedLine{"Blanks", "   ", ""},
-                      RefusedLine{"Missing", "nothere.tds", "NOTHERE.TDS"},
-                      RefusedLine{"WithoutExtension", "work", "does not exist"},
-                      RefusedLine{"TwoWords", "work.tds other.tds", "Too many command line parameters."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedCommandLineTest,
+                         ::testing::Values(RefusedLine{"Empty", "", ""}, RefusedLine{"Blanks", "   ", ""},
+                                           RefusedLine{"Missing", "nothere.tds", "NOTHERE.TDS"},
+                                           RefusedLine{"WithoutExtension", "work", "does not exist"},
+                                           RefusedLine{"TwoWords", "work.tds other.tds",
+                                                       "Too many command line parameters."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondCopyTest, IsRefusedWithMessage122AndExitCode2) {
   Tandrel tandrel;

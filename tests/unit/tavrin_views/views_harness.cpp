@@ -53,9 +53,8 @@ std::vector<std::string> Tandrel::TextIn(HWND hwnd) {
   std::vector<w16::dump::TextRun> runs;
   for (const auto& run : app_.ScreenText())
     if (run.x >= r.left && run.x < r.right && run.y >= r.top && run.y < r.bottom) runs.push_back(run);
-  std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> out;
   for (const auto& run : runs) out.push_back(run.text);
   return out;

@@ -41,6 +41,6 @@ TEST(Desktop, TheStopIconIsARedOctagonWithWhiteLetters) {
         bottom = std::max(bottom, y);
       }
   EXPECT_GT(letters, 20);
-  EXPECT_GT(right - left, 16);  // a word, not a glyph
+  EXPECT_GT(right - left, 16);                                           // a word, not a glyph
   EXPECT_LT(letters * 10, (right - left + 1) * (bottom - top + 1) * 7);  // letters, not a bar
 }

@@ -1,7 +1,7 @@
 // Input as a user gives it: mouse routing, double clicks, capture, focus
 // and activation, enabling, keyboard messages and characters.
-#include "base/clock.h"
 #include "user/input.h"
+#include "base/clock.h"
 #include "user_fixture.h"
 
 using namespace usertest;

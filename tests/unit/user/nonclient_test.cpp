@@ -2,8 +2,8 @@
 // the tracking limits, minimize and maximize, and the window scroll bars.
 #include <algorithm>
 
-#include "gdi/display.h"
 #include "base/clock.h"
+#include "gdi/display.h"
 #include "user/input.h"
 #include "user_fixture.h"
 
@@ -42,10 +42,18 @@ TEST_F(NonClientTest, HitTestingFindsEveryPartOfAnOverlappedWindow) {
   struct {
     int x, y, hit;
   } cases[] = {
-      {w.left + 150, cap, HTCAPTION},    {w.left + 10, cap, HTSYSMENU},       {w.right - 10, cap, HTMAXBUTTON},
-      {w.right - 30, cap, HTMINBUTTON},  {w.left + 150, w.top + 100, HTCLIENT}, {w.left + 1, w.top + 100, HTLEFT},
-      {w.right - 2, w.top + 100, HTRIGHT}, {w.left + 150, w.top + 1, HTTOP},   {w.left + 150, w.bottom - 1, HTBOTTOM},
-      {w.left + 1, w.top + 1, HTTOPLEFT}, {w.right - 1, w.bottom - 1, HTBOTTOMRIGHT}, {w.right + 5, cap, HTNOWHERE},
+      {w.left + 150, cap, HTCAPTION},
+      {w.left + 10, cap, HTSYSMENU},
+      {w.right - 10, cap, HTMAXBUTTON},
+      {w.right - 30, cap, HTMINBUTTON},
+      {w.left + 150, w.top + 100, HTCLIENT},
+      {w.left + 1, w.top + 100, HTLEFT},
+      {w.right - 2, w.top + 100, HTRIGHT},
+      {w.left + 150, w.top + 1, HTTOP},
+      {w.left + 150, w.bottom - 1, HTBOTTOM},
+      {w.left + 1, w.top + 1, HTTOPLEFT},
+      {w.right - 1, w.bottom - 1, HTBOTTOMRIGHT},
+      {w.right + 5, cap, HTNOWHERE},
   };
   for (auto& c : cases)
     EXPECT_EQ((int)SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;

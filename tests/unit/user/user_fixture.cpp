@@ -16,8 +16,7 @@ bool Noise(UINT m) {
     case WM_NCHITTEST:
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-    case WM_CTLCOLOR:
-      return true;
+    case WM_CTLCOLOR: return true;
   }
   return false;
 }

@@ -97,15 +97,14 @@ TEST_F(WindowTest, DestroyGoesParentFirstThenChildrenAndNcDestroyLast) {
   HWND owned = CreateWindow("Rec", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, top, 0, 0, nullptr);
   Rec().Clear();
   EXPECT_TRUE(DestroyWindow(top));
-  ExpectSequence([](const Logged& l) { return l.msg == WM_DESTROY || l.msg == WM_NCDESTROY; },
-                 {{owned, WM_DESTROY},
-                  {owned, WM_NCDESTROY},
-                  {top, WM_DESTROY},
-                  {a, WM_DESTROY},
-                  {b, WM_DESTROY},
-                  {b, WM_NCDESTROY},
-                  {a, WM_NCDESTROY},
-                  {top, WM_NCDESTROY}});
+  ExpectSequence([](const Logged& l) { return l.msg == WM_DESTROY || l.msg == WM_NCDESTROY; }, {{owned, WM_DESTROY},
+                                                                                                {owned, WM_NCDESTROY},
+                                                                                                {top, WM_DESTROY},
+                                                                                                {a, WM_DESTROY},
+                                                                                                {b, WM_DESTROY},
+                                                                                                {b, WM_NCDESTROY},
+                                                                                                {a, WM_NCDESTROY},
+                                                                                                {top, WM_NCDESTROY}});
   for (HWND h : {top, a, b, owned}) EXPECT_FALSE(IsWindow(h));
 }
 
@@ -143,7 +142,12 @@ TEST_F(WindowTest, TreeAndZOrder) {
 
   std::vector<HWND> seen;
   EnumChildWindows(
-      top, [](HWND h, LPARAM l) { ((std::vector<HWND>*)l)->push_back(h); return TRUE; }, (LPARAM)&seen);
+      top,
+      [](HWND h, LPARAM l) {
+        ((std::vector<HWND>*)l)->push_back(h);
+        return TRUE;
+      },
+      (LPARAM)&seen);
   EXPECT_EQ(seen.size(), 3u);
   POINT p{5, 5};
   EXPECT_EQ(ChildWindowFromPoint(top, p), c1);

@@ -13,19 +13,19 @@ namespace w16 {
 
 // Platform options, read from the front of a program's command line.
 struct Options {
-  std::string prefix;                                  // --prefix (resolved)
-  std::vector<std::pair<char, std::string>> drives;    // --drive=L:DIR, in order
-  unsigned winver = 0x0A03;                            // GetVersion's low word
-  bool noShell = false;                                // --no-shell
-  bool noProgman = false;                              // --no-progman
-  std::string driver;                                  // --driver (empty: default)
-  std::string automate;                                // --automate=FILE
-  int screenWidth = 800, screenHeight = 600;           // --screen=WxH
-  int scale = 0;                                       // --scale (0: automatic)
-  std::string log;                                     // --log=FILE
-  bool monochrome = false;                             // --monochrome
-  std::string programName;                             // e.g. "TAVRIN"
-  std::string exePath;                                 // host path of the executable
+  std::string prefix;                                // --prefix (resolved)
+  std::vector<std::pair<char, std::string>> drives;  // --drive=L:DIR, in order
+  unsigned winver = 0x0A03;                          // GetVersion's low word
+  bool noShell = false;                              // --no-shell
+  bool noProgman = false;                            // --no-progman
+  std::string driver;                                // --driver (empty: default)
+  std::string automate;                              // --automate=FILE
+  int screenWidth = 800, screenHeight = 600;         // --screen=WxH
+  int scale = 0;                                     // --scale (0: automatic)
+  std::string log;                                   // --log=FILE
+  bool monochrome = false;                           // --monochrome
+  std::string programName;                           // e.g. "TAVRIN"
+  std::string exePath;                               // host path of the executable
   // Tests set this so that the DOS services run over an in-memory file
   // system instead of the host's directories.
   bool memoryFileSystem = false;
@@ -110,6 +110,8 @@ class Context {
 // The current context; aborts with a message when there is none.
 Context& Ctx();
 template <class T>
-T& State() { return Ctx().state<T>(); }
+T& State() {
+  return Ctx().state<T>();
+}
 
 }  // namespace w16

@@ -54,8 +54,7 @@ std::vector<std::string> SectionNames(std::string_view text);
 // everything up to its "=" and gets the new value; a new entry goes after
 // the last non-blank line of the section; a new section goes at the end of
 // the text, after a blank line.
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value);
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 // Removes every entry `key` of the first section called `section`.
 std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
 // Removes every section called `section`, header and lines, up to the next

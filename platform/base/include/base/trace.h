@@ -31,9 +31,9 @@ void Write(const char* channel, const char* format, ...) __attribute__((format(p
     if (::w16::trace::Enabled(channel)) ::w16::trace::Write(channel, __VA_ARGS__); \
   } while (0)
 
-#define W16_FIXME(api, format, ...)                                                              \
-  do {                                                                                           \
-    static std::atomic<bool> w16_fixme_told_{false};                                             \
-    if (::w16::trace::Enabled("fixme") && !w16_fixme_told_.exchange(true))                       \
-      ::w16::trace::Write("fixme", "%s: " format, api __VA_OPT__(, ) __VA_ARGS__);                \
+#define W16_FIXME(api, format, ...)                                                \
+  do {                                                                             \
+    static std::atomic<bool> w16_fixme_told_{false};                               \
+    if (::w16::trace::Enabled("fixme") && !w16_fixme_told_.exchange(true))         \
+      ::w16::trace::Write("fixme", "%s: " format, api __VA_OPT__(, ) __VA_ARGS__); \
   } while (0)

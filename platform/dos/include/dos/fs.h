@@ -12,8 +12,24 @@ namespace w16::dos {
 
 // The kinds of operation, for fault injection in the memory backend.
 enum class Op {
-  Open, Create, Read, Write, Seek, Close, Find, MkDir, RmDir, ChDir, GetCurDir,
-  GetDfree, GetFTime, SetFTime, GetAttr, SetAttr, Delete, Rename
+  Open,
+  Create,
+  Read,
+  Write,
+  Seek,
+  Close,
+  Find,
+  MkDir,
+  RmDir,
+  ChDir,
+  GetCurDir,
+  GetDfree,
+  GetFTime,
+  SetFTime,
+  GetAttr,
+  SetAttr,
+  Delete,
+  Rename
 };
 
 // A resolved absolute path: drive 0-25 and the components below its root,
@@ -106,9 +122,7 @@ class FileSystem {
 };
 
 // Date-time packing.
-inline uint16_t PackDate(int year, int month, int day) {
-  return (uint16_t)(((year - 1980) << 9) | (month << 5) | day);
-}
+inline uint16_t PackDate(int year, int month, int day) { return (uint16_t)(((year - 1980) << 9) | (month << 5) | day); }
 inline uint16_t PackTime(int hour, int minute, int second) {
   return (uint16_t)((hour << 11) | (minute << 5) | (second / 2));
 }

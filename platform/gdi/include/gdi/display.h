@@ -46,7 +46,7 @@ Region* RegionFromHandle(HRGN hrgn);
 struct TextRun {
   HWND hwnd;
   int x, y;
-  RECT rect;  // screen rectangle the run covers (its cell, as clipped)
+  RECT rect;         // screen rectangle the run covers (its cell, as clipped)
   std::string text;  // ANSI (code page 1252), prefix marks removed
 };
 std::vector<TextRun> ScreenText();  // in drawing order

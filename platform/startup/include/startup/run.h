@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/context.h"
-#include "win16/types.h"
 #include "progusage.h"
+#include "win16/types.h"
 
 namespace w16 {
 
@@ -19,11 +19,11 @@ constexpr HINSTANCE kProgramInstance = 0x0100;
 // Result of reading the platform options from the front of a command line.
 struct ParsedCommandLine {
   Options options;
-  std::string programCommandLine;  // the rest, joined by blanks
+  std::string programCommandLine;        // the rest, joined by blanks
   std::vector<std::string> programArgs;  // the rest, one by one
-  bool exitNow = false;            // --help, --version or an error
+  bool exitNow = false;                  // --help, --version or an error
   int exitCode = 0;
-  std::string output;              // what to print before exiting
+  std::string output;  // what to print before exiting
 };
 // `usage` (may be null) is what the program says of itself for --help and
 // --version; -h and -v are the short forms of those two.

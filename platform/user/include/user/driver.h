@@ -104,7 +104,7 @@ struct WindowView {
   RECT screenRect{};  // the whole window, screen coordinates
   RECT clientRect{};  // the client area, screen coordinates
   DWORD style = 0, exStyle = 0;
-  HWND parent = 0;    // 0 for top-level windows
+  HWND parent = 0;  // 0 for top-level windows
   HWND owner = 0;
   std::vector<HWND> children;  // top of the z-order first
   bool visible = false;        // it and all its ancestors visible
