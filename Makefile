@@ -12,7 +12,7 @@ INSTALLED := tavrin setlark setlark-pack
 FUZZ    := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test build build-asan build-release bootstrap bench install uninstall deb dist clean fuzz
+.PHONY: all run test build build-asan build-release bootstrap bench install uninstall deb dist clean fuzz format format-check
 
 all: build
 
@@ -76,6 +76,16 @@ deb: bootstrap $(RELEASE)/build.ninja
 dist: bootstrap $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target $(INSTALLED)
 	sh scripts/make-dist $(RELEASE) $(DIST)
+
+# The C++ sources in the layout .clang-format describes: `make format`
+# rewrites them, `make format-check` (run by .ci/run) fails on any that
+# differ.
+SOURCES = git ls-files '*.cpp' '*.h'
+format: bootstrap
+	$(SOURCES) | xargs clang-format -i
+
+format-check: bootstrap
+	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(DIST) $(DEBDIR) $(FUZZ)
