@@ -158,19 +158,6 @@ bool FindValue(std::string_view text, std::string_view section, std::string_view
   return false;
 }
 
-bool SectionKeys(std::string_view text, std::string_view section, std::vector<std::string>& keys) {
-  keys.clear();
-  std::vector<Line> lines = ParseLines(text);
-  size_t header, last;
-  if (!FindSection(lines, section, header, last)) return false;
-  std::unordered_set<std::string> seen;
-  for (size_t i = header + 1; i < last; ++i) {
-    if (lines[i].kind != Kind::Entry || lines[i].name.empty()) continue;
-    if (seen.insert(FoldedName(lines[i].name)).second) keys.emplace_back(lines[i].name);
-  }
-  return true;
-}
-
 bool SectionEntries(std::string_view text, std::string_view section,
                     std::vector<std::pair<std::string, std::string>>& entries) {
   entries.clear();
@@ -183,6 +170,14 @@ bool SectionEntries(std::string_view text, std::string_view section,
     if (seen.insert(FoldedName(lines[i].name)).second)
       entries.emplace_back(std::string(lines[i].name), std::string(Unquote(lines[i].value)));
   }
+  return true;
+}
+
+bool SectionKeys(std::string_view text, std::string_view section, std::vector<std::string>& keys) {
+  keys.clear();
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!SectionEntries(text, section, entries)) return false;
+  for (auto& e : entries) keys.push_back(std::move(e.first));
   return true;
 }
 
